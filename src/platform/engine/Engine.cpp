@@ -1,0 +1,311 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+
+// A fault in one component's hook is logged and the frame goes on, so that one bad component
+// cannot take the player's session (and unsaved progress) down with it.
+template <class Call>
+void Guarded(Component& component, const char* hook, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Write(std::string(component.typeName()) + "." + hook + ": " + e.what());
+  }
+}
+
+// Objects per frame that an asynchronous load builds before it lets the frame finish.
+constexpr size_t kAsyncBuildBudget = 256;
+
+}  // namespace
+
+Engine::Engine(std::filesystem::path assetsDir) : routines_(clock_), loader_(std::move(assetsDir)) {
+  current_ = this;
+}
+
+Engine::~Engine() {
+  for (auto& root : roots_) Destroy(root.get());
+  ProcessDeferredDestroys();
+  routines_.StopAll();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Engine::Tick(double realSeconds) {
+  clock_.BeginFrame(realSeconds);
+  for (Subsystem* s : subsystems_) s->PollInput();
+  RunPendingStarts();
+  clock_.RunFixedSteps([this] {
+    RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    for (Subsystem* s : subsystems_) s->StepPhysics(clock_.fixedDeltaTime);
+  });
+  for (Subsystem* s : subsystems_) s->DispatchPointerEvents();
+  RunPhase([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  routines_.ResumeFrameWaits();
+  RunPhase([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  for (Subsystem* s : subsystems_) s->Render();
+  routines_.ResumeEndOfFrameWaits();
+  ProcessDeferredDestroys();
+  ProcessSceneLoads();
+}
+
+template <class Hook>
+void Engine::RunPhase(Hook hook) {
+  if (orderDirty_) RebuildOrder();
+  // Components added during the phase join the order at the next phase.
+  const size_t count = order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *order_[i];
+    if (c.live_ && c.started_) hook(c);
+  }
+}
+
+void Engine::RebuildOrder() {
+  order_.clear();
+  for (auto& root : roots_) AppendOrder(*root);
+  orderDirty_ = false;
+}
+
+void Engine::AppendOrder(SceneObject& object) {
+  for (auto& c : object.components_) order_.push_back(c.get());
+  for (auto& child : object.children_) AppendOrder(*child);
+}
+
+void Engine::RunPendingStarts() {
+  if (orderDirty_) RebuildOrder();
+  const size_t count = order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *order_[i];
+    if (c.live_ && !c.started_) {
+      c.started_ = true;
+      Guarded(c, "Start", [&] { c.Start(); });
+    }
+  }
+}
+
+SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
+  SceneObject& added = *root;
+  added.parent_ = nullptr;
+  added.RefreshActiveInHierarchy();
+  roots_.push_back(std::move(root));
+  Attach(added);
+  ReconcileTree(added);
+  return added;
+}
+
+void Engine::Attach(SceneObject& object) {
+  object.world_ = this;
+  for (auto& child : object.children_) Attach(*child);
+  orderDirty_ = true;
+}
+
+void Engine::ReconcileTree(SceneObject& object) {
+  // Indexes: hooks may add components or children while we walk.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    ReconcileComponent(*object.components_[i]);
+  }
+  for (size_t i = 0; i < object.children_.size(); ++i) ReconcileTree(*object.children_[i]);
+}
+
+void Engine::ReconcileComponent(Component& c) {
+  const SceneObject& owner = *c.owner_;
+  if (c.destroyPending_) return;
+  if (owner.activeInHierarchy_ && !c.awoken_) {
+    c.awoken_ = true;
+    Guarded(c, "Awake", [&] { c.Awake(); });
+  }
+  // Awake may have hidden its own object or disabled itself: read the flags again.
+  const bool shouldLive = c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !c.destroyPending_;
+  if (shouldLive && !c.live_) {
+    c.live_ = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  } else if (!shouldLive && c.live_) {
+    c.live_ = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object->destroyPending_) return;
+  destroyObjects_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  component->destroyPending_ = true;
+  destroyComponents_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;
+  object->survivesSceneLoad_ = true;
+}
+
+namespace {
+
+void CollectSubtree(SceneObject& object, std::vector<Component*>& components) {
+  for (size_t i = 0; i < object.componentCount(); ++i) components.push_back(object.component(i));
+  for (size_t i = 0; i < object.childCount(); ++i) CollectSubtree(*object.child(i), components);
+}
+
+}  // namespace
+
+void Engine::ProcessDeferredDestroys() {
+  // Destroy hooks may destroy more; keep going until nothing is left.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    std::vector<Component*> components = std::move(destroyComponents_);
+    std::vector<SceneObject*> objects = std::move(destroyObjects_);
+    destroyComponents_.clear();
+    destroyObjects_.clear();
+    DestroyBatch(components, objects);
+  }
+}
+
+void Engine::DestroyBatch(std::vector<Component*>& components,
+                          std::vector<SceneObject*>& objects) {
+  for (SceneObject* object : objects) {
+    if (object->destroyPending_) continue;
+    std::vector<Component*> subtree;
+    CollectSubtree(*object, subtree);
+    for (Component* c : subtree) {
+      if (!c->destroyPending_) components.push_back(c);
+    }
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      o->destroyPending_ = true;
+      for (auto& child : o->children_) stack.push_back(child.get());
+    }
+  }
+  for (Component* c : components) {
+    c->destroyPending_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+    }
+  }
+  for (Component* c : components) {
+    if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  routines_.StopRoutinesOfDestroyedOwners();
+
+  for (Component* c : components) {
+    if (c->owner_->destroyPending_) continue;  // goes with its object below
+    auto& list = c->owner_->components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Only the topmost objects are unlinked; their subtrees go with them. Decide before unlinking
+  // anything, since unlinking frees the descendants.
+  std::vector<SceneObject*> topmost;
+  for (SceneObject* object : objects) {
+    const bool underDestroyed = object->parent_ && object->parent_->destroyPending_;
+    if (!underDestroyed && std::find(topmost.begin(), topmost.end(), object) == topmost.end()) {
+      topmost.push_back(object);
+    }
+  }
+  for (SceneObject* object : topmost) {
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    std::erase_if(list, [object](const std::unique_ptr<SceneObject>& p) { return p.get() == object; });
+  }
+  orderDirty_ = true;
+}
+
+SceneObject* Engine::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->name_ != first || root->destroyPending_) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  ForEachObject([&](SceneObject& object) {
+    if (object.activeInHierarchy() && object.CompareTag(tag)) found = &object;
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  ForEachObject([&](SceneObject& object) {
+    if (object.activeInHierarchy() && object.CompareTag(tag)) found.push_back(&object);
+    return false;
+  });
+  return found;
+}
+
+void Engine::AddSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
+
+void Engine::RemoveSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subsystem); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  SceneLoader::Result result = loader_.Load(name);
+  if (!result.error.empty()) {
+    Log::Write(result.error);
+    return false;
+  }
+  SwitchTo(std::string(name), std::move(result.roots));
+  return true;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  pendingScene_ = name;
+  asyncLoad_.reset();
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name) {
+  pendingScene_.clear();
+  asyncLoad_ = std::make_shared<SceneLoadOperation>(loader_, name);
+  return asyncLoad_;
+}
+
+void Engine::ProcessSceneLoads() {
+  if (!pendingScene_.empty()) {
+    const std::string name = std::exchange(pendingScene_, {});
+    LoadSceneNow(name);
+    return;
+  }
+  if (!asyncLoad_) return;
+  SceneLoadOperation& op = *asyncLoad_;
+  op.Step(kAsyncBuildBudget);
+  if (!op.error().empty()) {
+    Log::Write(op.error());
+    asyncLoad_.reset();
+    return;
+  }
+  if (!op.readyToActivate()) return;
+  std::shared_ptr<SceneLoadOperation> finished = std::move(asyncLoad_);
+  SwitchTo(finished->sceneName(), finished->TakeRoots());
+  finished->MarkActivated();
+}
+
+void Engine::SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>> roots) {
+  for (auto& root : roots_) {
+    if (!root->survivesSceneLoad_) Destroy(root.get());
+  }
+  ProcessDeferredDestroys();
+  activeScene_ = std::move(name);
+  const size_t first = roots_.size();
+  for (auto& root : roots) {
+    root->RefreshActiveInHierarchy();
+    roots_.push_back(std::move(root));
+  }
+  // Attach everything before any hook runs, so that creation hooks can reach the whole scene.
+  for (size_t i = first; i < roots_.size(); ++i) Attach(*roots_[i]);
+  for (size_t i = first; i < roots_.size(); ++i) ReconcileTree(*roots_[i]);
+  if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+
+class Engine;
+
+// An object of a scene: a name, a tag, its own active flag, a place in the hierarchy, a
+// transform and its components. It is active in the hierarchy when it and all its parents are.
+class SceneObject : public Tracked {
+ public:
+  explicit SceneObject(std::string name = "Object");
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Showing runs the creation (first time only) and enabling hooks of the components below;
+  // hiding runs their disabling hooks.
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  SceneObject* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  SceneObject* child(size_t index) const { return children_[index].get(); }
+  SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+  // The descendant at a '/'-separated path of names, or null.
+  SceneObject* Find(std::string_view path) const;
+  // Names from the scene root down to this object, joined by '/'.
+  std::string path() const;
+
+  size_t componentCount() const { return components_.size(); }
+  Component* component(size_t index) const { return components_[index].get(); }
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T& AddComponent() {
+    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+  }
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren() const;
+
+  // The engine owning this object, once it is part of the running world.
+  Engine* world() const { return world_; }
+  bool destroyPending() const { return destroyPending_; }
+  bool survivesSceneLoad() const { return survivesSceneLoad_; }
+
+ private:
+  friend class Engine;
+
+  void RefreshActiveInHierarchy();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyPending_ = false;
+  bool survivesSceneLoad_ = false;
+  Transform transform_;
+  SceneObject* parent_ = nullptr;
+  Engine* world_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  for (const auto& c : components_) {
+    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending()) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren() const {
+  if (!activeInHierarchy_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_) {
+    if (T* found = child->GetComponentInChildren<T>()) return found;
+  }
+  return nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// A platform service that takes part in the frame: input, physics, the UI's pointer events,
+// rendering. The engine calls these at their points of the frame order.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void PollInput() {}
+  // One fixed step of the simulation, followed by its trigger and collision events.
+  virtual void StepPhysics(float /*fixedDeltaTime*/) {}
+  virtual void DispatchPointerEvents() {}
+  virtual void Render() {}
+};
