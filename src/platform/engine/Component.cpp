@@ -6,7 +6,9 @@
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -18,9 +20,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return Engine::Get().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Get().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  Engine::Get().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Get().routines().StopAllOwnedBy(this); }
+void Component::StopAllRoutines() {
+  Engine::Get().routines().StopAllOwnedBy(this);
+}
 
 std::string_view Component::typeName() const {
   return type_ ? std::string_view(type_->name) : std::string_view("Component");

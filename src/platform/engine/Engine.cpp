@@ -169,8 +169,7 @@ void Engine::ProcessDeferredDestroys() {
   }
 }
 
-void Engine::DestroyBatch(std::vector<Component*>& components,
-                          std::vector<SceneObject*>& objects) {
+void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<SceneObject*>& objects) {
   for (SceneObject* object : objects) {
     if (object->destroyPending_) continue;
     std::vector<Component*> subtree;
@@ -214,7 +213,8 @@ void Engine::DestroyBatch(std::vector<Component*>& components,
   }
   for (SceneObject* object : topmost) {
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
-    std::erase_if(list, [object](const std::unique_ptr<SceneObject>& p) { return p.get() == object; });
+    std::erase_if(list,
+                  [object](const std::unique_ptr<SceneObject>& p) { return p.get() == object; });
   }
   orderDirty_ = true;
 }
@@ -248,9 +248,13 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
   return found;
 }
 
-void Engine::AddSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
+void Engine::AddSubsystem(Subsystem* subsystem) {
+  subsystems_.push_back(subsystem);
+}
 
-void Engine::RemoveSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subsystem); }
+void Engine::RemoveSubsystem(Subsystem* subsystem) {
+  std::erase(subsystems_, subsystem);
+}
 
 bool Engine::LoadSceneNow(std::string_view name) {
   SceneLoader::Result result = loader_.Load(name);

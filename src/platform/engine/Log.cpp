@@ -34,6 +34,8 @@ void Write(std::string_view line) {
 
 Capture::Capture(Sink sink) : previous_(std::exchange(CurrentSink(), std::move(sink))) {}
 
-Capture::~Capture() { CurrentSink() = std::move(previous_); }
+Capture::~Capture() {
+  CurrentSink() = std::move(previous_);
+}
 
 }  // namespace Log

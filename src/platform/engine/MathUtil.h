@@ -14,7 +14,9 @@ inline int32_t SaturatingToInt(double value) {
   return static_cast<int32_t>(value);
 }
 
-inline int32_t SaturatingFloorToInt(double value) { return SaturatingToInt(std::floor(value)); }
+inline int32_t SaturatingFloorToInt(double value) {
+  return SaturatingToInt(std::floor(value));
+}
 
 // Integer addition for counters and money that clamps at the int32 limits instead of wrapping.
 inline int32_t SaturatingAdd(int32_t a, int32_t b) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // Scene objects and components can be destroyed while others still point at them. A Ref reads
 // null from then on instead of dangling, the way scene references behave in the editor.
@@ -46,9 +47,7 @@ class Ref {
     if (anchor_) Tracked::Release(anchor_);
   }
 
-  T* get() const {
-    return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr;
-  }
+  T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

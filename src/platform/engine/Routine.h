@@ -29,15 +29,15 @@ class Routine {
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
+    // On return, hands control back to the awaiting routine (or the scheduler).
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_resume() noexcept {}
+    };
+
     std::suspend_always initial_suspend() noexcept { return {}; }
-    auto final_suspend() noexcept {
-      struct FinalAwaiter {
-        bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
-        void await_resume() noexcept {}
-      };
-      return FinalAwaiter{};
-    }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
@@ -46,7 +46,7 @@ class Routine {
       return std::forward<Awaitable>(awaitable);
     }
     template <class Op>
-      requires std::is_base_of_v<AsyncOperation, Op>
+    requires std::is_base_of_v<AsyncOperation, Op>
     auto await_transform(const std::shared_ptr<Op>& operation);
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -116,9 +116,7 @@ struct WaitForEndOfFrame {
 struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    SuspendRoutine(h, WaitKind::ScaledTime, seconds);
-  }
+  void await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::ScaledTime, seconds); }
   void await_resume() const noexcept {}
 };
 
@@ -137,7 +135,7 @@ struct WaitUntil {
 };
 
 template <class Op>
-  requires std::is_base_of_v<AsyncOperation, Op>
+requires std::is_base_of_v<AsyncOperation, Op>
 auto Routine::promise_type::await_transform(const std::shared_ptr<Op>& operation) {
   struct OperationAwaiter {
     std::shared_ptr<AsyncOperation> operation;

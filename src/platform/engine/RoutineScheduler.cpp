@@ -59,7 +59,9 @@ RoutineScheduler* RoutineScheduler::Current() {
   return engine ? &engine->routines() : nullptr;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   Routine::Handle root = routine.Release();

@@ -18,9 +18,9 @@ struct RoutineState {
   Routine::Handle root;
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
   WaitKind wait = WaitKind::None;
-  double until = 0.0;       // for time waits, on the clock the wait uses
-  int64_t sinceFrame = 0;   // waits set in a frame resume in a later frame
-  uint64_t sincePass = 0;   // end-of-frame waits resume in a later pass
+  double until = 0.0;      // for time waits, on the clock the wait uses
+  int64_t sinceFrame = 0;  // waits set in a frame resume in a later frame
+  uint64_t sincePass = 0;  // end-of-frame waits resume in a later pass
   std::function<bool()> condition;
   std::shared_ptr<AsyncOperation> operation;
   bool running = false;

@@ -17,7 +17,9 @@ void Clock::BeginFrame(double realSeconds) {
 }
 
 namespace {
-Clock& CurrentClock() { return Engine::Get().clock(); }
+Clock& CurrentClock() {
+  return Engine::Get().clock();
+}
 }  // namespace
 
 float Time::time() {
@@ -28,17 +30,31 @@ float Time::deltaTime() {
   const Clock& c = CurrentClock();
   return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::unscaledTime() { return static_cast<float>(CurrentClock().unscaledTime); }
-float Time::unscaledDeltaTime() { return CurrentClock().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(CurrentClock().realtime); }
-float Time::fixedDeltaTime() { return CurrentClock().fixedDeltaTime; }
-float Time::timeScale() { return CurrentClock().timeScale; }
+float Time::unscaledTime() {
+  return static_cast<float>(CurrentClock().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+  return CurrentClock().unscaledDeltaTime;
+}
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(CurrentClock().realtime);
+}
+float Time::fixedDeltaTime() {
+  return CurrentClock().fixedDeltaTime;
+}
+float Time::timeScale() {
+  return CurrentClock().timeScale;
+}
 void Time::setTimeScale(float scale) {
   if (!std::isfinite(scale)) return;  // keep the clock sane; a bad scale changes nothing
   CurrentClock().timeScale = std::max(0.0f, scale);
 }
-int64_t Time::frameCount() { return CurrentClock().frameCount; }
-int Time::targetFrameRate() { return CurrentClock().targetFrameRate; }
+int64_t Time::frameCount() {
+  return CurrentClock().frameCount;
+}
+int Time::targetFrameRate() {
+  return CurrentClock().targetFrameRate;
+}
 void Time::setTargetFrameRate(int framesPerSecond) {
   CurrentClock().targetFrameRate = framesPerSecond;
 }

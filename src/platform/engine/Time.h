@@ -15,7 +15,8 @@ struct Clock {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   int64_t frameCount = 0;
-  int targetFrameRate = -1;  // frames per second the main loop aims for; -1: as fast as vsync allows
+  int targetFrameRate =
+      -1;  // frames per second the main loop aims for; -1: as fast as vsync allows
   bool inFixedStep = false;
 
   // Starts a new frame that took `realSeconds` of wall time.

@@ -32,7 +32,9 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
   return degrees;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation_);
+}
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = FromEuler(degrees);

@@ -1,0 +1,30 @@
+#include "level/LevelLoader.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<LevelLoader> registration("LevelLoader", [](auto& type) {
+  type.Field("Levels", &LevelLoader::Levels);
+});
+
+void Show(const Ref<SceneObject>& level, bool shown) {
+  if (level) level->SetActive(shown);
+}
+
+}  // namespace
+
+void LevelLoader::Awake() {
+  for (const Ref<SceneObject>& level : Levels) Show(level, false);
+  int32_t index = keys::LevelID.Get();
+  // Past the last level (the player went on after it) or, against any expectation, negative:
+  // start again from the first level.
+  if (index < 0 || static_cast<size_t>(index) >= Levels.size()) {
+    keys::LevelID.Set(0);
+    Log::Write("last Level");
+    index = 0;
+  }
+  if (!Levels.empty()) Show(Levels[static_cast<size_t>(index)], true);
+}

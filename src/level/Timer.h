@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+// The elapsed-time label of a level: minutes, seconds and hundredths of scaled game time since
+// the timer started, so it stands still while the game is paused.
+class Timer : public Component {
+ public:
+  Ref<Text> timerLabel;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  float timecount = 0.0f;
+  float starttime = 0.0f;
+  int32_t fraction = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+};

@@ -1,0 +1,150 @@
+#include "platform/app/Runner.h"
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+std::atomic<bool> quitRequested{false};
+
+void RequestQuit(int) {
+  quitRequested = true;
+}
+
+template <class Number>
+bool ParseNumber(std::string_view text, Number& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::filesystem::path DefaultAssetsDir() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && std::filesystem::is_directory(exe.parent_path() / "assets")) {
+    return exe.parent_path() / "assets";
+  }
+  return "assets";
+}
+
+void WriteDump(const Engine& engine, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << DumpScene(engine) << '\n';
+  if (!out) Log::Write("cannot write the scene dump to " + file.string());
+}
+
+// Runs frames until the count is reached or a quit is asked for. Without a window yet, a
+// non-headless run paces the frames in real time.
+void RunFrames(Engine& engine, const RunOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (quitRequested) break;
+    if (options.headless) {
+      engine.Tick(options.frameTime);
+      continue;
+    }
+    std::this_thread::sleep_until(last + std::chrono::duration<double>(options.frameTime));
+    const auto now = Clock::now();
+    engine.Tick(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"
+         "               [--data-dir DIR] [--dump FILE]\n";
+}
+
+std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv) {
+  RunOptions options;
+  options.assetsDir = DefaultAssetsDir();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--headless") {
+      options.headless = true;
+      continue;
+    }
+    if (i + 1 >= argc) return std::string(arg) + " needs a value";
+    const std::string_view value = argv[++i];
+    if (arg == "--scene") {
+      options.scene = value;
+    } else if (arg == "--frames") {
+      if (!ParseNumber(value, options.frames) || options.frames < 0) {
+        return "--frames expects a whole number of frames";
+      }
+    } else if (arg == "--dt") {
+      if (!ParseNumber(value, options.frameTime) || !(options.frameTime > 0.0) ||
+          options.frameTime > 10.0) {
+        return "--dt expects seconds between 0 and 10";
+      }
+    } else if (arg == "--data-dir") {
+      options.dataDir = std::filesystem::path(value);
+    } else if (arg == "--dump") {
+      options.dump = std::filesystem::path(value);
+    } else {
+      return "unknown option " + std::string(arg);
+    }
+  }
+  return options;
+}
+
+int Run(const RunOptions& options) {
+  std::unique_ptr<Prefs> prefs;
+  try {
+    prefs = std::make_unique<Prefs>(options.dataDir.value_or(Prefs::DefaultFolder()));
+  } catch (const std::exception& e) {
+    Log::Write(std::string("cannot open the preferences store: ") + e.what());
+    return kExitFailure;
+  }
+  Prefs::SetCurrent(prefs.get());
+  int exitCode = 0;
+  {
+    Engine engine(options.assetsDir);
+    if (!engine.LoadSceneNow(options.scene)) {
+      exitCode = kExitBadScene;
+    } else {
+      std::signal(SIGINT, RequestQuit);
+      std::signal(SIGTERM, RequestQuit);
+      if (!options.headless) {
+        Log::Write("no window yet: running the scene without one (Ctrl-C quits)");
+      }
+      RunFrames(engine, options);
+      if (options.dump) WriteDump(engine, *options.dump);
+    }
+  }
+  Prefs::SetCurrent(nullptr);
+  return exitCode;
+}
+
+std::string DumpScene(const Engine& engine) {
+  nlohmann::json objects = nlohmann::json::array();
+  engine.ForEachObject([&](SceneObject& object) {
+    nlohmann::json entry{{"path", object.path()}, {"active", object.activeSelf()}};
+    nlohmann::json components = nlohmann::json::array();
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+      components.push_back(object.component(i)->typeName());
+    }
+    entry["components"] = std::move(components);
+    if (const Text* text = object.GetComponent<Text>()) entry["text"] = text->text();
+    objects.push_back(std::move(entry));
+    return false;
+  });
+  return nlohmann::json{{"scene", engine.activeSceneName()}, {"objects", std::move(objects)}}.dump(
+      2);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+class Engine;
+
+// How `parking` was asked to run.
+struct RunOptions {
+  bool headless = false;
+  std::string scene = "Game";
+  int64_t frames = -1;  // -1: until asked to quit
+  double frameTime = 1.0 / 60.0;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> dump;
+  std::filesystem::path assetsDir;
+};
+
+// Exit codes besides 0.
+constexpr int kExitFailure = 1;
+constexpr int kExitBadScene = 2;
+constexpr int kExitUsage = 64;
+
+// The options, or what is wrong with the command line.
+std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv);
+const char* Usage();
+
+// Opens the store, loads the first scene and runs frames; returns the exit code.
+int Run(const RunOptions& options);
+
+// The scene tree as JSON: every object's path, own active flag, component types, and the content
+// of its text component.
+std::string DumpScene(const Engine& engine);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/EventArg.h"
+#include "platform/engine/FieldCodec.h"
+
+class Component;
+
+// What a scene file may set on a component type: its fields by name, and the public operations
+// that widget events may call by name.
+struct ComponentType {
+  struct Field {
+    std::string name;
+    std::function<void(Component&, const Json&, FieldReader&)> read;
+  };
+  struct Operation {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const EventArg&)> invoke;
+  };
+
+  std::string name;
+  std::type_index cls = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<Field> fields;
+  std::vector<Operation> operations;
+
+  const Field* FindField(std::string_view fieldName) const;
+  const Operation* FindOperation(std::string_view operationName) const;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Instance();
+
+  void Add(ComponentType type);
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* FindByClass(std::type_index cls) const;
+
+ private:
+  std::vector<std::unique_ptr<ComponentType>> types_;  // stable addresses
+  std::unordered_map<std::string_view, const ComponentType*> byName_;
+  std::unordered_map<std::type_index, const ComponentType*> byClass_;
+};
+
+// Describes one component type; used inside the registration next to the class.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member) {
+    type_.fields.push_back(
+        {std::move(name), [member](Component& c, const Json& json, FieldReader& reader) {
+           FieldCodec<F>::Read(json, static_cast<T&>(c).*member, reader);
+         }});
+    return *this;
+  }
+
+  template <class R>
+  TypeBuilder& Operation(std::string name, R (T::*method)()) {
+    type_.operations.push_back(
+        {std::move(name), ArgKind::None,
+         [method](Component& c, const EventArg&) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+
+  template <class R, class A>
+  TypeBuilder& Operation(std::string name, R (T::*method)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    type_.operations.push_back(
+        {std::move(name), ArgTraits<Arg>::kind, [method](Component& c, const EventArg& arg) {
+           (static_cast<T&>(c).*method)(ArgTraits<Arg>::From(arg));
+         }});
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+// Registers T under `name` at start-up:
+//   const ComponentRegistration<Timer> registration("Timer", [](auto& type) {
+//     type.Field("TimerLabel", &Timer::TimerLabel);
+//   });
+template <class T>
+struct ComponentRegistration {
+  template <class Describe>
+  ComponentRegistration(std::string name, Describe describe) {
+    ComponentType type;
+    type.name = std::move(name);
+    type.cls = typeid(T);
+    type.create = [] { return std::make_unique<T>(); };
+    TypeBuilder<T> builder(type);
+    describe(builder);
+    ComponentRegistry::Instance().Add(std::move(type));
+  }
+};

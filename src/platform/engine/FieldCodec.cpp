@@ -1,0 +1,143 @@
+#include "platform/engine/FieldCodec.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Transform.h"
+
+namespace {
+
+// JSON pointer tokens escape '~' and '/'.
+void AppendToken(std::string& pointer, std::string_view token) {
+  pointer += '/';
+  for (char c : token) {
+    if (c == '~') {
+      pointer += "~0";
+    } else if (c == '/') {
+      pointer += "~1";
+    } else {
+      pointer += c;
+    }
+  }
+}
+
+}  // namespace
+
+void FieldReader::Fail(std::string_view reason) const {
+  throw SceneError(where() + ": " + std::string(reason));
+}
+
+void FieldReader::Defer(std::string path, std::function<std::string(SceneObject*)> bind) {
+  refs_->push_back({where(), std::move(path), scope_, std::move(bind)});
+}
+
+FieldReader::Step::Step(FieldReader& reader, std::string_view token)
+    : reader_(reader), length_(reader.pointer_.size()) {
+  AppendToken(reader.pointer_, token);
+}
+
+namespace field_codec {
+
+int32_t ReadInt(const Json& json, const FieldReader& reader) {
+  if (json.is_number_unsigned()) {
+    const uint64_t value = json.get<uint64_t>();
+    if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+      reader.Fail("integer out of range");
+    }
+    return static_cast<int32_t>(value);
+  }
+  if (!json.is_number_integer()) reader.Fail("expected an integer");
+  const int64_t value = json.get<int64_t>();
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    reader.Fail("integer out of range");
+  }
+  return static_cast<int32_t>(value);
+}
+
+float ReadFloat(const Json& json, const FieldReader& reader) {
+  if (!json.is_number()) reader.Fail("expected a number");
+  const double value = json.get<double>();
+  if (std::abs(value) > std::numeric_limits<float>::max()) reader.Fail("number out of range");
+  return static_cast<float>(value);
+}
+
+bool ReadBool(const Json& json, const FieldReader& reader) {
+  if (!json.is_boolean()) reader.Fail("expected true or false");
+  return json.get<bool>();
+}
+
+std::string ReadString(const Json& json, const FieldReader& reader) {
+  if (!json.is_string()) reader.Fail("expected a string");
+  return json.get<std::string>();
+}
+
+std::vector<float> ReadFloats(const Json& json, const FieldReader& reader, size_t count,
+                              size_t altCount, std::string_view expected) {
+  const bool sized =
+      json.is_array() && (json.size() == count || (altCount && json.size() == altCount));
+  if (!sized) reader.Fail(expected);
+  std::vector<float> values;
+  values.reserve(json.size());
+  for (const Json& element : json) {
+    if (!element.is_number()) reader.Fail(expected);
+    values.push_back(ReadFloat(element, reader));
+  }
+  return values;
+}
+
+size_t ReadEnum(const Json& json, const FieldReader& reader, const std::string_view* names,
+                size_t count) {
+  std::string expected = "expected one of";
+  for (size_t i = 0; i < count; ++i) expected += (i ? ", \"" : " \"") + std::string(names[i]) + '"';
+  if (!json.is_string()) reader.Fail(expected);
+  const std::string& name = json.get_ref<const std::string&>();
+  for (size_t i = 0; i < count; ++i) {
+    if (names[i] == name) return i;
+  }
+  reader.Fail(expected);
+}
+
+size_t ArraySize(const Json& json, const FieldReader& reader) {
+  if (!json.is_array()) reader.Fail("expected an array");
+  return json.size();
+}
+
+const Json& Element(const Json& json, size_t index) {
+  return json[index];
+}
+
+void DeferRef(const Json& json, FieldReader& reader,
+              std::function<std::string(SceneObject*)> bind) {
+  if (json.is_null()) return;
+  if (!json.is_string() || json.get_ref<const std::string&>().empty()) {
+    reader.Fail("expected an object path or null");
+  }
+  reader.Defer(json.get<std::string>(), std::move(bind));
+}
+
+std::string_view TypeNameOf(const std::type_info& cls) {
+  const ComponentType* type = ComponentRegistry::Instance().FindByClass(cls);
+  return type ? std::string_view(type->name) : std::string_view("matching component");
+}
+
+}  // namespace field_codec
+
+void FieldCodec<glm::quat>::Read(const Json& j, glm::quat& v, FieldReader& r) {
+  const std::vector<float> values = field_codec::ReadFloats(
+      j, r, 3, 4, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+  if (values.size() == 3) {
+    v = Transform::FromEuler({values[0], values[1], values[2]});
+    return;
+  }
+  const glm::quat q(values[3], values[0], values[1], values[2]);
+  if (glm::length(q) < 1e-6f) r.Fail("a rotation quaternion cannot be zero");
+  v = glm::normalize(q);
+}
+
+void FieldCodec<Color>::Read(const Json& j, Color& v, FieldReader& r) {
+  const std::vector<float> values =
+      field_codec::ReadFloats(j, r, 3, 4, "expected a colour [r, g, b] or [r, g, b, a]");
+  v = {values[0], values[1], values[2], values.size() == 4 ? values[3] : 1.0f};
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+
+using Json = nlohmann::json;
+
+// A refused scene file: the message names the file, the JSON pointer and the reason.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where reference paths of a file are looked up: the instance root for a prefab, the scene's
+// roots when `root` is null.
+struct RefScope {
+  SceneObject* root = nullptr;
+};
+
+// A reference read from a file, bound once the whole scene is built. `bind` returns what the
+// object found lacks ("no Collider"), or an empty string.
+struct PendingRef {
+  std::string where;  // "file: pointer" for the message
+  std::string path;
+  const RefScope* scope = nullptr;
+  std::function<std::string(SceneObject*)> bind;
+};
+
+// The state of reading one file: the pointer to the value being read, where references resolve.
+class FieldReader {
+ public:
+  FieldReader(std::string file, std::string pointer, const RefScope* scope,
+              std::vector<PendingRef>* refs)
+      : file_(std::move(file)), pointer_(std::move(pointer)), scope_(scope), refs_(refs) {}
+
+  [[noreturn]] void Fail(std::string_view reason) const;
+  void Defer(std::string path, std::function<std::string(SceneObject*)> bind);
+  std::string where() const { return file_ + ": " + pointer_; }
+
+  const std::string& file() const { return file_; }
+  const std::string& pointer() const { return pointer_; }
+  const RefScope* scope() const { return scope_; }
+  std::vector<PendingRef>* refs() const { return refs_; }
+
+  // Appends a step (an object key or an array index) to the pointer while in scope.
+  class Step {
+   public:
+    Step(FieldReader& reader, std::string_view token);
+    Step(FieldReader& reader, size_t index) : Step(reader, std::to_string(index)) {}
+    ~Step() { reader_.pointer_.resize(length_); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    FieldReader& reader_;
+    size_t length_;
+  };
+
+ private:
+  std::string file_;
+  std::string pointer_;
+  const RefScope* scope_;
+  std::vector<PendingRef>* refs_;
+};
+
+// Names of an enum's values, in value order:
+//   template <> struct EnumNames<Gear> { static constexpr std::array names{"Drive", "Reverse"}; };
+template <class E>
+struct EnumNames;
+
+template <class T>
+struct FieldCodec;
+
+namespace field_codec {
+
+int32_t ReadInt(const Json& json, const FieldReader& reader);
+float ReadFloat(const Json& json, const FieldReader& reader);
+bool ReadBool(const Json& json, const FieldReader& reader);
+std::string ReadString(const Json& json, const FieldReader& reader);
+// Exactly `count` numbers, or `altCount` when it is not zero.
+std::vector<float> ReadFloats(const Json& json, const FieldReader& reader, size_t count,
+                              size_t altCount, std::string_view expected);
+size_t ReadEnum(const Json& json, const FieldReader& reader, const std::string_view* names,
+                size_t count);
+size_t ArraySize(const Json& json, const FieldReader& reader);
+const Json& Element(const Json& json, size_t index);
+// A path string or null; null leaves the reference empty.
+void DeferRef(const Json& json, FieldReader& reader, std::function<std::string(SceneObject*)> bind);
+std::string_view TypeNameOf(const std::type_info& cls);
+
+}  // namespace field_codec
+
+template <>
+struct FieldCodec<int32_t> {
+  static void Read(const Json& j, int32_t& v, FieldReader& r) { v = field_codec::ReadInt(j, r); }
+};
+template <>
+struct FieldCodec<float> {
+  static void Read(const Json& j, float& v, FieldReader& r) { v = field_codec::ReadFloat(j, r); }
+};
+template <>
+struct FieldCodec<bool> {
+  static void Read(const Json& j, bool& v, FieldReader& r) { v = field_codec::ReadBool(j, r); }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const Json& j, std::string& v, FieldReader& r) {
+    v = field_codec::ReadString(j, r);
+  }
+};
+
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  static void Read(const Json& j, glm::vec<N, float, glm::defaultp>& v, FieldReader& r) {
+    static const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
+    const std::vector<float> values = field_codec::ReadFloats(j, r, N, 0, expected);
+    for (glm::length_t i = 0; i < N; ++i) v[i] = values[static_cast<size_t>(i)];
+  }
+};
+
+template <>
+struct FieldCodec<glm::quat> {
+  static void Read(const Json& j, glm::quat& v, FieldReader& r);
+};
+
+template <>
+struct FieldCodec<Color> {
+  static void Read(const Json& j, Color& v, FieldReader& r);
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct FieldCodec<E> {
+  static void Read(const Json& j, E& v, FieldReader& r) {
+    constexpr auto& names = EnumNames<E>::names;
+    static const std::array<std::string_view, names.size()> views = [] {
+      std::array<std::string_view, names.size()> out{};
+      for (size_t i = 0; i < names.size(); ++i) out[i] = names[i];
+      return out;
+    }();
+    v = static_cast<E>(field_codec::ReadEnum(j, r, views.data(), views.size()));
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, FieldReader& r) {
+    const size_t count = field_codec::ArraySize(j, r);
+    v.clear();
+    v.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      FieldReader::Step step(r, i);
+      FieldCodec<T>::Read(field_codec::Element(j, i), v[i], r);
+    }
+  }
+};
+
+// References bind after the whole scene is built, so they may point forward in the file. The
+// bound object lives in the same vector element or field, which must not move until then:
+// lists of references are sized before any element is read.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, FieldReader& r) {
+    v = nullptr;
+    Ref<T>* target = &v;
+    field_codec::DeferRef(j, r, [target](SceneObject* object) -> std::string {
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        *target = object;
+        return {};
+      } else {
+        T* typed = object->GetComponent<T>();
+        if (!typed) return "no " + std::string(field_codec::TypeNameOf(typeid(T)));
+        *target = typed;
+        return {};
+      }
+    });
+  }
+};

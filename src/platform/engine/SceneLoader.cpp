@@ -1,0 +1,420 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/FieldCodec.h"
+
+namespace {
+
+// Deep enough for any sensible scene, shallow enough to stop a prefab that contains itself.
+constexpr int kMaxPrefabDepth = 16;
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+std::string ParseReason(const std::exception& e) {
+  // Drop the library's "[json.exception.parse_error.101] " prefix.
+  const std::string_view what = e.what();
+  const size_t close = what.find("] ");
+  return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
+}
+
+}  // namespace
+
+// Turns documents into object trees. The work is a stack of tasks, so that building can stop
+// after any object and go on in the next frame.
+class SceneBuilder {
+ public:
+  SceneBuilder(const SceneLoader& loader, SceneDocument scene, PrefabCache prefabs)
+      : loader_(loader), scene_(std::move(scene)), prefabs_(std::move(prefabs)) {
+    const Json& doc = *scene_.json;
+    FieldReader reader(scene_.display, "", &sceneScope_, &refs_);
+    if (!doc.is_object()) reader.Fail("expected an object {\"objects\": [...]}");
+    for (const auto& [key, value] : doc.items()) {
+      if (key != "objects") {
+        FieldReader::Step step(reader, key);
+        reader.Fail("unknown key '" + key + "'");
+      }
+    }
+    const auto objects = doc.find("objects");
+    if (objects == doc.end()) reader.Fail("missing \"objects\"");
+    FieldReader::Step step(reader, "objects");
+    field_codec::ArraySize(*objects, reader);
+    PushChildren(*objects, scene_.display, reader.pointer(), &sceneScope_, nullptr, 0);
+  }
+
+  // Builds up to `budget` objects; true once everything is built and every reference bound.
+  bool Step(size_t budget) {
+    for (size_t made = 0; made < budget && !tasks_.empty();) {
+      Task task = std::move(tasks_.back());
+      tasks_.pop_back();
+      if (Run(task)) ++made;
+    }
+    if (!tasks_.empty()) return false;
+    BindReferences();
+    return true;
+  }
+
+  float progress() const {
+    const size_t known = built_ + tasks_.size();
+    return known ? static_cast<float>(built_) / static_cast<float>(known) : 1.0f;
+  }
+
+  std::vector<std::unique_ptr<SceneObject>> TakeRoots() { return std::move(roots_); }
+
+ private:
+  // Where a node comes from: its file, its JSON pointer and the scope its references use.
+  struct Origin {
+    const Json* node = nullptr;
+    std::string file;
+    std::string pointer;
+    const RefScope* scope = nullptr;
+
+    FieldReader Reader(std::vector<PendingRef>& refs) const {
+      return FieldReader(file, pointer, scope, &refs);
+    }
+  };
+
+  struct Task {
+    enum Kind { Build, Overrides } kind = Build;
+    Origin origin;                  // Build: the object node; Overrides: the instance node
+    Origin instance;                // Build of a prefab root: the instance node that placed it
+    RefScope* ownScope = nullptr;   // Build of a prefab root: the scope that it roots
+    SceneObject* parent = nullptr;  // Build: where it goes; Overrides: the instance root
+    std::string prefabName;
+    int depth = 0;
+  };
+
+  void PushChildren(const Json& list, const std::string& file, const std::string& pointer,
+                    const RefScope* scope, SceneObject* parent, int depth) {
+    for (size_t i = list.size(); i-- > 0;) {
+      Task task;
+      task.origin = {&list[i], file, pointer + "/" + std::to_string(i), scope};
+      task.parent = parent;
+      task.depth = depth;
+      tasks_.push_back(std::move(task));
+    }
+  }
+
+  // Returns whether an object was made.
+  bool Run(Task& task) {
+    if (task.kind == Task::Overrides) {
+      ApplyOverrides(task);
+      return false;
+    }
+    const Json& node = *task.origin.node;
+    FieldReader reader = task.origin.Reader(refs_);
+    if (!node.is_object()) reader.Fail("expected an object");
+    if (node.contains("prefab") && !task.instance.node) {
+      PushPrefabRoot(task, reader);
+      return false;
+    }
+    Build(task);
+    return true;
+  }
+
+  void PushPrefabRoot(const Task& instanceTask, FieldReader& reader) {
+    FieldReader::Step step(reader, "prefab");
+    const std::string name = field_codec::ReadString((*instanceTask.origin.node)["prefab"], reader);
+    if (instanceTask.depth >= kMaxPrefabDepth) reader.Fail("prefabs nested too deeply");
+    const SceneDocument& prefab = PrefabNamed(name, reader);
+    Task task;
+    task.origin = {prefab.json.get(), prefab.display, "", nullptr};
+    task.instance = instanceTask.origin;
+    task.ownScope = &scopes_.emplace_back();
+    task.origin.scope = task.ownScope;
+    task.parent = instanceTask.parent;
+    task.prefabName = name;
+    task.depth = instanceTask.depth + 1;
+    tasks_.push_back(std::move(task));
+  }
+
+  const SceneDocument& PrefabNamed(const std::string& name, const FieldReader& reader) {
+    if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    try {
+      return prefabs_.emplace(name, loader_.ReadPrefab(name)).first->second;
+    } catch (const SceneError& e) {
+      reader.Fail(e.what());
+    }
+  }
+
+  void Build(Task& task) {
+    auto object = std::make_unique<SceneObject>();
+    SceneObject& made = *object;
+    if (task.ownScope) task.ownScope->root = &made;
+    const bool isPrefabRoot = task.instance.node != nullptr;
+    ReadObject(task.origin, made, /*asInstance=*/false, isPrefabRoot);
+    if (isPrefabRoot) ReadObject(task.instance, made, /*asInstance=*/true, false);
+    if (task.parent) {
+      task.parent->AddChild(std::move(object));
+    } else {
+      roots_.push_back(std::move(object));
+    }
+    ++built_;
+    // The stack runs last-in first: overrides go after every child of the instance is built.
+    if (isPrefabRoot && task.instance.node->contains("overrides")) {
+      Task overrides;
+      overrides.kind = Task::Overrides;
+      overrides.origin = task.instance;
+      overrides.parent = &made;
+      overrides.prefabName = task.prefabName;
+      tasks_.push_back(std::move(overrides));
+    }
+    if (isPrefabRoot) PushChildList(task.instance, made, task.depth);
+    PushChildList(task.origin, made, task.depth);
+  }
+
+  void PushChildList(const Origin& origin, SceneObject& parent, int depth) {
+    const auto children = origin.node->find("children");
+    if (children == origin.node->end()) return;
+    FieldReader reader = origin.Reader(refs_);
+    FieldReader::Step step(reader, "children");
+    field_codec::ArraySize(*children, reader);
+    PushChildren(*children, origin.file, reader.pointer(), origin.scope, &parent, depth);
+  }
+
+  void ReadObject(const Origin& origin, SceneObject& object, bool asInstance, bool isPrefabRoot) {
+    FieldReader reader = origin.Reader(refs_);
+    for (const auto& [key, value] : origin.node->items()) {
+      FieldReader::Step step(reader, key);
+      if (ReadProperty(key, value, object, reader) || key == "children") continue;
+      if (key == "components") {
+        ReadComponents(value, object, reader);
+      } else if ((key == "prefab" || key == "overrides") && asInstance) {
+        continue;
+      } else if (key == "prefab" && isPrefabRoot) {
+        reader.Fail("a prefab's root cannot itself be a prefab instance");
+      } else {
+        reader.Fail("unknown key '" + key + "'");
+      }
+    }
+  }
+
+  static bool ReadProperty(const std::string& key, const Json& value, SceneObject& object,
+                           FieldReader& reader) {
+    if (key == "name") {
+      object.setName(field_codec::ReadString(value, reader));
+    } else if (key == "tag") {
+      object.setTag(field_codec::ReadString(value, reader));
+    } else if (key == "active") {
+      object.SetActive(field_codec::ReadBool(value, reader));
+    } else if (key == "position") {
+      glm::vec3 position;
+      FieldCodec<glm::vec3>::Read(value, position, reader);
+      object.transform().setLocalPosition(position);
+    } else if (key == "rotation") {
+      glm::quat rotation;
+      FieldCodec<glm::quat>::Read(value, rotation, reader);
+      object.transform().setLocalRotation(rotation);
+    } else if (key == "scale") {
+      glm::vec3 scale;
+      FieldCodec<glm::vec3>::Read(value, scale, reader);
+      object.transform().setLocalScale(scale);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void ReadComponents(const Json& list, SceneObject& object, FieldReader& reader) {
+    const size_t count = field_codec::ArraySize(list, reader);
+    for (size_t i = 0; i < count; ++i) {
+      FieldReader::Step step(reader, i);
+      const Json& entry = list[i];
+      if (!entry.is_object()) reader.Fail("expected a component {\"type\": ...}");
+      Component& component = object.AddComponent(Create(entry, reader));
+      ReadFields(entry, component, reader);
+    }
+  }
+
+  static std::unique_ptr<Component> Create(const Json& entry, FieldReader& reader) {
+    FieldReader::Step step(reader, "type");
+    const auto type = entry.find("type");
+    if (type == entry.end()) reader.Fail("missing component type");
+    const std::string name = field_codec::ReadString(*type, reader);
+    const ComponentType* found = ComponentRegistry::Instance().Find(name);
+    if (!found) reader.Fail("unknown component type '" + name + "'");
+    return found->create();
+  }
+
+  static void ReadFields(const Json& entry, Component& component, FieldReader& reader) {
+    const ComponentType& type = *component.type();
+    for (const auto& [key, value] : entry.items()) {
+      if (key == "type") continue;
+      FieldReader::Step step(reader, key);
+      if (key == "enabled") {
+        component.setEnabled(field_codec::ReadBool(value, reader));
+        continue;
+      }
+      const ComponentType::Field* field = type.FindField(key);
+      if (!field) reader.Fail("unknown field '" + key + "' of " + type.name);
+      field->read(component, value, reader);
+    }
+  }
+
+  void ApplyOverrides(const Task& task) {
+    FieldReader reader = task.origin.Reader(refs_);
+    FieldReader::Step step(reader, "overrides");
+    const Json& overrides = (*task.origin.node)["overrides"];
+    if (!overrides.is_object()) reader.Fail("expected an object of object paths");
+    for (const auto& [path, entry] : overrides.items()) {
+      FieldReader::Step at(reader, path);
+      SceneObject* target = path.empty() ? task.parent : task.parent->Find(path);
+      if (!target) reader.Fail("no object '" + path + "' in prefab '" + task.prefabName + "'");
+      if (!entry.is_object()) reader.Fail("expected an object of overrides");
+      ApplyOverride(entry, *target, reader);
+    }
+  }
+
+  static void ApplyOverride(const Json& entry, SceneObject& target, FieldReader& reader) {
+    for (const auto& [key, value] : entry.items()) {
+      FieldReader::Step step(reader, key);
+      if (ReadProperty(key, value, target, reader)) continue;
+      const ComponentType* type = ComponentRegistry::Instance().Find(key);
+      if (!type) reader.Fail("unknown key or component type '" + key + "'");
+      Component* component = FirstOfType(target, type);
+      if (!component) reader.Fail("no " + key + " on '" + target.name() + "'");
+      if (!value.is_object()) reader.Fail("expected an object of fields");
+      ReadFields(value, *component, reader);
+    }
+  }
+
+  static Component* FirstOfType(const SceneObject& object, const ComponentType* type) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+      if (object.component(i)->type() == type) return object.component(i);
+    }
+    return nullptr;
+  }
+
+  SceneObject* Resolve(const PendingRef& ref) const {
+    if (ref.scope->root) return ref.path == "." ? ref.scope->root : ref.scope->root->Find(ref.path);
+    const std::string_view path = ref.path;
+    const size_t slash = path.find('/');
+    for (const auto& root : roots_) {
+      if (root->name() != path.substr(0, slash)) continue;
+      if (slash == std::string_view::npos) return root.get();
+      if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+
+  void BindReferences() {
+    for (const PendingRef& ref : refs_) {
+      SceneObject* object = Resolve(ref);
+      if (!object) throw SceneError(ref.where + ": no object '" + ref.path + "'");
+      if (std::string lack = ref.bind(object); !lack.empty()) {
+        throw SceneError(ref.where + ": " + lack + " on '" + ref.path + "'");
+      }
+    }
+    refs_.clear();
+  }
+
+  const SceneLoader& loader_;
+  SceneDocument scene_;
+  PrefabCache prefabs_;
+  RefScope sceneScope_;
+  std::deque<RefScope> scopes_;  // stable addresses for pending references
+  std::vector<Task> tasks_;
+  std::vector<PendingRef> refs_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  size_t built_ = 0;
+};
+
+SceneDocument SceneLoader::Read(std::string_view folder, std::string_view name) const {
+  const std::string relative = std::string(folder) + "/" + std::string(name) + ".json";
+  const std::string display = "assets/" + relative;
+  if (!IsPlainName(name)) {
+    throw SceneError(display + ": not a plain name (letters, digits, '_' and '-' only)");
+  }
+  std::ifstream in(assetsDir_ / relative, std::ios::binary);
+  if (!in) throw SceneError(display + ": cannot open the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw SceneError(display + ": cannot read the file");
+  try {
+    return {display, std::make_shared<const Json>(Json::parse(text.str()))};
+  } catch (const Json::parse_error& e) {
+    throw SceneError(display + ": " + ParseReason(e));
+  }
+}
+
+SceneDocument SceneLoader::ReadScene(std::string_view sceneName) const {
+  return Read("scenes", sceneName);
+}
+
+SceneDocument SceneLoader::ReadPrefab(std::string_view prefabName) const {
+  return Read("scenes/prefabs", prefabName);
+}
+
+void SceneLoader::Preload(const Json& document, PrefabCache& cache, int depth) const {
+  if (depth > kMaxPrefabDepth) return;
+  if (document.is_object()) {
+    const auto prefab = document.find("prefab");
+    if (prefab != document.end() && prefab->is_string() &&
+        !cache.contains(prefab->get<std::string>())) {
+      const std::string name = prefab->get<std::string>();
+      try {
+        const SceneDocument& read = cache.emplace(name, ReadPrefab(name)).first->second;
+        Preload(*read.json, cache, depth + 1);
+      } catch (const SceneError&) {
+        // Reported with its place in the file when the builder reaches it.
+      }
+    }
+  }
+  if (document.is_structured()) {
+    for (const Json& child : document) Preload(child, cache, depth);
+  }
+}
+
+SceneLoader::Result SceneLoader::Load(std::string_view sceneName) const {
+  Result result;
+  try {
+    SceneBuilder builder(*this, ReadScene(sceneName), {});
+    builder.Step(SIZE_MAX);
+    result.roots = builder.TakeRoots();
+  } catch (const SceneError& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+SceneLoadOperation::SceneLoadOperation(const SceneLoader& loader, std::string_view sceneName)
+    : loader_(loader), sceneName_(sceneName) {
+  reading_ = std::async(std::launch::async, [&loader, name = sceneName_] {
+    Read read{loader.ReadScene(name), {}};
+    loader.Preload(*read.scene.json, read.prefabs);
+    return read;
+  });
+}
+
+SceneLoadOperation::~SceneLoadOperation() = default;
+
+void SceneLoadOperation::Step(size_t budget) {
+  if (isDone() || built_) return;
+  try {
+    if (!builder_) {
+      if (reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      Read read = reading_.get();
+      builder_ =
+          std::make_unique<SceneBuilder>(loader_, std::move(read.scene), std::move(read.prefabs));
+    }
+    built_ = builder_->Step(budget);
+    setProgress(std::max(progress(), 0.9f * builder_->progress()));
+  } catch (const SceneError& e) {
+    builder_.reset();
+    Fail(e.what());
+  }
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoadOperation::TakeRoots() {
+  return builder_ ? builder_->TakeRoots() : std::vector<std::unique_ptr<SceneObject>>{};
+}
