@@ -1,11 +1,18 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <utility>
 
 namespace Log {
 namespace {
+
+// The store's writer thread logs too.
+std::mutex& SinkMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 Sink& CurrentSink() {
   static Sink sink;
@@ -25,6 +32,7 @@ std::string OneLine(std::string_view line) {
 
 void Write(std::string_view line) {
   const std::string text = OneLine(line);
+  const std::lock_guard lock(SinkMutex());
   if (CurrentSink()) {
     CurrentSink()(text);
     return;
@@ -32,9 +40,13 @@ void Write(std::string_view line) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-Capture::Capture(Sink sink) : previous_(std::exchange(CurrentSink(), std::move(sink))) {}
+Capture::Capture(Sink sink) {
+  const std::lock_guard lock(SinkMutex());
+  previous_ = std::exchange(CurrentSink(), std::move(sink));
+}
 
 Capture::~Capture() {
+  const std::lock_guard lock(SinkMutex());
   CurrentSink() = std::move(previous_);
 }
 

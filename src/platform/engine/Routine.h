@@ -11,6 +11,12 @@
 
 struct RoutineState;
 
+template <class T>
+inline constexpr bool IsOperationPointer = false;
+template <class Op>
+inline constexpr bool IsOperationPointer<std::shared_ptr<Op>> =
+    std::is_base_of_v<AsyncOperation, Op>;
+
 // A timed routine: a coroutine started on a component that runs across frames. It runs at once up
 // to its first wait, then resumes at the frame-order point of what it awaits:
 //   co_await WaitForNextFrame{};            the next frame, after the frame updates
@@ -42,7 +48,8 @@ class Routine {
     void unhandled_exception();
 
     template <class Awaitable>
-    Awaitable&& await_transform(Awaitable&& awaitable) {
+    requires(!IsOperationPointer<std::remove_cvref_t<Awaitable>>) Awaitable &&
+        await_transform(Awaitable&& awaitable) {
       return std::forward<Awaitable>(awaitable);
     }
     template <class Op>
