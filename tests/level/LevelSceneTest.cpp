@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "level/LevelLoader.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The shipped level scene.
+class LevelSceneTest : public ::testing::Test {
+ protected:
+  TemporaryStore store;
+  Engine engine{PARKING_ASSETS_DIR};
+
+  bool Shown(int level) const {
+    return engine.Find("Levels/Level" + std::to_string(level))->activeSelf();
+  }
+};
+
+struct LevelChoice {
+  std::optional<int32_t> stored;  // "LevelID" before the scene loads; nullopt: never written
+  int shown;
+  bool repaired;  // reset to 0 with the "last Level" line
+};
+
+TEST_F(LevelSceneTest, ShowsOnlyTheChosenLevelBeforeAnythingStarts) {
+  const LevelChoice cases[] = {
+      {std::nullopt, 0, false}, {1, 1, false}, {2, 2, false}, {3, 0, true}, {-1, 0, true}};
+  for (const LevelChoice& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    store.prefs.DeleteAll();
+    if (c.stored) keys::LevelID.Set(*c.stored);
+    LogLines log;
+    ASSERT_TRUE(engine.LoadSceneNow("Game"));
+    // No frame has run yet: nothing has started.
+    EXPECT_THAT(std::vector<bool>({Shown(0), Shown(1), Shown(2)}),
+                ElementsAre(c.shown == 0, c.shown == 1, c.shown == 2));
+    EXPECT_EQ(keys::LevelID.Get(), c.repaired ? 0 : c.stored.value_or(0));
+    if (c.repaired) {
+      EXPECT_THAT(log.lines, ElementsAre("last Level"));
+    } else {
+      EXPECT_THAT(log.lines, IsEmpty());
+    }
+  }
+}
+
+TEST(LevelLoaderTest, WithoutLevelsItRepairsTheChoiceAndShowsNothing) {
+  TemporaryStore store;
+  TempDir assets;
+  Engine engine(assets.path());
+  keys::LevelID.Set(2);
+  LogLines log;
+  engine.CreateObject("Loader").AddComponent<LevelLoader>();
+  EXPECT_EQ(keys::LevelID.Get(), 0);
+  EXPECT_THAT(log.lines, ElementsAre("last Level"));
+}
+
+TEST_F(LevelSceneTest, TimerShowsMinutesSecondsAndHundredthsOfScaledTime) {
+  ASSERT_TRUE(engine.LoadSceneNow("Game"));
+  const Text& label = *engine.Find("Hud/ElapsedTime")->GetComponent<Text>();
+  constexpr double kFrame = 0.25;  // exact in binary, so the elapsed times below are exact
+  engine.Tick(kFrame);             // the timer starts here
+  struct Reading {
+    double elapsed;
+    const char* shown;
+  };
+  const Reading readings[] = {{75.5, "01 : 15 : 50"},
+                              {605.25, "10 : 05 : 25"},
+                              {6000.0, "100 : 00 : 00"},
+                              {6061.75, "101 : 01 : 75"}};
+  double elapsed = 0.0;
+  for (const Reading& r : readings) {
+    for (; elapsed < r.elapsed; elapsed += kFrame) engine.Tick(kFrame);
+    EXPECT_EQ(label.text(), r.shown);
+  }
+
+  Time::setTimeScale(0.0f);
+  for (int i = 0; i < 40; ++i) engine.Tick(kFrame);
+  EXPECT_EQ(label.text(), "101 : 01 : 75");  // paused
+}
+
+}  // namespace
