@@ -1,0 +1,506 @@
+#include "platform/engine/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "platform/engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Value = std::variant<int32_t, float, std::string>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+constexpr const char* kFileName = "prefs.sqlite";
+constexpr const char* kTableBody =
+    "prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+    "('int','float','string')), value NOT NULL)";
+// Another process holding the file (a second copy of the game) gets this long to let go.
+constexpr int kBusyTimeoutMs = 1000;
+
+Prefs* currentPrefs = nullptr;
+
+// The changes of one flush: they reach the disk together or not at all.
+struct Batch {
+  bool deleteAll = false;  // empty the store before the writes
+  ValueMap writes;
+
+  bool Empty() const { return !deleteAll && writes.empty(); }
+};
+
+// `newer` on top of `older`, as if both had been one flush.
+Batch Combined(Batch older, Batch newer) {
+  if (newer.deleteAll) return newer;
+  newer.writes.merge(older.writes);  // keeps newer's value where both have the key
+  newer.deleteAll = older.deleteAll;
+  return newer;
+}
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+// A failed SQLite step: its result code and what the library said.
+struct Problem {
+  int code;
+  std::string text;
+};
+using Outcome = std::optional<Problem>;  // empty when the step went well
+
+Problem ProblemOf(sqlite3* db, int code) {
+  return {code, sqlite3_errmsg(db)};
+}
+
+// One prepared statement. Outside data (keys, values) is always bound, never spliced into SQL.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql)
+      : db_(db), prepareCode_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  sqlite3_stmt* get() const { return stmt_; }
+  Outcome PrepareProblem() const {
+    if (prepareCode_ == SQLITE_OK) return std::nullopt;
+    return ProblemOf(db_, prepareCode_);
+  }
+
+  // Steps to the next row; false at the end or on an error (see `Finished`).
+  bool NextRow() {
+    stepCode_ = sqlite3_step(stmt_);
+    return stepCode_ == SQLITE_ROW;
+  }
+  // After NextRow() returned false: whether the statement ran to its end.
+  Outcome Finished() const {
+    if (stepCode_ == SQLITE_DONE) return std::nullopt;
+    return ProblemOf(db_, stepCode_);
+  }
+  // Runs to the end, skipping any rows, and readies the statement for the next bindings.
+  Outcome Run() {
+    if (auto problem = PrepareProblem()) return problem;
+    while (NextRow()) {
+    }
+    Outcome outcome = Finished();
+    sqlite3_reset(stmt_);
+    return outcome;
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int prepareCode_;
+  int stepCode_ = SQLITE_DONE;
+};
+
+Outcome Execute(sqlite3* db, const char* sql) {
+  return Statement(db, sql).Run();
+}
+
+// The first column of the first row, as text ("" when there is none).
+std::pair<std::string, Outcome> FirstText(sqlite3* db, const char* sql) {
+  Statement statement(db, sql);
+  if (auto problem = statement.PrepareProblem()) return {"", problem};
+  if (!statement.NextRow()) return {"", statement.Finished()};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  return {text ? text : "", std::nullopt};
+}
+
+Outcome CheckIntegrity(sqlite3* db) {
+  auto [result, problem] = FirstText(db, "PRAGMA quick_check");
+  if (problem) return problem;
+  if (result != "ok") return Problem{SQLITE_CORRUPT, "integrity check failed: " + result};
+  return std::nullopt;
+}
+
+// A table of that name must be exactly the one this code creates, or its rows cannot be trusted.
+Outcome CheckSchema(sqlite3* db) {
+  auto [sql, problem] =
+      FirstText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  if (problem) return problem;
+  if (!sql.empty() && sql != std::string("CREATE TABLE ") + kTableBody) {
+    return Problem{SQLITE_CORRUPT, "unexpected table: " + sql};
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> DecodeInt(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 value = sqlite3_column_int64(row, column);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::optional<Value> DecodeFloat(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_FLOAT) return std::nullopt;
+  const double value = sqlite3_column_double(row, column);
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<float>(value);
+}
+
+std::optional<Value> DecodeString(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_TEXT) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column)));
+}
+
+std::optional<Value> Decode(std::string_view type, sqlite3_stmt* row, int column) {
+  if (type == "int") return DecodeInt(row, column);
+  if (type == "float") return DecodeFloat(row, column);
+  if (type == "string") return DecodeString(row, column);
+  return std::nullopt;
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// Reads every row; a row whose value does not fit its type is left out with a log line.
+Outcome LoadRows(sqlite3* db, ValueMap& values) {
+  Statement rows(db, "SELECT key, type, value FROM prefs");
+  if (auto problem = rows.PrepareProblem()) return problem;
+  while (rows.NextRow()) {
+    std::string key = ColumnText(rows.get(), 0);
+    const std::string type = ColumnText(rows.get(), 1);
+    if (auto value = Decode(type, rows.get(), 2)) {
+      values.insert_or_assign(std::move(key), std::move(*value));
+    } else {
+      Log::Write("Prefs: ignored stored key \"" + key + "\": its value is not a valid " + type);
+    }
+  }
+  return rows.Finished();
+}
+
+// Checks come first and only read, so that a file set aside keeps the bytes it had.
+Outcome PrepareStore(sqlite3* db, ValueMap& values) {
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (auto problem = CheckIntegrity(db)) return problem;
+  if (auto problem = CheckSchema(db)) return problem;
+  if (auto problem = Execute(db, "PRAGMA journal_mode=WAL")) return problem;
+  if (auto problem = Execute(db, "PRAGMA synchronous=FULL")) return problem;
+  const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kTableBody;
+  if (auto problem = Execute(db, create.c_str())) return problem;
+  return LoadRows(db, values);
+}
+
+struct Opened {
+  Db db;  // null when the file could not be used
+  Problem problem;
+};
+
+Opened OpenStore(const fs::path& file, ValueMap& values) {
+  sqlite3* raw = nullptr;
+  const int code =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Db db(raw);
+  if (code != SQLITE_OK) return {nullptr, ProblemOf(db.get(), code)};
+  if (auto problem = PrepareStore(db.get(), values)) {
+    values.clear();
+    return {nullptr, *problem};
+  }
+  return {std::move(db), {}};
+}
+
+// A file that another process holds is healthy; anything else that fails means the file is bad.
+bool MeansBrokenFile(const Problem& problem) {
+  const int primary = problem.code & 0xff;
+  return primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// `base`, or `base-1`, `base-2`... so that no earlier broken file is ever overwritten.
+fs::path UnusedName(const fs::path& base) {
+  fs::path name = base;
+  for (int n = 1; fs::exists(name); ++n) name = base.string() + "-" + std::to_string(n);
+  return name;
+}
+
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+  return file.string() + suffix;
+}
+
+// Moves the store and its journal files aside, keeping the player's data for inspection.
+std::optional<fs::path> SetAside(const fs::path& file) {
+  const fs::path target = UnusedName(WithSuffix(file, (".broken-" + UtcStamp()).c_str()));
+  std::error_code error;
+  fs::rename(file, target, error);
+  if (error) return std::nullopt;
+  for (const char* journal : {"-wal", "-shm"}) {
+    if (fs::exists(WithSuffix(file, journal))) {
+      fs::rename(WithSuffix(file, journal), WithSuffix(target, journal), error);
+    }
+  }
+  return target;
+}
+
+Outcome BindValue(sqlite3_stmt* statement, const Value& value) {
+  struct Binder {
+    sqlite3_stmt* s;
+    int operator()(int32_t v) const {
+      sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+      return sqlite3_bind_int(s, 3, v);
+    }
+    int operator()(float v) const {
+      sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
+      return sqlite3_bind_double(s, 3, v);
+    }
+    int operator()(const std::string& v) const {
+      sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
+      return sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    }
+  };
+  const int code = std::visit(Binder{statement}, value);
+  if (code == SQLITE_OK) return std::nullopt;
+  return ProblemOf(sqlite3_db_handle(statement), code);
+}
+
+Outcome WriteRows(sqlite3* db, const ValueMap& writes) {
+  Statement upsert(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  if (auto problem = upsert.PrepareProblem()) return problem;
+  for (const auto& [key, value] : writes) {
+    sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (auto problem = BindValue(upsert.get(), value)) return problem;
+    if (auto problem = upsert.Run()) return problem;
+  }
+  return std::nullopt;
+}
+
+Outcome WriteBatch(sqlite3* db, const Batch& batch) {
+  if (auto problem = Execute(db, "BEGIN IMMEDIATE")) return problem;
+  if (batch.deleteAll) {
+    if (auto problem = Execute(db, "DELETE FROM prefs")) return problem;
+  }
+  if (auto problem = WriteRows(db, batch.writes)) return problem;
+  return Execute(db, "COMMIT");
+}
+
+// One transaction: all of the batch is on disk afterwards, or none of it.
+Outcome Commit(sqlite3* db, const Batch& batch) {
+  if (db == nullptr) return Problem{SQLITE_CANTOPEN, "no store file is open"};
+  Outcome problem = WriteBatch(db, batch);
+  if (problem && !sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+  return problem;
+}
+
+}  // namespace
+
+struct Prefs::Impl {
+  explicit Impl(const fs::path& folder) : file(folder / kFileName) {
+    std::error_code ignored;  // a folder that cannot be made shows up as an open failure
+    fs::create_directories(folder, ignored);
+    db = OpenOrStartFresh();
+    writer = std::thread([this] { WriterLoop(); });
+  }
+
+  ~Impl() {
+    Flush();
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    writer.join();
+  }
+
+  Db OpenOrStartFresh() {
+    Opened opened = OpenStore(file, values);
+    if (opened.db) return std::move(opened.db);
+    if (!MeansBrokenFile(opened.problem)) {
+      Log::Write("Prefs: " + file.string() + " is in use (" + opened.problem.text +
+                 "); preferences are kept in memory only");
+      return nullptr;
+    }
+    const std::optional<fs::path> aside = SetAside(file);
+    if (!aside) {
+      Log::Write("Prefs: " + file.string() + " cannot be opened (" + opened.problem.text +
+                 ") nor moved aside; preferences are kept in memory only");
+      return nullptr;
+    }
+    Log::Write("Prefs: " + file.string() + " could not be read (" + opened.problem.text +
+               "); moved it to " + aside->filename().string() + " and started a fresh store");
+    return StartFresh();
+  }
+
+  Db StartFresh() {
+    Opened fresh = OpenStore(file, values);
+    if (!fresh.db) {
+      Log::Write("Prefs: cannot create " + file.string() + " (" + fresh.problem.text +
+                 "); preferences are kept in memory only");
+    }
+    return std::move(fresh.db);
+  }
+
+  template <class T>
+  T Read(std::string_view key, T defaultValue) const {
+    const auto found = values.find(key);
+    if (found == values.end()) return defaultValue;
+    const T* value = std::get_if<T>(&found->second);
+    return value ? *value : defaultValue;
+  }
+
+  void Write(std::string_view key, const Value& value) {
+    pending.writes.insert_or_assign(std::string(key), value);
+    values.insert_or_assign(std::string(key), value);
+  }
+
+  void DeleteAll() {
+    values.clear();
+    pending = Batch{.deleteAll = true, .writes = {}};
+  }
+
+  void Flush() {
+    {
+      std::lock_guard lock(mutex);
+      if (pending.Empty() && failed.Empty()) return;
+      queue.push_back(std::exchange(pending, Batch{}));
+    }
+    wake.notify_one();
+  }
+
+  void WaitForWriter() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return queue.empty() && !busy; });
+  }
+
+  // Commits queued batches in order; a batch that failed rides along with the next one.
+  void WriterLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || !queue.empty(); });
+      if (queue.empty()) return;
+      Batch batch = Combined(std::exchange(failed, Batch{}), std::move(queue.front()));
+      queue.pop_front();
+      busy = true;
+      lock.unlock();
+      const Outcome problem = Commit(db.get(), batch);
+      if (problem) LogFailedCommit(*problem);
+      lock.lock();
+      busy = false;
+      if (problem) {
+        failed = std::move(batch);
+      } else {
+        completed.fetch_add(1, std::memory_order_release);
+      }
+      idle.notify_all();
+    }
+  }
+
+  void LogFailedCommit(const Problem& problem) const {
+    Log::Write("Prefs: could not save changes to " + file.string() + " (" + problem.text +
+               "); they are kept for the next flush");
+  }
+
+  const fs::path file;
+  Db db;  // after construction only the writer thread uses it
+
+  // Main thread only.
+  ValueMap values;
+  Batch pending;  // changes since the last flush
+
+  // Shared with the writer, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable wake;  // work or stop for the writer
+  std::condition_variable idle;  // the writer finished a batch
+  std::deque<Batch> queue;
+  Batch failed;  // the last batch that could not be committed
+  bool busy = false;
+  bool stop = false;
+
+  std::atomic<uint64_t> completed{0};
+  std::thread writer;  // started once the store is open; joined before it closes
+};
+
+Prefs::Prefs(const fs::path& folder) : impl_(std::make_unique<Impl>(folder)) {}
+
+Prefs::~Prefs() {
+  if (currentPrefs == this) currentPrefs = nullptr;
+}
+
+fs::path Prefs::DefaultFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && fs::path(dataHome).is_absolute())
+    return fs::path(dataHome) / "parking";
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : "") / ".local" / "share" / "parking";
+}
+
+Prefs* Prefs::Current() {
+  return currentPrefs;
+}
+void Prefs::SetCurrent(Prefs* prefs) {
+  currentPrefs = prefs;
+}
+
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
+  return impl_->Read(key, defaultValue);
+}
+float Prefs::GetFloat(std::string_view key, float defaultValue) const {
+  return impl_->Read(key, defaultValue);
+}
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+  return impl_->Read(key, std::string(defaultValue));
+}
+bool Prefs::HasKey(std::string_view key) const {
+  return impl_->values.contains(key);
+}
+
+void Prefs::SetInt(std::string_view key, int32_t value) {
+  impl_->Write(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+  // The file cannot hold a NaN (it would turn into NULL and fail every later commit).
+  if (std::isnan(value)) {
+    Log::Write("Prefs: not a number for key \"" + std::string(key) + "\"; not stored");
+    return;
+  }
+  impl_->Write(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  impl_->Write(key, std::string(value));
+}
+void Prefs::DeleteAll() {
+  impl_->DeleteAll();
+}
+
+void Prefs::Flush() {
+  impl_->Flush();
+}
+void Prefs::WaitForWriter() {
+  impl_->WaitForWriter();
+}
+uint64_t Prefs::CompletedFlushes() const {
+  return impl_->completed.load(std::memory_order_acquire);
+}
+
+const fs::path& Prefs::file() const {
+  return impl_->file;
+}

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+// Collects every log line written while it lives.
+struct LogLines {
+  std::vector<std::string> lines;
+  Log::Capture capture{[this](std::string_view line) { lines.emplace_back(line); }};
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the store file from outside the game, the way another tool would.
+void RunSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::vector<fs::path> BrokenFiles(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite.broken-")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path folder = dir.path() / "player";  // not there yet: the store makes it
+};
+
+// A value of each kind, checked in memory and again after the store is reopened.
+struct Entry {
+  std::string key;
+  std::function<void(Prefs&)> write;
+  std::function<void(const Prefs&)> check;
+};
+
+std::vector<Entry> EntriesOfEveryKind() {
+  auto intEntry = [](std::string key, int32_t value) {
+    return Entry{key, [=](Prefs& p) { p.SetInt(key, value); },
+                 [=](const Prefs& p) { EXPECT_EQ(p.GetInt(key, 7), value) << key; }};
+  };
+  auto floatEntry = [](std::string key, float value) {
+    return Entry{key, [=](Prefs& p) { p.SetFloat(key, value); },
+                 [=](const Prefs& p) { EXPECT_EQ(p.GetFloat(key, 7.0f), value) << key; }};
+  };
+  auto stringEntry = [](std::string key, std::string value) {
+    return Entry{key, [=](Prefs& p) { p.SetString(key, value); },
+                 [=](const Prefs& p) { EXPECT_EQ(p.GetString(key, "x"), value) << key; }};
+  };
+  return {
+      intEntry("zero", 0),
+      intEntry("min", std::numeric_limits<int32_t>::min()),
+      intEntry("max", std::numeric_limits<int32_t>::max()),
+      floatEntry("fraction", 0.1f),
+      floatEntry("largest", std::numeric_limits<float>::max()),
+      floatEntry("tiny", std::numeric_limits<float>::denorm_min()),
+      floatEntry("negative", -2.5f),
+      floatEntry("infinite", std::numeric_limits<float>::infinity()),
+      stringEntry("empty", ""),
+      stringEntry("text", "line one\nline two"),
+      stringEntry("with nul", "a\0b"s),
+      stringEntry("unicode", "Bremsweg \xc3\xbc \xe2\x9c\x93"),
+      // Keys come from scene data; none of these may break or change the SQL.
+      intEntry("it's", 1),
+      intEntry("a;b", 2),
+      intEntry("\"quoted\"", 3),
+      intEntry("'); DROP TABLE prefs; --", 4),
+      intEntry("", 5),
+  };
+}
+
+TEST_F(PrefsTest, ValuesOfEveryKindRoundTripThroughTheFile) {
+  const std::vector<Entry> entries = EntriesOfEveryKind();
+  {
+    Prefs prefs(folder);
+    EXPECT_EQ(prefs.file(), folder / "prefs.sqlite");
+    for (const Entry& e : entries) e.write(prefs);
+    for (const Entry& e : entries) e.check(prefs);
+    prefs.Flush();
+    prefs.WaitForWriter();
+    EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+  }
+  LogLines log;
+  Prefs reopened(folder);
+  for (const Entry& e : entries) {
+    EXPECT_TRUE(reopened.HasKey(e.key)) << e.key;
+    e.check(reopened);
+  }
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(PrefsTest, AbsentKeysAndOtherTypesReadAsTheCallersDefault) {
+  Prefs prefs(folder);
+  EXPECT_FALSE(prefs.HasKey("nothing"));
+  EXPECT_EQ(prefs.GetInt("nothing"), 0);
+  EXPECT_EQ(prefs.GetInt("nothing", 7), 7);
+  EXPECT_EQ(prefs.GetFloat("nothing"), 0.0f);
+  EXPECT_EQ(prefs.GetString("nothing"), "");
+  EXPECT_EQ(prefs.GetString("nothing", "fallback"), "fallback");
+
+  prefs.SetInt("count", 5);
+  EXPECT_EQ(prefs.GetFloat("count", -1.0f), -1.0f);
+  EXPECT_EQ(prefs.GetString("count", "none"), "none");
+  prefs.SetString("label", "5");
+  EXPECT_EQ(prefs.GetInt("label", -1), -1);
+}
+
+TEST_F(PrefsTest, WritingAnotherTypeReplacesTheKeysType) {
+  {
+    Prefs prefs(folder);
+    prefs.SetInt("k", 5);
+    prefs.Flush();
+    prefs.WaitForWriter();
+    prefs.SetFloat("k", 2.5f);
+    EXPECT_EQ(prefs.GetInt("k", -1), -1);
+    EXPECT_EQ(prefs.GetFloat("k"), 2.5f);
+    prefs.SetString("k", "now text");
+  }
+  Prefs reopened(folder);
+  EXPECT_EQ(reopened.GetInt("k", -1), -1);
+  EXPECT_EQ(reopened.GetFloat("k", -1.0f), -1.0f);
+  EXPECT_EQ(reopened.GetString("k"), "now text");
+}
+
+TEST_F(PrefsTest, KeysDifferingOnlyInCaseAreDistinct) {
+  const std::vector<std::pair<std::string, int32_t>> keys = {
+      {"LevelXP", 1}, {"levelxp", 2}, {"LEVELXP", 3}, {"Levelxp", 4}};
+  {
+    Prefs prefs(folder);
+    for (const auto& [key, value] : keys) prefs.SetInt(key, value);
+  }
+  Prefs reopened(folder);
+  for (const auto& [key, value] : keys) EXPECT_EQ(reopened.GetInt(key), value) << key;
+}
+
+TEST_F(PrefsTest, ClosingSavesWhatWasNotFlushedYet) {
+  {
+    Prefs prefs(folder);
+    prefs.SetInt("first", 1);
+    prefs.Flush();
+    prefs.SetInt("second", 2);  // only the destructor flushes this one
+  }
+  Prefs reopened(folder);
+  EXPECT_EQ(reopened.GetInt("first"), 1);
+  EXPECT_EQ(reopened.GetInt("second"), 2);
+}
+
+TEST_F(PrefsTest, DeleteAllEmptiesTheStoreOnDiskToo) {
+  {
+    Prefs prefs(folder);
+    prefs.SetInt("old", 1);
+    prefs.SetString("older", "x");
+    prefs.Flush();
+    prefs.WaitForWriter();
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("old"));
+    prefs.SetInt("new", 2);  // written in the same flush as the delete
+  }
+  Prefs reopened(folder);
+  EXPECT_FALSE(reopened.HasKey("old"));
+  EXPECT_FALSE(reopened.HasKey("older"));
+  EXPECT_EQ(reopened.GetInt("new"), 2);
+}
+
+TEST_F(PrefsTest, AFailedCommitIsLoggedAndRetriedAtTheNextFlush) {
+  { Prefs create(folder); }
+  const fs::path file = folder / "prefs.sqlite";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    prefs.SetInt("kept", 42);
+    prefs.Flush();
+    prefs.WaitForWriter();  // the other connection holds the write lock
+    EXPECT_EQ(prefs.CompletedFlushes(), 0u);
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    prefs.Flush();  // nothing new, but the failed batch goes again
+    prefs.WaitForWriter();
+    EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+  }
+  sqlite3_close(other);
+  Prefs reopened(folder);
+  EXPECT_EQ(reopened.GetInt("kept"), 42);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(PrefsTest, StoredValuesThatDoNotFitTheirTypeAreIgnored) {
+  { Prefs create(folder); }
+  RunSql(folder / "prefs.sqlite",
+         "INSERT INTO prefs VALUES('good', 'int', 7);"
+         "INSERT INTO prefs VALUES('too big', 'int', 5000000000);"
+         "INSERT INTO prefs VALUES('text as int', 'int', 'abc');"
+         "INSERT INTO prefs VALUES('real as int', 'int', 1.5);"
+         "INSERT INTO prefs VALUES('beyond float', 'float', 1e300);"
+         "INSERT INTO prefs VALUES('int as float', 'float', 3);"
+         "INSERT INTO prefs VALUES('number as string', 'string', 5);"
+         "INSERT INTO prefs VALUES('blob as string', 'string', x'00ff');");
+  LogLines log;
+  Prefs prefs(folder);
+  EXPECT_EQ(prefs.GetInt("good"), 7);
+  for (const char* key : {"too big", "text as int", "real as int", "beyond float", "int as float",
+                          "number as string", "blob as string"}) {
+    EXPECT_FALSE(prefs.HasKey(key)) << key;
+  }
+  EXPECT_EQ(log.lines.size(), 7u);
+  EXPECT_TRUE(BrokenFiles(folder).empty());
+}
+
+TEST_F(PrefsTest, NotANumberIsRefusedSoLaterFlushesStillSave) {
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    prefs.SetFloat("speed", 3.0f);
+    prefs.SetFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(prefs.GetFloat("speed"), 3.0f);
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  Prefs reopened(folder);
+  EXPECT_EQ(reopened.GetFloat("speed"), 3.0f);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Ways a player's file can go bad; each must be set aside intact and replaced by a fresh store.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& file)> apply;
+};
+
+std::vector<Damage> Damages() {
+  return {
+      {"garbage bytes",
+       [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not a store"); }},
+      {"a database of another shape",
+       [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs(key TEXT, value);"); }},
+      {"a damaged page",
+       [](const fs::path& file) {
+         {
+           Prefs prefs(file.parent_path());
+           for (int i = 0; i < 300; ++i) prefs.SetInt("key" + std::to_string(i), i);
+         }
+         std::string bytes = ReadBytes(file);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         bytes.replace(4096, 4096, std::string(4096, '\xff'));
+         WriteBytes(file, bytes);
+       }},
+  };
+}
+
+TEST_F(PrefsTest, AnUnreadableFileIsSetAsideAndAFreshStoreStarts) {
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    TempDir caseDir;
+    const fs::path file = caseDir.path() / "prefs.sqlite";
+    damage.apply(file);
+    const std::string original = ReadBytes(file);
+
+    LogLines log;
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_FALSE(prefs.HasKey("key1"));
+      prefs.SetInt("fresh", 1);
+    }
+    const std::vector<fs::path> broken = BrokenFiles(caseDir.path());
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_TRUE(ReadBytes(broken[0]) == original) << "the broken file was changed";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(broken[0].filename().string()), std::string::npos) << log.lines[0];
+
+    Prefs reopened(caseDir.path());
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+}
+
+TEST_F(PrefsTest, EveryBrokenFileIsKeptUnderItsOwnName) {
+  const fs::path file = folder / "prefs.sqlite";
+  fs::create_directories(folder);
+  LogLines log;
+  for (const char* content : {"first broken file", "second broken file"}) {
+    WriteBytes(file, std::string(4096, '#') + content);
+    Prefs prefs(folder);  // likely within the same second: the names must still differ
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& broken : BrokenFiles(folder)) kept.push_back(ReadBytes(broken).substr(4096));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first broken file", "second broken file"}));
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(saved_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  void Set(const std::optional<std::string>& value) {
+    value ? ::setenv(name_, value->c_str(), 1) : ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(PrefsDefaultFolder, FollowsTheDataHomeOnlyWhenItIsAbsolute) {
+  const std::vector<std::pair<std::optional<std::string>, fs::path>> cases = {
+      {"/data/home", "/data/home/parking"},
+      {"relative/home", "/home/player/.local/share/parking"},
+      {"", "/home/player/.local/share/parking"},
+      {std::nullopt, "/home/player/.local/share/parking"},
+  };
+  ScopedEnv home("HOME", "/home/player");
+  ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
+  for (const auto& [value, expected] : cases) {
+    dataHome.Set(value);
+    EXPECT_EQ(Prefs::DefaultFolder(), expected) << value.value_or("(unset)");
+  }
+}
+
+TEST_F(PrefsTest, TheCurrentStoreIsForgottenWhenItCloses) {
+  {
+    Prefs prefs(folder);
+    Prefs::SetCurrent(&prefs);
+    EXPECT_EQ(Prefs::Current(), &prefs);
+  }
+  EXPECT_EQ(Prefs::Current(), nullptr);
+}
+
+}  // namespace
