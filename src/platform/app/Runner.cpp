@@ -47,7 +47,8 @@ void WriteDump(const Engine& engine, const std::filesystem::path& file) {
 }
 
 // Runs frames until the count is reached or a quit is asked for. Without a window yet, a
-// non-headless run paces the frames in real time.
+// non-headless run paces the frames in real time, at the game's target frame rate when it sets
+// one.
 void RunFrames(Engine& engine, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -57,7 +58,9 @@ void RunFrames(Engine& engine, const RunOptions& options) {
       engine.Tick(options.frameTime);
       continue;
     }
-    std::this_thread::sleep_until(last + std::chrono::duration<double>(options.frameTime));
+    const int target = engine.clock().targetFrameRate;
+    const double frameTime = target > 0 ? 1.0 / target : options.frameTime;
+    std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
     const auto now = Clock::now();
     engine.Tick(std::chrono::duration<double>(now - last).count());
     last = now;

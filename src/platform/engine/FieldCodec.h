@@ -39,6 +39,9 @@ struct PendingRef {
   std::string path;
   const RefScope* scope = nullptr;
   std::function<std::string(SceneObject*)> bind;
+  // The component field it fills, so that an override setting the field again can drop it.
+  const void* component = nullptr;
+  const void* field = nullptr;
 };
 
 // The state of reading one file: the pointer to the value being read, where references resolve.

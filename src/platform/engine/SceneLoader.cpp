@@ -246,7 +246,8 @@ class SceneBuilder {
     return found->create();
   }
 
-  static void ReadFields(const Json& entry, Component& component, FieldReader& reader) {
+  static void ReadFields(const Json& entry, Component& component, FieldReader& reader,
+                         bool overriding = false) {
     const ComponentType& type = *component.type();
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
@@ -257,7 +258,25 @@ class SceneBuilder {
       }
       const ComponentType::Field* field = type.FindField(key);
       if (!field) reader.Fail("unknown field '" + key + "' of " + type.name);
-      field->read(component, value, reader);
+      ReadField(*field, value, component, reader, overriding);
+    }
+  }
+
+  // An override replaces the field's value, so the references that the earlier value left
+  // pending point into storage that is gone (a list that grew) or belongs to the new value.
+  static void ReadField(const ComponentType::Field& field, const Json& value, Component& component,
+                        FieldReader& reader, bool overriding) {
+    std::vector<PendingRef>& refs = *reader.refs();
+    if (overriding) {
+      std::erase_if(refs, [&](const PendingRef& ref) {
+        return ref.component == &component && ref.field == &field;
+      });
+    }
+    const size_t first = refs.size();
+    field.read(component, value, reader);
+    for (size_t i = first; i < refs.size(); ++i) {
+      refs[i].component = &component;
+      refs[i].field = &field;
     }
   }
 
@@ -284,7 +303,7 @@ class SceneBuilder {
       Component* component = FirstOfType(target, type);
       if (!component) reader.Fail("no " + key + " on '" + target.name() + "'");
       if (!value.is_object()) reader.Fail("expected an object of fields");
-      ReadFields(value, *component, reader);
+      ReadFields(value, *component, reader, /*overriding=*/true);
     }
   }
 
