@@ -35,22 +35,24 @@ Engine::~Engine() {
   for (auto& root : roots_) Destroy(root.get());
   ProcessDeferredDestroys();
   routines_.StopAll();
+  // Last in, first out: a later subsystem may use an earlier one.
+  while (!subsystems_.empty()) subsystems_.pop_back();
   if (current_ == this) current_ = nullptr;
 }
 
 void Engine::Tick(double realSeconds) {
   clock_.BeginFrame(realSeconds);
-  for (Subsystem* s : subsystems_) s->PollInput();
+  for (auto& s : subsystems_) s->PollInput();
   RunPendingStarts();
   clock_.RunFixedSteps([this] {
     RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-    for (Subsystem* s : subsystems_) s->StepPhysics(clock_.fixedDeltaTime);
+    for (auto& s : subsystems_) s->StepPhysics(clock_.fixedDeltaTime);
   });
-  for (Subsystem* s : subsystems_) s->DispatchPointerEvents();
+  for (auto& s : subsystems_) s->DispatchPointerEvents();
   RunPhase([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   routines_.ResumeFrameWaits();
   RunPhase([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-  for (Subsystem* s : subsystems_) s->Render();
+  for (auto& s : subsystems_) s->Render();
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
   ProcessSceneLoads();
@@ -248,12 +250,9 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
   return found;
 }
 
-void Engine::AddSubsystem(Subsystem* subsystem) {
-  subsystems_.push_back(subsystem);
-}
-
-void Engine::RemoveSubsystem(Subsystem* subsystem) {
-  std::erase(subsystems_, subsystem);
+Subsystem& Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
+  subsystems_.push_back(std::move(subsystem));
+  return *subsystems_.back();
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {

@@ -74,8 +74,15 @@ class Engine {
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
 
-  void AddSubsystem(Subsystem* subsystem);
-  void RemoveSubsystem(Subsystem* subsystem);
+  // --- Subsystems (physics, input, UI, rendering, audio) ------------------------------------
+  // Owned by the engine and called in the order they were added; they outlive every scene object.
+  Subsystem& AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+  // The first subsystem that is a T, or null.
+  template <class T>
+  T* FindSubsystem() const;
+  // The engine's T, made with T(Engine&) on first use.
+  template <class T>
+  T& GetOrAddSubsystem();
 
   // --- Used by SceneObject and Component ---------------------------------------------------
   void Attach(SceneObject& object);
@@ -104,7 +111,7 @@ class Engine {
   bool orderDirty_ = true;
   std::vector<Component*> destroyComponents_;
   std::vector<SceneObject*> destroyObjects_;
-  std::vector<Subsystem*> subsystems_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::string activeScene_;
   std::string pendingScene_;
   std::shared_ptr<SceneLoadOperation> asyncLoad_;
@@ -126,6 +133,20 @@ void Engine::ForEachObject(Visit&& visit) const {
   for (const auto& root : roots_) {
     if (walk(*root)) return;
   }
+}
+
+template <class T>
+T* Engine::FindSubsystem() const {
+  for (const auto& subsystem : subsystems_) {
+    if (auto* typed = dynamic_cast<T*>(subsystem.get())) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+T& Engine::GetOrAddSubsystem() {
+  if (T* found = FindSubsystem<T>()) return *found;
+  return static_cast<T&>(AddSubsystem(std::make_unique<T>(*this)));
 }
 
 template <class T>
