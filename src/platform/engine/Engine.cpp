@@ -43,6 +43,7 @@ Engine::~Engine() {
 void Engine::Tick(double realSeconds) {
   clock_.BeginFrame(realSeconds);
   for (auto& s : subsystems_) s->PollInput();
+  for (auto& s : subsystems_) s->CompleteAsyncWork();
   RunPendingStarts();
   clock_.RunFixedSteps([this] {
     RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });

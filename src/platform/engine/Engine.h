@@ -15,10 +15,11 @@
 // The running world: its scene objects, the frame loop, routines and scene switching.
 //
 // One frame, in order:
-//   input poll -> pending Starts -> fixed steps (FixedUpdate, physics step, trigger and collision
-//   events; as many as scaled time has passed) -> UI pointer events -> Update -> routines waiting
-//   for the next frame, for time, a condition or an operation -> LateUpdate -> render -> routines
-//   waiting for the end of the frame -> deferred destroys -> a pending scene switch.
+//   input poll -> finished asynchronous work -> pending Starts -> fixed steps (FixedUpdate,
+//   physics step, trigger and collision events; as many as scaled time has passed) -> UI pointer
+//   events -> Update -> routines waiting for the next frame, for time, a condition or an
+//   operation -> LateUpdate -> render -> routines waiting for the end of the frame -> deferred
+//   destroys -> a pending scene switch.
 // Within a phase, components run in scene order: depth-first in file order, then in component
 // order. A component gets updates only after its Start, and only while it is enabled on an
 // object active in the hierarchy.

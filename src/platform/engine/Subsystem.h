@@ -6,6 +6,9 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
   virtual void PollInput() {}
+  // Hands work finished off the main thread (downloads, decoded images) to its operations, so
+  // that their waiting routines resume in this frame.
+  virtual void CompleteAsyncWork() {}
   // One fixed step of the simulation, followed by its trigger and collision events.
   virtual void StepPhysics(float /*fixedDeltaTime*/) {}
   virtual void DispatchPointerEvents() {}
