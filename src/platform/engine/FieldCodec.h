@@ -18,7 +18,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
-using Json = nlohmann::json;
+// Objects keep their keys in file order, so fields are read, and faults reported, in that order.
+using Json = nlohmann::ordered_json;
 
 // A refused scene file: the message names the file, the JSON pointer and the reason.
 class SceneError : public std::runtime_error {

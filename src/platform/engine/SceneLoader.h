@@ -17,7 +17,7 @@ class SceneBuilder;
 // A parsed scene or prefab file and the name it is reported under.
 struct SceneDocument {
   std::string display;  // "assets/scenes/Game.json"
-  std::shared_ptr<const nlohmann::json> json;
+  std::shared_ptr<const nlohmann::ordered_json> json;
 };
 
 // Prefab files read so far, by prefab name.
@@ -51,7 +51,7 @@ class SceneLoader {
   SceneDocument ReadPrefab(std::string_view prefabName) const;
   // Reads, ahead of building, the prefabs a document uses (and theirs), so that building does
   // not wait for the disk. Files that fail are left for the builder to report.
-  void Preload(const nlohmann::json& document, PrefabCache& cache, int depth = 0) const;
+  void Preload(const nlohmann::ordered_json& document, PrefabCache& cache, int depth = 0) const;
 
  private:
   SceneDocument Read(std::string_view folder, std::string_view name) const;
