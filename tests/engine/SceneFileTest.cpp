@@ -24,7 +24,21 @@ namespace fs = std::filesystem;
 
 namespace {
 enum class Gear { Park, Drive, Reverse };
+
+// A group of settings nested in a component.
+struct Tuning {
+  float grip = 1.0f;
+  Ref<SceneObject> anchor;
+  std::vector<int32_t> gears;
+};
 }  // namespace
+
+template <>
+struct RecordFields<Tuning> {
+  static constexpr std::tuple list{RecordField{"grip", &Tuning::grip},
+                                   RecordField{"anchor", &Tuning::anchor},
+                                   RecordField{"gears", &Tuning::gears}};
+};
 
 template <>
 struct EnumNames<Gear> {
@@ -55,6 +69,7 @@ class Probe : public Component {
   Ref<Probe> partner;
   std::vector<Ref<SceneObject>> targets;
   Event onPress;
+  Tuning tuning;
 
   int updates = 0;
   void Update() override { ++updates; }
@@ -92,6 +107,7 @@ const ComponentRegistration<Probe> registration("FileProbe", [](auto& type) {
       .Field("partner", &Probe::partner)
       .Field("targets", &Probe::targets)
       .Field("onPress", &Probe::onPress)
+      .Field("tuning", &Probe::tuning)
       .Operation("Ping", &Probe::Ping)
       .Operation("TakeInt", &Probe::TakeInt)
       .Operation("TakeFloat", &Probe::TakeFloat)
@@ -388,6 +404,32 @@ TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndAdditionsWithoutSharingStat
   EXPECT_FALSE(boxB.activeSelf());
   EXPECT_EQ(calls.size(), 1u);
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SceneFileTest, NestedSettingsReadByNameAndOverridesChangeOnlyWhatTheyName) {
+  WritePrefab("Rig", R"({"name": "Rig", "children": [{"name": "Arm"}],
+    "components": [{"type": "FileProbe",
+                    "tuning": {"grip": 1.5, "anchor": ".", "gears": [1, 2]}}]})");
+  WriteScene("Rigs", R"({"objects": [
+    {"prefab": "Rig", "name": "Grippy", "overrides": {"": {"FileProbe": {"tuning": {"grip": 3}}}}},
+    {"prefab": "Rig", "name": "Moved",
+     "overrides": {"": {"FileProbe": {"tuning": {"anchor": "Moved/Arm", "gears": [4, 5, 6]}}}}}
+  ]})");
+  ASSERT_TRUE(engine_.LoadSceneNow("Rigs")) << (log_.empty() ? "" : log_[0]);
+  const Tuning& grippy = ProbeOn("Grippy").tuning;
+  EXPECT_FLOAT_EQ(grippy.grip, 3.0f);
+  EXPECT_EQ(grippy.anchor.get(), &Object("Grippy"));  // the prefab's reference still binds
+  EXPECT_EQ(grippy.gears, std::vector<int32_t>({1, 2}));
+  const Tuning& moved = ProbeOn("Moved").tuning;
+  EXPECT_FLOAT_EQ(moved.grip, 1.5f);
+  EXPECT_EQ(moved.anchor.get(), &Object("Moved/Arm"));
+  EXPECT_EQ(moved.gears, std::vector<int32_t>({4, 5, 6}));
+
+  WriteScene("BadRig", R"({"objects": [{"name": "R",
+    "components": [{"type": "FileProbe", "tuning": {"grip": 1, "slip": 2}}]}]})");
+  EXPECT_FALSE(engine_.LoadSceneNow("BadRig"));
+  EXPECT_EQ(log_.back(),
+            "assets/scenes/BadRig.json: /objects/0/components/0/tuning/slip: unknown field 'slip'");
 }
 
 TEST_F(SceneFileTest, EventsCallTheBoundOperationsInOrder) {

@@ -120,7 +120,7 @@ EventArg ReadArg(const Json& json, ArgKind kind, FieldReader& r, Event::Binding&
     case ArgKind::Object:
       break;
   }
-  field_codec::DeferRef(json, r, [&binding](SceneObject* object) {
+  field_codec::DeferRef(json, r, &binding, [&binding](SceneObject* object) {
     binding.arg = Ref<SceneObject>(object);
     return std::string();
   });
@@ -143,13 +143,14 @@ void ReadBinding(const Json& json, Event::Binding& binding, FieldReader& r) {
     const auto target = json.find("target");
     if (target == json.end() || target->is_null()) r.Fail("missing target object");
     const bool onObject = &type == &Event::ObjectOperations();
-    field_codec::DeferRef(*target, r, [&binding, onObject](SceneObject* object) -> std::string {
-      if (!onObject && !ComponentOfType(*object, binding.type)) {
-        return "no " + binding.type->name;
-      }
-      binding.target = object;
-      return {};
-    });
+    field_codec::DeferRef(*target, r, &binding,
+                          [&binding, onObject](SceneObject* object) -> std::string {
+                            if (!onObject && !ComponentOfType(*object, binding.type)) {
+                              return "no " + binding.type->name;
+                            }
+                            binding.target = object;
+                            return {};
+                          });
   }
   if (const auto arg = json.find("arg"); arg != json.end()) {
     FieldReader::Step step(r, "arg");
@@ -162,6 +163,7 @@ void ReadBinding(const Json& json, Event::Binding& binding, FieldReader& r) {
 void FieldCodec<Event>::Read(const Json& j, Event& v, FieldReader& r) {
   const size_t count = field_codec::ArraySize(j, r);
   auto& bindings = v.bindings();
+  r.ForgetRefsInto(bindings.data(), bindings.size() * sizeof(Event::Binding));
   bindings.clear();
   bindings.resize(count);
   for (size_t i = 0; i < count; ++i) {

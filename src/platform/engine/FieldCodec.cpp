@@ -29,8 +29,18 @@ void FieldReader::Fail(std::string_view reason) const {
   throw SceneError(where() + ": " + std::string(reason));
 }
 
-void FieldReader::Defer(std::string path, std::function<std::string(SceneObject*)> bind) {
-  refs_->push_back({where(), std::move(path), scope_, std::move(bind)});
+void FieldReader::Defer(std::string path, const void* slot,
+                        std::function<std::string(SceneObject*)> bind) {
+  refs_->push_back({where(), std::move(path), scope_, std::move(bind), slot});
+}
+
+void FieldReader::ForgetRefsInto(const void* begin, size_t bytes) {
+  if (!overriding_ || bytes == 0) return;
+  const auto* first = static_cast<const char*>(begin);
+  std::erase_if(*refs_, [&](const PendingRef& ref) {
+    const auto* slot = static_cast<const char*>(ref.slot);
+    return slot >= first && slot < first + bytes;
+  });
 }
 
 FieldReader::Step::Step(FieldReader& reader, std::string_view token)
@@ -108,13 +118,22 @@ const Json& Element(const Json& json, size_t index) {
   return json[index];
 }
 
-void DeferRef(const Json& json, FieldReader& reader,
+void DeferRef(const Json& json, FieldReader& reader, const void* slot,
               std::function<std::string(SceneObject*)> bind) {
   if (json.is_null()) return;
   if (!json.is_string() || json.get_ref<const std::string&>().empty()) {
     reader.Fail("expected an object path or null");
   }
-  reader.Defer(json.get<std::string>(), std::move(bind));
+  reader.Defer(json.get<std::string>(), slot, std::move(bind));
+}
+
+void ForEachMember(const Json& json, FieldReader& reader,
+                   const std::function<void(const std::string& key, const Json& value)>& read) {
+  if (!json.is_object()) reader.Fail("expected an object of fields");
+  for (const auto& [key, value] : json.items()) {
+    FieldReader::Step step(reader, key);
+    read(key, value);
+  }
 }
 
 std::string_view TypeNameOf(const std::type_info& cls) {

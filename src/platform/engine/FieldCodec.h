@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -40,9 +41,7 @@ struct PendingRef {
   std::string path;
   const RefScope* scope = nullptr;
   std::function<std::string(SceneObject*)> bind;
-  // The component field it fills, so that an override setting the field again can drop it.
-  const void* component = nullptr;
-  const void* field = nullptr;
+  const void* slot = nullptr;  // the storage it fills
 };
 
 // The state of reading one file: the pointer to the value being read, where references resolve.
@@ -53,7 +52,11 @@ class FieldReader {
       : file_(std::move(file)), pointer_(std::move(pointer)), scope_(scope), refs_(refs) {}
 
   [[noreturn]] void Fail(std::string_view reason) const;
-  void Defer(std::string path, std::function<std::string(SceneObject*)> bind);
+  void Defer(std::string path, const void* slot, std::function<std::string(SceneObject*)> bind);
+  // An override writes over values that may still wait for their references: a list that is
+  // read again frees its old elements. Forgets the references bound for `bytes` at `begin`.
+  void ForgetRefsInto(const void* begin, size_t bytes);
+  void setOverriding(bool overriding) { overriding_ = overriding; }
   std::string where() const { return file_ + ": " + pointer_; }
 
   const std::string& file() const { return file_; }
@@ -80,6 +83,7 @@ class FieldReader {
   std::string pointer_;
   const RefScope* scope_;
   std::vector<PendingRef>* refs_;
+  bool overriding_ = false;
 };
 
 // Names of an enum's values, in value order:
@@ -104,7 +108,11 @@ size_t ReadEnum(const Json& json, const FieldReader& reader, const std::string_v
 size_t ArraySize(const Json& json, const FieldReader& reader);
 const Json& Element(const Json& json, size_t index);
 // A path string or null; null leaves the reference empty.
-void DeferRef(const Json& json, FieldReader& reader, std::function<std::string(SceneObject*)> bind);
+void DeferRef(const Json& json, FieldReader& reader, const void* slot,
+              std::function<std::string(SceneObject*)> bind);
+// Calls `read(key, value)` for every member of a JSON object; fails on anything else.
+void ForEachMember(const Json& json, FieldReader& reader,
+                   const std::function<void(const std::string& key, const Json& value)>& read);
 std::string_view TypeNameOf(const std::type_info& cls);
 
 }  // namespace field_codec
@@ -165,6 +173,7 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& v, FieldReader& r) {
     const size_t count = field_codec::ArraySize(j, r);
+    r.ForgetRefsInto(v.data(), v.size() * sizeof(T));
     v.clear();
     v.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -182,7 +191,8 @@ struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& v, FieldReader& r) {
     v = nullptr;
     Ref<T>* target = &v;
-    field_codec::DeferRef(j, r, [target](SceneObject* object) -> std::string {
+    r.ForgetRefsInto(target, sizeof *target);
+    field_codec::DeferRef(j, r, target, [target](SceneObject* object) -> std::string {
       if constexpr (std::is_same_v<T, SceneObject>) {
         *target = object;
         return {};
@@ -193,5 +203,45 @@ struct FieldCodec<Ref<T>> {
         return {};
       }
     });
+  }
+};
+
+// Plain records nested in a component (a group of settings) read as JSON objects by field name;
+// fields not in the file keep their values. Describe one next to its struct:
+//   template <> struct RecordFields<FuelSystem> {
+//     static constexpr std::tuple list{RecordField{"FualInterval", &FuelSystem::FualInterval}};
+//   };
+template <class T, class F>
+struct RecordField {
+  const char* name;
+  F T::*member;
+};
+
+template <class T>
+struct RecordFields;
+
+template <class T>
+concept Record = requires {
+  RecordFields<T>::list;
+};
+
+template <Record T>
+struct FieldCodec<T> {
+  static void Read(const Json& j, T& v, FieldReader& r) {
+    field_codec::ForEachMember(j, r, [&](const std::string& key, const Json& value) {
+      const bool known = std::apply(
+          [&](const auto&... fields) { return (ReadIfNamed(fields, key, value, v, r) || ...); },
+          RecordFields<T>::list);
+      if (!known) r.Fail("unknown field '" + key + "'");
+    });
+  }
+
+ private:
+  template <class F>
+  static bool ReadIfNamed(const RecordField<T, F>& field, const std::string& key, const Json& value,
+                          T& v, FieldReader& r) {
+    if (key != field.name) return false;
+    FieldCodec<F>::Read(value, v.*field.member, r);
+    return true;
   }
 };

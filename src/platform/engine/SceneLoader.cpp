@@ -246,8 +246,7 @@ class SceneBuilder {
     return found->create();
   }
 
-  static void ReadFields(const Json& entry, Component& component, FieldReader& reader,
-                         bool overriding = false) {
+  static void ReadFields(const Json& entry, Component& component, FieldReader& reader) {
     const ComponentType& type = *component.type();
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
@@ -258,30 +257,13 @@ class SceneBuilder {
       }
       const ComponentType::Field* field = type.FindField(key);
       if (!field) reader.Fail("unknown field '" + key + "' of " + type.name);
-      ReadField(*field, value, component, reader, overriding);
-    }
-  }
-
-  // An override replaces the field's value, so the references that the earlier value left
-  // pending point into storage that is gone (a list that grew) or belongs to the new value.
-  static void ReadField(const ComponentType::Field& field, const Json& value, Component& component,
-                        FieldReader& reader, bool overriding) {
-    std::vector<PendingRef>& refs = *reader.refs();
-    if (overriding) {
-      std::erase_if(refs, [&](const PendingRef& ref) {
-        return ref.component == &component && ref.field == &field;
-      });
-    }
-    const size_t first = refs.size();
-    field.read(component, value, reader);
-    for (size_t i = first; i < refs.size(); ++i) {
-      refs[i].component = &component;
-      refs[i].field = &field;
+      field->read(component, value, reader);
     }
   }
 
   void ApplyOverrides(const Task& task) {
     FieldReader reader = task.origin.Reader(refs_);
+    reader.setOverriding(true);
     FieldReader::Step step(reader, "overrides");
     const Json& overrides = (*task.origin.node)["overrides"];
     if (!overrides.is_object()) reader.Fail("expected an object of object paths");
@@ -303,7 +285,7 @@ class SceneBuilder {
       Component* component = FirstOfType(target, type);
       if (!component) reader.Fail("no " + key + " on '" + target.name() + "'");
       if (!value.is_object()) reader.Fail("expected an object of fields");
-      ReadFields(value, *component, reader, /*overriding=*/true);
+      ReadFields(value, *component, reader);
     }
   }
 
