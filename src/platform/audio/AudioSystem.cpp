@@ -1,0 +1,133 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+class SilentDevice : public AudioDevice {
+ public:
+  bool pullsOnItsOwn() const override { return false; }
+};
+
+// SDL2_mixer opens the device and converts formats; our mixer fills its music hook, which gives
+// us pitch and per-voice control that its chunk channels lack.
+class MixerDevice : public AudioDevice {
+ public:
+  explicit MixerDevice(Mixer& mixer) : mixer_(mixer) { buffer_.resize(8192); }
+  ~MixerDevice() override {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    if (Mix_OpenAudioDevice(Mixer::kOutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+      error = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    Mix_HookMusic(&MixerDevice::Pull, this);
+    return true;
+  }
+
+  bool pullsOnItsOwn() const override { return true; }
+
+ private:
+  static void Pull(void* self, Uint8* stream, int bytes) {
+    static_cast<MixerDevice*>(self)->Fill(reinterpret_cast<Sint16*>(stream),
+                                          static_cast<size_t>(bytes) / sizeof(Sint16));
+  }
+
+  void Fill(Sint16* out, size_t samples) {
+    if (buffer_.size() < samples) buffer_.resize(samples);  // only if the device asks for more
+    std::fill_n(buffer_.begin(), samples, 0.0f);
+    mixer_.Mix(buffer_.data(), samples / 2);
+    for (size_t i = 0; i < samples; ++i) {
+      out[i] = static_cast<Sint16>(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f);
+    }
+  }
+
+  Mixer& mixer_;
+  std::vector<float> buffer_;
+};
+
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine) : AudioSystem(engine, std::make_unique<SilentDevice>()) {}
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
+    : engine_(engine), mixer_(std::make_unique<Mixer>()), device_(std::move(device)) {}
+
+AudioSystem::~AudioSystem() {
+  device_.reset();  // stops pulling before the mixer goes
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
+  auto system = std::make_unique<AudioSystem>(engine);
+  auto device = std::make_unique<MixerDevice>(*system->mixer_);
+  std::string error;
+  if (device->Open(error)) {
+    system->device_ = std::move(device);
+  } else {
+    Log::Write("no sound: " + error);
+  }
+  return system;
+}
+
+AudioSystem* AudioSystem::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->GetOrAddSubsystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  mixer_->SetMasterVolume(volume_);
+}
+
+void AudioSystem::setListenerPaused(bool paused) {
+  paused_ = paused;
+  UpdateHold();
+}
+
+void AudioSystem::setFocusLost(bool lost) {
+  focusLost_ = lost;
+  UpdateHold();
+}
+
+void AudioSystem::UpdateHold() {
+  mixer_->SetHeld(paused_ || focusLost_);
+}
+
+void AudioSystem::Register(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+    sources_.push_back(source);
+  }
+}
+
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase(sources_, source);
+}
+
+void AudioSystem::CompleteAsyncWork() {
+  if (device_->pullsOnItsOwn()) return;
+  // Silent output still plays time forward, so that clips end when they would have.
+  const auto frames = static_cast<size_t>(engine_.clock().unscaledDeltaTime * Mixer::kOutputRate);
+  scratch_.assign(2 * frames, 0.0f);
+  mixer_->Mix(scratch_.data(), frames);
+}
+
+void AudioSystem::Render() {
+  for (AudioSource* source : sources_) source->SyncSettings();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/engine/Subsystem.h"
+
+class Engine;
+class AudioSource;
+
+// Where mixed sound goes: the speakers through SDL2_mixer, or nowhere (headless runs and tests,
+// where the mixer still advances by each frame's real time so that clips end on schedule).
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // True when the device pulls the mix on its own thread.
+  virtual bool pullsOnItsOwn() const = 0;
+};
+
+// The engine's sound: the mixer, the output device, the global listener's volume and pause, and
+// the sources of the running scenes.
+class AudioSystem : public Subsystem {
+ public:
+  // Silent output.
+  explicit AudioSystem(Engine& engine);
+  AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device);
+  ~AudioSystem() override;
+
+  // The speakers, or silent output with one log line when no audio device can be opened.
+  static std::unique_ptr<AudioSystem> OpenSpeakers(Engine& engine);
+  static AudioSystem* Current();
+
+  Mixer& mixer() { return *mixer_; }
+  bool silent() const { return !device_->pullsOnItsOwn(); }
+
+  float listenerVolume() const { return volume_; }
+  void setListenerVolume(float volume);
+  bool listenerPaused() const { return paused_; }
+  void setListenerPaused(bool paused);
+  // The window lost or regained the focus.
+  void setFocusLost(bool lost);
+
+  void Register(AudioSource* source);
+  void Unregister(AudioSource* source);
+
+  void CompleteAsyncWork() override;
+  // Hands this frame's source settings (volume, pitch, mute, loop) to the mixer.
+  void Render() override;
+
+ private:
+  void UpdateHold();
+
+  Engine& engine_;
+  std::unique_ptr<Mixer> mixer_;  // before the device, which may still be pulling from it
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioSource*> sources_;
+  std::vector<float> scratch_;
+  float volume_ = 1.0f;
+  bool paused_ = false;
+  bool focusLost_ = false;
+};

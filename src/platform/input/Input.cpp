@@ -1,0 +1,316 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+// Keyboard axes move toward their target at this rate per second and fall back at the same rate.
+constexpr float kAxisSensitivity = 3.0f;
+constexpr float kPointerAxisScale = 0.1f;
+
+float MoveTowards(float value, float target, float maxStep) {
+  if (std::abs(target - value) <= maxStep) return target;
+  return value + (target > value ? maxStep : -maxStep);
+}
+
+float LargerMagnitude(float a, float b) {
+  return std::abs(a) >= std::abs(b) ? a : b;
+}
+
+float DeadZone(float v) {
+  return std::abs(v) < Input::kStickDeadZone ? 0.0f : v;
+}
+
+KeyCode KeyOfButton(GamepadButton button) {
+  switch (button) {
+    case GamepadButton::South:
+      return KeyCode::Space;
+    case GamepadButton::West:
+      return KeyCode::R;
+    case GamepadButton::North:
+      return KeyCode::C;
+    case GamepadButton::Start:
+    case GamepadButton::East:
+      return KeyCode::Escape;
+    default:
+      return KeyCode::None;
+  }
+}
+
+bool ValidButton(int button) {
+  return button >= 0 && button < 3;
+}
+
+void WarnUnknownAxis(std::string_view name) {
+  Log::Write("Input: no axis named \"" + std::string(name) + "\"");
+}
+
+}  // namespace
+
+Input::Input(Engine& engine) : engine_(engine) {}
+
+Input* Input::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->GetOrAddSubsystem<Input>() : nullptr;
+}
+
+bool Input::GetKey(KeyCode k) {
+  const Input* in = Current();
+  return in && in->key(k);
+}
+bool Input::GetKeyDown(KeyCode k) {
+  const Input* in = Current();
+  return in && in->keyDown(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+  const Input* in = Current();
+  return in && in->keyUp(k);
+}
+float Input::GetAxis(std::string_view name) {
+  const Input* in = Current();
+  return in ? in->axis(name) : 0.0f;
+}
+float Input::GetAxisRaw(std::string_view name) {
+  const Input* in = Current();
+  return in ? in->axisRaw(name) : 0.0f;
+}
+bool Input::GetMouseButton(int button) {
+  const Input* in = Current();
+  return in && in->mouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+  const Input* in = Current();
+  return in && in->mouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+  const Input* in = Current();
+  return in && in->mouseButtonUp(button);
+}
+glm::vec2 Input::mousePosition() {
+  const Input* in = Current();
+  return in ? in->pointerPosition() : glm::vec2(0.0f);
+}
+int32_t Input::touchCount() {
+  const Input* in = Current();
+  return in ? static_cast<int32_t>(in->touches().size()) : 0;
+}
+Touch Input::GetTouch(int32_t index) {
+  const Input* in = Current();
+  if (!in || index < 0 || index >= static_cast<int32_t>(in->touches().size())) return {};
+  return in->touches()[static_cast<size_t>(index)];
+}
+glm::vec3 Input::acceleration() {
+  const Input* in = Current();
+  return in ? in->deviceAcceleration() : glm::vec3(0.0f);
+}
+
+float Input::KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minusAlt) const {
+  const bool p = key(plus) || key(plusAlt);
+  const bool m = key(minus) || key(minusAlt);
+  return static_cast<float>(p) - static_cast<float>(m);
+}
+
+float Input::StickHorizontal() const {
+  return DeadZone(pad_[static_cast<size_t>(GamepadAxis::LeftX)]);
+}
+
+float Input::StickVertical() const {
+  // Stick up reads negative on the device; the right trigger drives, the left one brakes.
+  const float stick = -DeadZone(pad_[static_cast<size_t>(GamepadAxis::LeftY)]);
+  const float triggers = pad_[static_cast<size_t>(GamepadAxis::RightTrigger)] -
+                         pad_[static_cast<size_t>(GamepadAxis::LeftTrigger)];
+  return LargerMagnitude(stick, DeadZone(triggers));
+}
+
+float Input::axis(std::string_view name) const {
+  if (name == "Horizontal") return LargerMagnitude(horizontal_.value, StickHorizontal());
+  if (name == "Vertical") return LargerMagnitude(vertical_.value, StickVertical());
+  if (name == "Mouse X") return mouseDelta_.x * kPointerAxisScale;
+  if (name == "Mouse Y") return mouseDelta_.y * kPointerAxisScale;
+  if (name == "Mouse ScrollWheel") return wheelFrame_ * kPointerAxisScale;
+  WarnUnknownAxis(name);
+  return 0.0f;
+}
+
+float Input::axisRaw(std::string_view name) const {
+  using K = KeyCode;
+  if (name == "Horizontal") {
+    return LargerMagnitude(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), StickHorizontal());
+  }
+  if (name == "Vertical") {
+    return LargerMagnitude(KeyPair(K::UpArrow, K::DownArrow, K::W, K::S), StickVertical());
+  }
+  return axis(name);
+}
+
+bool Input::mouseButton(int button) const {
+  return ValidButton(button) && mouseHeldFrame_[static_cast<size_t>(button)];
+}
+bool Input::mouseButtonDown(int button) const {
+  return ValidButton(button) && mouseDownFrame_[static_cast<size_t>(button)];
+}
+bool Input::mouseButtonUp(int button) const {
+  return ValidButton(button) && mouseUpFrame_[static_cast<size_t>(button)];
+}
+
+void Input::KeyDown(KeyCode k) {
+  if (k == KeyCode::None || held_[Index(k)]) return;  // key repeat
+  held_[Index(k)] = true;
+  pressedSincePoll_[Index(k)] = true;
+}
+
+void Input::KeyUp(KeyCode k) {
+  if (k == KeyCode::None || !held_[Index(k)]) return;
+  held_[Index(k)] = false;
+  releasedSincePoll_[Index(k)] = true;
+}
+
+void Input::Tap(KeyCode k) {
+  KeyDown(k);
+  KeyUp(k);
+}
+
+void Input::MouseMoved(glm::vec2 position) {
+  mouse_ = position;
+  if (Pointer* p = FindPointer(true, 0)) p->position = position;
+}
+
+void Input::MouseButton(int button, bool down) {
+  if (!ValidButton(button)) return;
+  const auto b = static_cast<size_t>(button);
+  if (mouseHeld_[b] == down) return;
+  mouseHeld_[b] = down;
+  (down ? mousePressedSincePoll_ : mouseReleasedSincePoll_)[b] = true;
+  if (button != 0) return;
+  // On desktop the left button is a finger.
+  if (down) {
+    PressPointer(true, 0, mouse_);
+  } else {
+    ReleasePointer(FindPointer(true, 0), mouse_);
+  }
+}
+
+void Input::MouseWheel(float steps) {
+  wheelSincePoll_ += steps;
+}
+
+void Input::FingerDown(int64_t finger, glm::vec2 position) {
+  PressPointer(false, finger, position);
+}
+
+void Input::FingerMoved(int64_t finger, glm::vec2 position) {
+  if (Pointer* p = FindPointer(false, finger)) p->position = position;
+}
+
+void Input::FingerUp(int64_t finger, glm::vec2 position) {
+  ReleasePointer(FindPointer(false, finger), position);
+}
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+  if (axis == GamepadAxis::Count || !std::isfinite(value)) return;
+  pad_[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool down) {
+  const KeyCode k = KeyOfButton(button);
+  if (down) {
+    KeyDown(k);
+  } else {
+    KeyUp(k);
+  }
+}
+
+void Input::SetAcceleration(glm::vec3 gravityUnits) {
+  acceleration_ = gravityUnits;
+}
+
+void Input::ReleaseAll() {
+  for (size_t i = 0; i < kKeyCount; ++i) KeyUp(static_cast<KeyCode>(i));
+  for (int b = 0; b < 3; ++b) MouseButton(b, false);
+  for (Pointer& p : pointers_) {
+    if (p.inUse) ReleasePointer(&p, p.position);
+  }
+  pad_.fill(0.0f);
+}
+
+Input::Pointer* Input::FindPointer(bool fromMouse, int64_t finger) {
+  for (Pointer& p : pointers_) {
+    if (p.inUse && !p.released && p.fromMouse == fromMouse && (fromMouse || p.finger == finger)) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+void Input::PressPointer(bool fromMouse, int64_t finger, glm::vec2 position) {
+  if (FindPointer(fromMouse, finger)) return;
+  for (Pointer& p : pointers_) {
+    if (p.inUse) continue;
+    p = Pointer{true, fromMouse, finger, true, false, position, position};
+    return;
+  }
+}
+
+void Input::ReleasePointer(Pointer* pointer, glm::vec2 position) {
+  if (!pointer) return;
+  pointer->position = position;
+  pointer->released = true;
+}
+
+void Input::SmoothedAxis::Step(float target, float dt) {
+  // Reversing snaps through zero, so that steering left after right does not drag.
+  if (target != 0.0f && value != 0.0f && (target > 0.0f) != (value > 0.0f)) value = 0.0f;
+  value = MoveTowards(value, target, kAxisSensitivity * dt);
+}
+
+void Input::PollInput() {
+  downFrame_ = pressedSincePoll_;
+  upFrame_ = releasedSincePoll_;
+  pressedSincePoll_.reset();
+  releasedSincePoll_.reset();
+  for (size_t b = 0; b < 3; ++b) {
+    mouseDownFrame_[b] = std::exchange(mousePressedSincePoll_[b], false);
+    mouseUpFrame_[b] = std::exchange(mouseReleasedSincePoll_[b], false);
+    mouseHeldFrame_[b] = mouseHeld_[b] || mouseDownFrame_[b];
+  }
+  mouseDelta_ = mouse_ - polledMouse_;
+  polledMouse_ = mouse_;
+  wheelFrame_ = std::exchange(wheelSincePoll_, 0.0f);
+  const float dt = engine_.clock().unscaledDeltaTime;
+  using K = KeyCode;
+  horizontal_.Step(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), dt);
+  vertical_.Step(KeyPair(K::UpArrow, K::DownArrow, K::W, K::S), dt);
+  PollPointers();
+}
+
+void Input::PollPointers() {
+  touches_.clear();
+  for (size_t i = 0; i < pointers_.size(); ++i) {
+    Pointer& p = pointers_[i];
+    if (!p.inUse) continue;
+    Touch touch;
+    touch.fingerId = static_cast<int32_t>(i);
+    touch.position = p.position;
+    if (p.began) {
+      // A tap that began and ended between two polls still shows Began, then Ended.
+      p.began = false;
+      touch.phase = TouchPhase::Began;
+    } else {
+      touch.deltaPosition = p.position - p.polled;
+      if (p.released) {
+        touch.phase = TouchPhase::Ended;
+        p.inUse = false;
+      } else {
+        touch.phase =
+            touch.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+      }
+    }
+    p.polled = p.position;
+    touches_.push_back(touch);
+  }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Subsystem.h"
+#include "platform/input/KeyCode.h"
+
+class Engine;
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger (or the mouse, on desktop) as seen in this frame. Positions are pixels of the
+// drawable, from the lower-left corner, y up.
+struct Touch {
+  int32_t fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};  // movement since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class GamepadButton : uint8_t { South, East, West, North, Start, Back, Count };
+
+// Keys, named axes, the pointer, touches and the device's acceleration, sampled once per frame
+// at the input poll. Device events from the window and scripted input from tests go through the
+// same feed functions and take effect at the next poll, so a test drives exactly the path a
+// player does.
+//
+// Axes: "Horizontal" and "Vertical" (arrows, WASD and the left stick; keys are smoothed toward
+// their target and snap back through zero when reversed), "Mouse X" and "Mouse Y" (pointer
+// movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame × 0.1).
+// Gamepad buttons act as the keys the game reads: South = Space, West = R, North = C,
+// Start and East = Escape.
+class Input : public Subsystem {
+ public:
+  static constexpr int kMaxPointers = 10;
+  static constexpr float kStickDeadZone = 0.19f;
+
+  explicit Input(Engine& engine);
+
+  // --- For game code: the running engine's input ----------------------------------------
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static float GetAxis(std::string_view name);
+  static float GetAxisRaw(std::string_view name);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static glm::vec2 mousePosition();
+  static int32_t touchCount();
+  static Touch GetTouch(int32_t index);
+  static glm::vec3 acceleration();
+  static Input* Current();
+
+  // --- Frame state of this instance ---------------------------------------------------------
+  bool key(KeyCode k) const { return held_[Index(k)] || downFrame_[Index(k)]; }
+  bool keyDown(KeyCode k) const { return downFrame_[Index(k)]; }
+  bool keyUp(KeyCode k) const { return upFrame_[Index(k)]; }
+  float axis(std::string_view name) const;
+  float axisRaw(std::string_view name) const;
+  bool mouseButton(int button) const;
+  bool mouseButtonDown(int button) const;
+  bool mouseButtonUp(int button) const;
+  glm::vec2 pointerPosition() const { return polledMouse_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  glm::vec3 deviceAcceleration() const { return acceleration_; }
+
+  // --- Feed: device events and scripted input -----------------------------------------------
+  void KeyDown(KeyCode k);
+  void KeyUp(KeyCode k);
+  // Presses and releases within one frame: pressed this frame, not held.
+  void Tap(KeyCode k);
+  void MouseMoved(glm::vec2 position);
+  void MouseButton(int button, bool down);
+  void MouseWheel(float steps);
+  void FingerDown(int64_t finger, glm::vec2 position);
+  void FingerMoved(int64_t finger, glm::vec2 position);
+  void FingerUp(int64_t finger, glm::vec2 position);
+  void SetGamepadAxis(GamepadAxis axis, float value);  // -1 … 1 (triggers 0 … 1)
+  void SetGamepadButton(GamepadButton button, bool down);
+  void SetAcceleration(glm::vec3 gravityUnits);
+  // Forgets everything held (the window lost focus).
+  void ReleaseAll();
+
+  void PollInput() override;
+
+ private:
+  struct Pointer {
+    bool inUse = false;
+    bool fromMouse = false;
+    int64_t finger = 0;
+    bool began = false;     // not yet reported as Began
+    bool released = false;  // lifted; reported as Ended at the next poll
+    glm::vec2 position{0.0f};
+    glm::vec2 polled{0.0f};
+  };
+  struct SmoothedAxis {
+    float value = 0.0f;
+    void Step(float target, float dt);
+  };
+
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  float KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minusAlt) const;
+  float StickHorizontal() const;
+  float StickVertical() const;
+  Pointer* FindPointer(bool fromMouse, int64_t finger);
+  void PressPointer(bool fromMouse, int64_t finger, glm::vec2 position);
+  void ReleasePointer(Pointer* pointer, glm::vec2 position);
+  void PollPointers();
+
+  Engine& engine_;
+  std::bitset<kKeyCount> held_, pressedSincePoll_, releasedSincePoll_;
+  std::bitset<kKeyCount> downFrame_, upFrame_;
+  std::array<bool, 3> mouseHeld_{}, mousePressedSincePoll_{}, mouseReleasedSincePoll_{};
+  std::array<bool, 3> mouseDownFrame_{}, mouseUpFrame_{}, mouseHeldFrame_{};
+  glm::vec2 mouse_{0.0f}, polledMouse_{0.0f}, mouseDelta_{0.0f};
+  float wheelSincePoll_ = 0.0f, wheelFrame_ = 0.0f;
+  std::array<float, static_cast<size_t>(GamepadAxis::Count)> pad_{};
+  SmoothedAxis horizontal_, vertical_;
+  std::array<Pointer, kMaxPointers> pointers_{};
+  std::vector<Touch> touches_;
+  glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};  // lying flat, screen up
+};

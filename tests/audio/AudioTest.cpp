@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+ protected:
+  TempDir assets;
+  Engine engine{assets.path()};
+
+  AudioSource& Source(const char* clip, bool playOnAwake = false) {
+    auto object = std::make_unique<SceneObject>(clip);
+    auto& source = object->AddComponent<AudioSource>();
+    source.clip = AudioClip::Named(clip);
+    source.playOnAwake = playOnAwake;
+    engine.AddRoot(std::move(object));
+    return source;
+  }
+  void Seconds(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 0.05) engine.Tick(0.05);
+  }
+};
+
+TEST(AudioClipTest, EveryGameClipIsSynthesisedAndAudible) {
+  for (const char* name : {"EngineLoop", "Alarm", "Success", "Lost", "Click", "Music", "Ambient"}) {
+    const auto clip = AudioClip::Named(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip->length(), 0.02f) << name;
+    float peak = 0;
+    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.05f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+  }
+  EXPECT_FALSE(AudioClip::Named("Nothing"));
+}
+
+TEST_F(AudioTest, HeadlessOutputIsSilentYetClipsEndOnSchedule) {
+  EXPECT_TRUE(engine.GetOrAddSubsystem<AudioSystem>().silent());
+  AudioSource& click = Source("Alarm");  // 0.6 s
+  click.Play();
+  EXPECT_TRUE(click.isPlaying());
+  Seconds(0.4);
+  EXPECT_TRUE(click.isPlaying());
+  Seconds(0.4);
+  EXPECT_FALSE(click.isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakeLoopPauseResumeStop) {
+  AudioSource& music = Source("Music", /*playOnAwake=*/true);
+  music.loop = true;
+  engine.Tick(0.05);
+  EXPECT_TRUE(music.isPlaying());
+  Seconds(9.0);  // longer than the clip: it loops
+  EXPECT_TRUE(music.isPlaying());
+  const float at = music.time();
+  music.Pause();
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_TRUE(music.isPaused());
+  Seconds(1.0);
+  EXPECT_FLOAT_EQ(music.time(), at);
+  music.UnPause();
+  EXPECT_TRUE(music.isPlaying());
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_FLOAT_EQ(music.time(), 0.0f);
+}
+
+TEST_F(AudioTest, HidingTheObjectStopsItsSource) {
+  AudioSource& ambient = Source("Ambient", true);
+  engine.Tick(0.05);
+  ambient.sceneObject().SetActive(false);
+  EXPECT_FALSE(ambient.isPlaying());
+  ambient.sceneObject().SetActive(true);
+  EXPECT_TRUE(ambient.isPlaying());
+}
+
+TEST_F(AudioTest, MuteKeepsPlayingSilently) {
+  AudioSource& engineSound = Source("EngineLoop");
+  engineSound.loop = true;
+  engineSound.Play();
+  engineSound.mute = true;
+  Seconds(1.5);
+  EXPECT_TRUE(engineSound.isPlaying());
+  EXPECT_TRUE(engineSound.mute);
+}
+
+TEST_F(AudioTest, ListenerVolumeAndPauseHoldEverySource) {
+  AudioSource& alarm = Source("Alarm");
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+  AudioListener::setVolume(0.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+  AudioListener::setVolume(3.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+  alarm.Play();
+  AudioListener::setPause(true);
+  EXPECT_TRUE(AudioListener::pause());
+  Seconds(2.0);
+  EXPECT_TRUE(alarm.isPlaying());  // held, not ended
+  EXPECT_FLOAT_EQ(alarm.time(), 0.0f);
+  AudioListener::setPause(false);
+  Seconds(1.0);
+  EXPECT_FALSE(alarm.isPlaying());
+}
+
+TEST(MixerTest, PitchChangesHowFastTheClipPlays) {
+  Mixer mixer;
+  const int voice = mixer.Acquire();
+  mixer.Play(voice, AudioClip::Named("EngineLoop"), {1.0f, 2.0f, true, false});
+  std::vector<float> out(2 * 4410, 0.0f);
+  mixer.Mix(out.data(), 4410);
+  EXPECT_NEAR(mixer.Time(voice), 0.2f, 1e-3f);
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::abs(s));
+  EXPECT_GT(peak, 0.1f);
+}
+
+}  // namespace

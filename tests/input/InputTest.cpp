@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  TempDir assets;
+  Engine engine{assets.path()};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+
+  void Frame(double seconds = 0.1) { engine.Tick(seconds); }
+};
+
+TEST_F(InputTest, KeysAreHeldAndPressedOnlyInTheirFrame) {
+  input.KeyDown(KeyCode::Space);
+  Frame();
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  Frame();
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+  input.KeyUp(KeyCode::Space);
+  Frame();
+  EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+}
+
+TEST_F(InputTest, ATapBetweenTwoFramesIsStillSeenAsPressed) {
+  input.Tap(KeyCode::R);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::R));
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::R));
+}
+
+TEST_F(InputTest, KeyboardAxesAreSmoothedAndSnapWhenReversed) {
+  input.KeyDown(KeyCode::RightArrow);
+  Frame(0.1);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+  Frame(0.3);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  input.KeyUp(KeyCode::RightArrow);
+  input.KeyDown(KeyCode::A);
+  Frame(0.1);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.3f, 1e-5f);  // through zero at once
+  input.KeyUp(KeyCode::A);
+  Frame(0.05);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.15f, 1e-5f);  // falls back gradually
+}
+
+TEST_F(InputTest, VerticalFollowsWAndSAndTheStickWithADeadZone) {
+  input.KeyDown(KeyCode::S);
+  Frame(1.0);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f);
+  input.KeyUp(KeyCode::S);
+  Frame(1.0);
+  input.SetGamepadAxis(GamepadAxis::LeftY, -0.6f);  // pushed forward
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+  input.SetGamepadAxis(GamepadAxis::LeftY, -0.1f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  input.SetGamepadAxis(GamepadAxis::LeftX, 0.5f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+}
+
+TEST_F(InputTest, GamepadButtonsActAsTheGamesKeys) {
+  input.SetGamepadButton(GamepadButton::South, true);
+  input.SetGamepadButton(GamepadButton::West, true);
+  input.SetGamepadButton(GamepadButton::North, true);
+  input.SetGamepadButton(GamepadButton::Start, true);
+  Frame();
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::C));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(InputTest, PointerAxesAndWheelCountThisFrameOnly) {
+  input.MouseMoved({100, 100});
+  Frame();
+  input.MouseMoved({130, 90});
+  input.MouseWheel(2);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+}
+
+TEST_F(InputTest, TheMouseIsOneTouchWithPhaseAndMovement) {
+  input.MouseMoved({10, 20});
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  input.MouseButton(0, true);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 20));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  input.MouseMoved({16, 12});
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(6, -8));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  input.MouseButton(0, false);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, FingersGetTheirOwnIdsAndAQuickTapShowsBothPhases) {
+  input.FingerDown(77, {1, 1});
+  input.FingerDown(78, {2, 2});
+  input.FingerUp(78, {2, 2});
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  Frame();
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST_F(InputTest, AccelerationIsWhatTheDeviceOrTheTestSets) {
+  input.SetAcceleration({0.5f, 0.0f, -0.8f});
+  Frame();
+  EXPECT_FLOAT_EQ(Input::acceleration().x, 0.5f);
+}
+
+}  // namespace
