@@ -1,20 +1,75 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
 
-// A text label. Setting the same content again costs nothing, and new content reuses the
-// buffer, so labels that change every frame do not allocate.
-class Text : public Component {
+enum class TextAnchor : uint8_t {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+enum class TextEffect : uint8_t { None, Shadow, Outline };
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+template <>
+struct EnumNames<TextEffect> {
+  static constexpr std::array names{"None", "Shadow", "Outline"};
+};
+
+// A text label in DejaVu Sans. Lines break at "\n" and, when `wrap` is set, between words that
+// would run past the rectangle. The glyphs are baked at the size they appear on screen, so text
+// stays crisp at any canvas scale. A shadow or outline in `effectColor` keeps it readable over
+// the 3D view. Setting the same content again costs nothing, and new content reuses the buffer,
+// so labels that change every frame do not allocate.
+class Text : public Graphic {
  public:
+  int32_t fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;
+  bool wrap = true;
+  TextEffect effect = TextEffect::None;
+  Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
+  glm::vec2 effectDistance{1.0f, -1.0f};
+
+  Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
   const std::string& text() const { return text_; }
   void setText(std::string_view text) {
     if (text_ != text) text_.assign(text);
   }
 
+  void Build(DrawList& list, const UiRect& rect, float canvasScale) const override;
+
+  // Lines as laid out in the latest build (for tests and for measuring).
+  struct Line {
+    size_t begin = 0, end = 0;  // byte range in text()
+    float width = 0.0f;         // in pixels
+  };
+  const std::vector<Line>& lines() const { return lines_; }
+
  private:
   friend struct TextFields;
+  void BreakLines(const FontAtlas& atlas, float maxWidth) const;
+  void EmitLines(DrawList& list, const UiRect& rect, const FontAtlas& atlas, float scale,
+                 glm::vec2 offset, uint32_t rgba) const;
+
   std::string text_;
+  mutable std::vector<Line> lines_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Pixels on the CPU side: 8-bit RGBA rows from the bottom. The renderer uploads a texture when it
+// first draws it and again whenever `version` changes; the GPU copy goes with the texture.
+struct Texture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgba;
+  uint32_t version = 1;
+  bool smooth = true;  // linear filtering; off for pixel-exact pictures
+
+  Texture() = default;
+  Texture(int32_t w, int32_t h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Set and read by the renderer only.
+  uint32_t gpuName = 0;
+  uint32_t gpuVersion = 0;
+};
+
+// GPU names of textures freed since the renderer last looked; it deletes them on its thread.
+std::vector<uint32_t>& FreedTextureNames();

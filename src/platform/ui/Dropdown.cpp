@@ -1,0 +1,112 @@
+#include "platform/ui/Dropdown.h"
+
+#include <algorithm>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+void Dropdown::Awake() {
+  value_ = Clamped(value_);
+  RefreshShownValue();
+}
+
+void Dropdown::OnDisable() {
+  Selectable::OnDisable();
+  Hide();
+}
+
+int32_t Dropdown::Clamped(int32_t index) const {
+  if (options.empty()) return 0;
+  return std::clamp(index, 0, static_cast<int32_t>(options.size()) - 1);
+}
+
+void Dropdown::setValue(int32_t index) {
+  const int32_t clamped = Clamped(index);
+  if (clamped == value_) return;
+  SetValueWithoutNotify(clamped);
+  onValueChanged.Invoke(value_);
+}
+
+void Dropdown::SetValueWithoutNotify(int32_t index) {
+  value_ = Clamped(index);
+  RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+  if (Text* caption = captionText.get()) {
+    caption->setText(options.empty() ? std::string_view() : std::string_view(options[value_]));
+  }
+}
+
+void Dropdown::Show() {
+  if (options.empty() || expanded_) return;
+  const RectTransform* rect = sceneObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  opener_ = rect->placed();
+  expanded_ = true;
+  if (Engine* world = sceneObject().world()) world->GetOrAddSubsystem<UiSystem>().Open(this);
+}
+
+void Dropdown::Hide() {
+  if (!expanded_) return;
+  expanded_ = false;
+  if (Engine* world = sceneObject().world()) world->GetOrAddSubsystem<UiSystem>().Close(this);
+}
+
+void Dropdown::OnPointerClick(const PointerEvent&) {
+  Show();
+}
+
+UiRect Dropdown::ItemRect(int32_t index) const {
+  UiRect row = opener_;
+  row.alpha = 1.0f;
+  row.max.y = opener_.min.y - itemHeight * static_cast<float>(index);
+  row.min.y = row.max.y - itemHeight;
+  return row;
+}
+
+int32_t Dropdown::ItemAt(glm::vec2 screen) const {
+  for (int32_t i = 0; i < static_cast<int32_t>(options.size()); ++i) {
+    if (ItemRect(i).Contains(screen)) return i;
+  }
+  return -1;
+}
+
+void Dropdown::BuildList(DrawList& list, float canvasScale) const {
+  rowLabel_.fontSize = itemFontSize;
+  rowLabel_.color = itemTextColor;
+  rowLabel_.alignment = TextAnchor::MiddleLeft;
+  rowLabel_.wrap = false;
+  for (int32_t i = 0; i < static_cast<int32_t>(options.size()); ++i) {
+    const UiRect row = ItemRect(i);
+    rowBackground_.color = i == value_ ? chosenColor : listColor;
+    rowBackground_.Build(list, row, canvasScale);
+    UiRect inset = row;
+    inset.min.x += 10.0f;
+    rowLabel_.setText(options[static_cast<size_t>(i)]);
+    rowLabel_.Build(list, inset, canvasScale);
+  }
+}
+
+struct DropdownFields {
+  static constexpr auto value = &Dropdown::value_;
+};
+
+namespace {
+
+const ComponentRegistration<Dropdown> registration("Dropdown", [](auto& type) {
+  SelectableFields<decltype(type), Dropdown>(type);
+  type.Field("options", &Dropdown::options)
+      .Field("captionText", &Dropdown::captionText)
+      .Field("itemHeight", &Dropdown::itemHeight)
+      .Field("itemFontSize", &Dropdown::itemFontSize)
+      .Field("listColor", &Dropdown::listColor)
+      .Field("chosenColor", &Dropdown::chosenColor)
+      .Field("itemTextColor", &Dropdown::itemTextColor)
+      .Field("value", DropdownFields::value)
+      .Field("onValueChanged", &Dropdown::onValueChanged);
+});
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "platform/ui/Font.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/engine/Log.h"
+
+namespace {
+
+struct CodeRange {
+  uint32_t first;
+  uint32_t count;
+};
+// Printable ASCII, Latin-1, and the ellipsis.
+constexpr std::array<CodeRange, 3> kRanges{{{32, 95}, {160, 96}, {0x2026, 1}}};
+constexpr int kMinPixels = 4;
+constexpr int kMaxPixels = 256;
+
+int AtlasSide(int pixelSize) {
+  const double area = 192.0 * (pixelSize * 1.25) * (pixelSize * 1.25) * 0.6;
+  int side = 128;
+  while (side * side < area && side < 4096) side *= 2;
+  return side;
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(".") : exe.parent_path();
+}
+
+struct Library {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> folder;
+  std::array<std::optional<std::vector<uint8_t>>, 2> faces;
+  std::array<bool, 2> tried{};
+  std::map<std::pair<FontStyle, int>, std::unique_ptr<FontAtlas>> atlases;
+
+  const std::vector<uint8_t>* Face(FontStyle style) {
+    const auto i = static_cast<size_t>(style);
+    if (!tried[i]) {
+      tried[i] = true;
+      faces[i] = Load(style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    }
+    return faces[i] ? &*faces[i] : nullptr;
+  }
+
+  std::optional<std::vector<uint8_t>> Load(const char* name) {
+    std::vector<std::filesystem::path> places;
+    if (folder) places.push_back(*folder);
+    places.push_back(ExecutableFolder() / "fonts");
+    places.push_back(ExecutableFolder().parent_path() / "fonts");
+    for (const auto& place : places) {
+      if (auto bytes = ReadFile(place / name)) return bytes;
+    }
+    Log::Write(std::string("font ") + name + " not found: text is not drawn");
+    return std::nullopt;
+  }
+};
+
+Library& library() {
+  static Library l;
+  return l;
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face, int pixelSize) {
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, face.data(), stbtt_GetFontOffsetForIndex(face.data(), 0))) {
+    return nullptr;
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  for (int side = AtlasSide(pixelSize); side <= 4096; side *= 2) {
+    std::vector<uint8_t> coverage(static_cast<size_t>(side) * side);
+    std::array<std::vector<stbtt_packedchar>, kRanges.size()> packed;
+    std::array<stbtt_pack_range, kRanges.size()> ranges{};
+    for (size_t r = 0; r < kRanges.size(); ++r) {
+      packed[r].resize(kRanges[r].count);
+      ranges[r].font_size = static_cast<float>(pixelSize);
+      ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
+      ranges[r].num_chars = static_cast<int>(kRanges[r].count);
+      ranges[r].chardata_for_range = packed[r].data();
+    }
+    stbtt_pack_context context;
+    if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) return nullptr;
+    const bool fitted = stbtt_PackFontRanges(&context, face.data(), 0, ranges.data(),
+                                             static_cast<int>(ranges.size())) != 0;
+    stbtt_PackEnd(&context);
+    if (!fitted) continue;
+
+    auto atlas = std::make_unique<FontAtlas>();
+    atlas->ascent_ = std::round(static_cast<float>(ascent) * scale);
+    atlas->lineHeight_ = std::round(static_cast<float>(ascent - descent + gap) * scale);
+    atlas->texture_ = std::make_unique<Texture>(side, side);
+    // The atlas rows run from the top; textures run from the bottom.
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        uint8_t* px = &atlas->texture_->rgba[(static_cast<size_t>(side - 1 - y) * side + x) * 4];
+        px[0] = px[1] = px[2] = 255;
+        px[3] = coverage[static_cast<size_t>(y) * side + x];
+      }
+    }
+    const float inv = 1.0f / static_cast<float>(side);
+    for (size_t r = 0; r < kRanges.size(); ++r) {
+      Range range{kRanges[r].first, {}};
+      for (const stbtt_packedchar& c : packed[r]) {
+        Glyph g;
+        g.min = {c.xoff, -c.yoff2};
+        g.max = {c.xoff2, -c.yoff};
+        g.uv = {c.x0 * inv, 1.0f - c.y1 * inv, c.x1 * inv, 1.0f - c.y0 * inv};
+        g.advance = c.xadvance;
+        range.glyphs.push_back(g);
+      }
+      atlas->ranges_.push_back(std::move(range));
+    }
+    return atlas;
+  }
+  return nullptr;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
+  for (const Range& range : ranges_) {
+    if (codepoint >= range.first && codepoint - range.first < range.glyphs.size()) {
+      return range.glyphs[codepoint - range.first];
+    }
+  }
+  return ranges_.front().glyphs['?' - ranges_.front().first];
+}
+
+void Font::SetFolder(std::filesystem::path folder) {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  l.folder = std::move(folder);
+  l.tried = {};
+  l.atlases.clear();
+}
+
+const FontAtlas* Font::Atlas(FontStyle style, int pixelSize) {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+  auto& slot = l.atlases[{style, pixelSize}];
+  if (!slot) {
+    const std::vector<uint8_t>* face = l.Face(style);
+    if (!face) return nullptr;
+    slot = FontAtlas::Bake(*face, pixelSize);
+  }
+  return slot.get();
+}

@@ -1,0 +1,62 @@
+#include "platform/ui/Scrollbar.h"
+
+#include <cmath>
+
+#include "platform/engine/ComponentRegistry.h"
+
+void Scrollbar::Awake() {
+  value_ = Stepped(value_);
+  ShowValue();
+}
+
+float Scrollbar::Stepped(float value) const {
+  value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (numberOfSteps < 2) return value;
+  const float steps = static_cast<float>(numberOfSteps - 1);
+  return std::round(value * steps) / steps;
+}
+
+void Scrollbar::setValue(float value) {
+  const float stepped = Stepped(value);
+  if (stepped == value_) return;
+  SetValueWithoutNotify(stepped);
+  onValueChanged.Invoke(value_);
+}
+
+void Scrollbar::SetValueWithoutNotify(float value) {
+  value_ = Stepped(value);
+  ShowValue();
+}
+
+void Scrollbar::ShowValue() {
+  const float handle = std::clamp(size, 0.0f, 1.0f);
+  const float start = value_ * (1.0f - handle);
+  slider_axis::Span(handleRect.get(), direction, start, start + handle);
+}
+
+void Scrollbar::OnPointerDown(const PointerEvent& e) {
+  Selectable::OnPointerDown(e);
+  OnDrag(e);
+}
+
+void Scrollbar::OnDrag(const PointerEvent& e) {
+  setValue(slider_axis::PointerFraction(e, direction, std::clamp(size, 0.0f, 1.0f)));
+}
+
+struct ScrollbarFields {
+  static constexpr auto value = &Scrollbar::value_;
+};
+
+namespace {
+
+const ComponentRegistration<Scrollbar> registration("Scrollbar", [](auto& type) {
+  SelectableFields<decltype(type), Scrollbar>(type);
+  type.Field("size", &Scrollbar::size)
+      .Field("numberOfSteps", &Scrollbar::numberOfSteps)
+      .Field("direction", &Scrollbar::direction)
+      .Field("handleRect", &Scrollbar::handleRect)
+      .Field("value", ScrollbarFields::value)
+      .Field("onValueChanged", &Scrollbar::onValueChanged);
+});
+
+}  // namespace
