@@ -1,0 +1,53 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace {
+
+const ComponentRegistration<Rigidbody> registration("Rigidbody", [](auto& type) {
+  type.Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("centerOfMass", &Rigidbody::centerOfMass);
+});
+
+}  // namespace
+
+Rigidbody::~Rigidbody() {
+  if (world_) world_->impl().Remove(*this);
+}
+
+void Rigidbody::OnEnable() {
+  world_ = &PhysicsWorld::Of(*sceneObject().world());
+  world_->impl().Add(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (world_) world_->impl().Remove(*this);
+}
+
+glm::vec3 Rigidbody::velocity() const {
+  return record_ && record_->body ? ToGlm(record_->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::setVelocity(const glm::vec3& velocity) {
+  if (world_) world_->impl().SyncStructure();
+  if (record_ && record_->body && !isKinematic) {
+    record_->body->setLinearVelocity(ToBullet(velocity));
+  }
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+  return record_ && record_->body ? ToGlm(record_->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
+  if (world_) world_->impl().SyncStructure();
+  if (record_ && record_->body && !isKinematic) {
+    record_->body->setAngularVelocity(ToBullet(velocity));
+  }
+}
