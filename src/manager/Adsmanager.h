@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <tuple>
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+
+// The game manager's ad settings, the status banner's animator and background, and the
+// transforms the promotion moves the success panel between.
+struct Adsmanager {
+  std::string adsAppKey;
+  Ref<Animator> connecttointernet;
+  Ref<Image> CnxBgColor;
+  Ref<SceneObject> seccesspanel;
+  Ref<SceneObject> newseccesspanelpos;
+};
+
+template <>
+struct RecordFields<Adsmanager> {
+  static constexpr std::tuple list{
+      RecordField{"adsAppKey", &Adsmanager::adsAppKey},
+      RecordField{"connecttointernet", &Adsmanager::connecttointernet},
+      RecordField{"CnxBgColor", &Adsmanager::CnxBgColor},
+      RecordField{"seccesspanel", &Adsmanager::seccesspanel},
+      RecordField{"newseccesspanelpos", &Adsmanager::newseccesspanelpos}};
+};

@@ -1,0 +1,495 @@
+#include "manager/Gamemanager.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+
+#include "manager/TankBrake.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
+#include "promotion/RemoteSettingsReader.h"
+#include "state/SavedKeys.h"
+#include "transitions/ScreenFade.h"
+
+Gamemanager* Gamemanager::Instance = nullptr;
+
+namespace {
+
+const ComponentRegistration<Gamemanager> registration("Gamemanager", [](auto& type) {
+  using G = Gamemanager;
+  type.Field("ismainmenu", &G::ismainmenu)
+      .Field("fadesence", &G::fadesence)
+      .Field("requistWebtext", &G::requistWebtext)
+      .Field("adsmanager", &G::adsmanager)
+      .Field("mainMenusettings", &G::mainMenusettings)
+      .Field("gamePlay", &G::gamePlay)
+      .Field("fuelSystem", &G::fuelSystem)
+      .Field("changecach", &G::changecach)
+      .Field("rewardcach", &G::rewardcach)
+      .Field("startanim", &G::startanim)
+      .Operation("fillfueltankbtn", &G::fillfueltankbtn)
+      .Operation("refreshdataUI", &G::refreshdataUI)
+      .Operation("cangazcharge", &G::cangazcharge)
+      .Operation("cangasoline", &G::cangasoline)
+      .Operation("cangasbtnongame", &G::cangasbtnongame)
+      .Operation("showbaner", &G::showbaner)
+      .Operation("hidebaner", &G::hidebaner)
+      .Operation("showinterstitial", &G::showinterstitial)
+      .Operation("ShowRewardBasedVideo", &G::ShowRewardBasedVideo)
+      .Operation("showrewardforcach", &G::showrewardforcach)
+      .Operation("GetFreeCoins", &G::GetFreeCoins)
+      .Operation("changeImage", &G::changeImage)
+      .Operation("testfade", &G::testfade);
+});
+
+const std::vector<std::string> kAdUnits = {"rewardedvideo", "interstitial", "offerwall", "banner"};
+
+constexpr Color kRed = Color::red();
+constexpr Color kGreen = Color::green();
+constexpr Color kBlue = Color::blue();
+
+void SetText(const Ref<Text>& label, std::string_view text) {
+  if (label) label->setText(text);
+}
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// A fuel text after a refill: white, large.
+void StyleFilled(const Ref<Text>& label) {
+  if (!label) return;
+  label->color = Color::white();
+  label->fontSize = 27;
+}
+
+void StyleEmpty(const Ref<Text>& label, int32_t fontSize) {
+  if (!label) return;
+  label->setText("The fuel tank is empty");
+  label->color = kRed;
+  label->fontSize = fontSize;
+}
+
+std::string Percent(int32_t level) {
+  return std::to_string(level) + "%";
+}
+
+// A coin price the player pays, or nothing for an amount that is not sold.
+struct FuelOffer {
+  int32_t price;
+  int32_t fullAt;  // refused as full from this stored level on
+  int32_t level;   // what the tank is set to
+  bool dollar;     // coin labels end with "$"
+};
+
+std::optional<FuelOffer> FuelOfferFor(int32_t money) {
+  if (money == 150) return FuelOffer{150, 50, 50, true};
+  if (money == 250) return FuelOffer{250, 100, 100, false};
+  return std::nullopt;
+}
+
+std::optional<int32_t> CanPackPrice(int32_t value) {
+  if (value == 5) return 1250;
+  if (value == 10) return 2250;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// --- Lifecycle -----------------------------------------------------------------------------
+
+void Gamemanager::Awake() {
+  Instance = this;
+  Time::setTargetFrameRate(60);
+  if (ismainmenu) {
+    if (keys::firstgdpr.Get() == 0) {
+      Show(mainMenusettings.gdprpanel, true);
+      keys::CarFuel.Set(100);
+      if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+    }
+    keys::countads.Set(0);
+  }
+  StartRoutine(Check());
+}
+
+void Gamemanager::OnEnable() {
+  StartRoutine(Fade(FadeDirection::Out));
+  if (ismainmenu) SubscribeDailyRewards();
+}
+
+void Gamemanager::Start() {
+  AdSdk& ads = AdSdk::Get();
+  ads.Init(adsmanager.adsAppKey, kAdUnits);
+  ads.ValidateIntegration();
+  ads.LoadInterstitial();
+  fuelSystem.TotalFuel = GettotalFuel();
+  rewardHandler_ =
+      ads.AddRewardHandler([this](const AdPlacement& p) { RewardedVideoAdRewardedEvent(p); });
+  bannerLoadedHandler_ = ads.AddBannerLoadedHandler([] {});
+  if (ismainmenu) {
+    ShowCans();
+    if (Image* gauge = fuelSystem.FuelSlider.get()) {
+      gauge->setFillAmount(static_cast<float>(fuelSystem.TotalFuel) * 0.01f);
+    }
+    if (fuelSystem.TotalFuel > 0) {
+      SetText(fuelSystem.FuelText, Percent(fuelSystem.TotalFuel));
+    } else {
+      StyleEmpty(fuelSystem.FuelText, 16);
+    }
+  } else {
+    ads.LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+    ads.DisplayBanner();
+  }
+  SetText(gamePlay.FuelPanelcash, std::to_string(keys::Coins.Get()));
+}
+
+void Gamemanager::OnDisable() {
+  if (ismainmenu) UnsubscribeDailyRewards();
+}
+
+void Gamemanager::OnDestroy() {
+  AdSdk& ads = AdSdk::Get();
+  ads.RemoveBannerLoadedHandler(bannerLoadedHandler_);
+  ads.RemoveRewardHandler(rewardHandler_);
+  ads.DestroyBanner();
+}
+
+void Gamemanager::FixedUpdate() {
+  screen_fade::SpinLoadingWheels(fadesence, Time::deltaTime());
+  UpdatePromotion();
+}
+
+void Gamemanager::SubscribeDailyRewards() {}
+
+void Gamemanager::UnsubscribeDailyRewards() {}
+
+// --- Fuel tank -----------------------------------------------------------------------------
+
+int32_t Gamemanager::GettotalFuel() const {
+  return keys::CarFuel.Get();
+}
+
+void Gamemanager::SettotalFuel(int32_t value) {
+  keys::CarFuel.Set(value);
+  if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+}
+
+Routine Gamemanager::FuelValue() {
+  for (;;) {
+    co_await WaitForSeconds{fuelSystem.FualInterval};
+    BurnFuel();
+  }
+}
+
+void Gamemanager::BurnFuel() {
+  FuelSystem& f = fuelSystem;
+  if (!f.alowdelay) return;
+  f.TotalFuel = SaturatingAdd(f.TotalFuel, -1);
+  ShowFuelLevel(f.TotalFuel);
+  ShowRefillButtons();
+  if (f.TotalFuel < 0) {
+    HoldCarForEmptyTank();
+    if (startanim) {
+      showmsg("The fuel tank \n is empty", kRed);
+      startanim = false;
+    }
+    f.alowdelay = false;
+    if (Image* gauge = f.FuelSlider.get())
+      gauge->setFillAmount(static_cast<float>(f.TotalFuel) * 0.01f);
+    StyleEmpty(f.FuelText, 19);
+  } else {
+    startanim = true;
+  }
+}
+
+void Gamemanager::ShowFuelLevel(int32_t level) {
+  if (Image* gauge = fuelSystem.FuelSlider.get()) {
+    gauge->setFillAmount(static_cast<float>(level) * 0.01f);
+  }
+  SetText(fuelSystem.FuelText, Percent(level));
+}
+
+void Gamemanager::ShowRefillButtons() {
+  if (fuelSystem.TotalFuel >= 50) {
+    Show(fuelSystem.cangazFuelbtn, false);
+    Show(fuelSystem.btnPlusFuel, false);
+  } else if (keys::CanGasoline.Get() > 0) {
+    Show(fuelSystem.cangazFuelbtn, true);
+  } else {
+    Show(fuelSystem.btnPlusFuel, true);
+  }
+}
+
+void Gamemanager::HoldCarForEmptyTank() {
+  if (ismainmenu || !gamePlay.inputsystem) return;
+  if (auto* input = gamePlay.inputsystem->GetComponent<TankBrake>()) input->HoldForEmptyTank();
+}
+
+void Gamemanager::fillfueltankbtn(int32_t money) {
+  const std::optional<FuelOffer> offer = FuelOfferFor(money);
+  if (!offer) return;
+  if (GettotalFuel() >= offer->fullAt) return showmsg("The fuel tank is full", kBlue);
+  const int32_t coins = keys::Coins.Get();
+  if (coins < offer->price) return showmsg("There is not \n enough money", kRed);
+  SettotalFuel(offer->level);
+  keys::Coins.Set(coins - offer->price);
+  showmsg("The fuel tank \n was filled", kGreen);
+  ShowCoins(offer->dollar);
+  ShowFuelLevel(offer->level);
+  StyleFilled(fuelSystem.FuelText);
+}
+
+void Gamemanager::refreshdataUI() {
+  ShowCans();
+  ShowCoins(/*withDollar=*/true);
+}
+
+void Gamemanager::ShowCoins(bool withDollar) {
+  const std::string coins = std::to_string(keys::Coins.Get()) + (withDollar ? "$" : "");
+  SetText(gamePlay.FuelPanelcash, coins);
+  SetText(changecach, coins);
+}
+
+void Gamemanager::ShowCans() {
+  SetText(fuelSystem.cangasolineText, std::to_string(keys::CanGasoline.Get()));
+}
+
+void Gamemanager::ShowFuelFull() {
+  ShowFuelLevel(100);
+  StyleFilled(fuelSystem.FuelText);
+}
+
+// --- Gasoline cans -------------------------------------------------------------------------
+
+void Gamemanager::cangazcharge(int32_t value) {
+  const std::optional<int32_t> price = CanPackPrice(value);
+  if (!price) return;
+  const int32_t coins = keys::Coins.Get();
+  if (coins < *price) return showmsg("There is not \n enough money", kRed);
+  keys::CanGasoline.Set(SaturatingAdd(keys::CanGasoline.Get(), value));
+  keys::Coins.Set(coins - *price);
+  showmsg("A gasoline can \n was added", kGreen);
+  ShowCoins(/*withDollar=*/true);
+  ShowCans();
+}
+
+void Gamemanager::cangasoline() {
+  if (GettotalFuel() >= 100) return showmsg("The fuel tank is full", kBlue);
+  const int32_t cans = keys::CanGasoline.Get();
+  if (cans < 1) return showmsg("There is no \n can gasoline", kRed);
+  SettotalFuel(100);
+  keys::CanGasoline.Set(cans - 1);
+  showmsg("The fuel tank \n was filled", kGreen);
+  ShowCans();
+  ShowFuelFull();
+}
+
+void Gamemanager::cangasbtnongame() {
+  StartRoutine(cangasongame());
+}
+
+Routine Gamemanager::cangasongame() {
+  const int32_t cans = keys::CanGasoline.Get();
+  if (cans < 1) {
+    showmsg("There is no \n can gasoline", kRed);
+    co_return;
+  }
+  fuelSystem.alowdelay = false;
+  fuelSystem.TotalFuel = 100;
+  SettotalFuel(100);
+  keys::CanGasoline.Set(cans - 1);
+  showmsg("The fuel tank \n was filled", kGreen);
+  StyleFilled(fuelSystem.FuelText);
+  co_await WaitForSeconds{0.3f};
+  fuelSystem.alowdelay = true;
+}
+
+// --- Status banner -------------------------------------------------------------------------
+
+// Real-time waits, so that the banner also runs while the game is paused. Each message runs on
+// its own: a second one takes over the banner at once while the first keeps its schedule.
+Routine Gamemanager::StartAnimationconnect(std::string msg, Color color) {
+  constexpr std::string_view kState = "opencontactmsg";
+  SetText(mainMenusettings.infoconectingmsg, msg);
+  if (Image* background = adsmanager.CnxBgColor.get()) background->color = color;
+  if (Animator* animator = adsmanager.connecttointernet.get()) {
+    animator->setEnabled(true);
+    animator->Play(kState);
+  }
+  co_await WaitForSecondsRealtime{0.5f};
+  if (Animator* animator = adsmanager.connecttointernet.get()) animator->setEnabled(true);
+  co_await WaitForSecondsRealtime{1.5f};
+  if (Animator* animator = adsmanager.connecttointernet.get()) animator->SetBool(kState, true);
+  co_await WaitForSecondsRealtime{1.5f};
+  if (Animator* animator = adsmanager.connecttointernet.get()) {
+    animator->SetBool(kState, false);
+    animator->setEnabled(false);
+  }
+}
+
+void Gamemanager::showmsg(std::string msg, Color color) {
+  StartRoutine(StartAnimationconnect(std::move(msg), color));
+}
+
+// --- Adverts -------------------------------------------------------------------------------
+
+void Gamemanager::showbaner() {
+  AdSdk::Get().DisplayBanner();
+}
+
+void Gamemanager::hidebaner() {
+  AdSdk::Get().HideBanner();
+}
+
+void Gamemanager::showinterstitial() {
+  const int32_t n = SaturatingAdd(keys::countads.Get(), 1);
+  keys::countads.Set(n);
+  int32_t every = keys::countshowinterstitial.Get();
+  if (every < 1) {
+    // The remote text must carry 1 or more; a stored 0 would divide by zero.
+    Log::Write("countshowinterstitial " + std::to_string(every) + " is below 1: using 1");
+    every = 1;
+  }
+  if (n % every == 0) {
+    AdSdk& ads = AdSdk::Get();
+    if (ads.IsInterstitialReady()) {
+      ads.ShowInterstitial();
+    } else {
+      Log::Write("Interstitial is not ready yet");
+    }
+  }
+  Log::Write("countads " + std::to_string(n));
+}
+
+bool Gamemanager::isinterstitialaviable() const {
+  return AdSdk::Get().IsInterstitialReady();
+}
+
+// --- Rewarded video ------------------------------------------------------------------------
+
+void Gamemanager::ShowRewardBasedVideo() {
+  AdSdk& ads = AdSdk::Get();
+  if (ads.IsRewardedVideoAvailable()) return ads.ShowRewardedVideo();
+  if (requistWebtext.errorYes) return showmsg("Please connect to \n the internet", kRed);
+  showmsg("Ad not ready yet", kRed);
+  Log::Write("Reward based video ad is not ready yet.");
+}
+
+void Gamemanager::showrewardforcach() {
+  ShowRewardBasedVideo();
+}
+
+void Gamemanager::GetFreeCoins() {
+  ShowRewardBasedVideo();
+}
+
+bool Gamemanager::isrewardedvidaviable() const {
+  return AdSdk::Get().IsRewardedVideoAvailable();
+}
+
+void Gamemanager::RewardedVideoAdRewardedEvent(const AdPlacement&) {
+  const int32_t coins = SaturatingAdd(keys::Coins.Get(), rewardcach);
+  keys::Coins.Set(coins);
+  if (ismainmenu) {
+    SetText(changecach, std::to_string(coins) + "$");
+    return;
+  }
+  SetText(gamePlay.FuelPanelcash, std::to_string(coins));
+  SetText(changecach, "Total Scores is : " + std::to_string(coins));
+  showmsg("You got free money", kGreen);
+}
+
+// --- Remote settings and promotion ---------------------------------------------------------
+
+Routine Gamemanager::Check() {
+  bool complete = false;
+  co_await remote_settings::Read(requistWebtext, kGamemanagerRemoteLayout, keys::wwrequistwebtext,
+                                 complete);
+  if (!complete) co_return;
+  const int32_t interval = requistWebtext.countshowinterstitial;
+  if (keys::countshowinterstitial.Get(0) != interval) keys::countshowinterstitial.Set(interval);
+  requistWebtext.canloadimage = true;
+}
+
+void Gamemanager::UpdatePromotion() {
+  RequistWebtext& r = requistWebtext;
+  if (!r.errorYes && r.isratebutton && ismainmenu) Show(r.RateUs, true);
+  if (ismainmenu) {
+    if (SceneObject* background = mainMenusettings.rewardbg.get()) {
+      Transform& t = background->transform();
+      const float degrees = mainMenusettings.rewardbgRotatespeed * Time::deltaTime();
+      t.setLocalRotation(t.localRotation() *
+                         glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    return;
+  }
+  if (!r.errorYes && r.canloadimage) {
+    StartRoutine(loadImage());
+    r.startLoadImage = true;
+    r.canloadimage = false;
+  }
+  if (r.LoadingImageIsDone && !r.imageChnagedSuccessfully) changeImage();
+}
+
+Routine Gamemanager::loadImage() {
+  bool loaded = false;
+  co_await remote_settings::LoadPicture(requistWebtext, loaded);
+}
+
+void Gamemanager::changeImage() {
+  RequistWebtext& r = requistWebtext;
+  if (!r.startLoadImage || r.errorYes || !r.LoadingImageIsDone || !r.imglink2) return;
+  const SpriteRef picture = Sprite::FromImage(r.imglink2->image());
+  if (Image* image = r.imgIchhar.get()) {
+    image->sprite = picture;
+    image->setEnabled(r.isichharapp);
+  }
+  if (r.ischangeichharsize) {
+    const glm::vec2 size(static_cast<float>(r.widthichharapp),
+                         static_cast<float>(r.heightichharapp));
+    for (const Ref<Image>& image : {r.imgIchhar, r.imgIchharSucc}) {
+      if (auto* rect = image ? image->sceneObject().GetComponent<RectTransform>() : nullptr) {
+        rect->sizeDelta = size;
+      }
+    }
+  }
+  if (r.isichharapp) {
+    SceneObject* panel = adsmanager.seccesspanel.get();
+    SceneObject* target = adsmanager.newseccesspanelpos.get();
+    if (panel && target) panel->transform().setPosition(target->transform().position());
+    if (Image* copy = r.imgIchharSucc.get()) {
+      copy->sprite = picture;
+      copy->setEnabled(true);
+    }
+  }
+  r.imageChnagedSuccessfully = true;
+}
+
+// --- Fade and scene loading ----------------------------------------------------------------
+
+Routine Gamemanager::Fade(FadeDirection fadeDirection) {
+  return screen_fade::Fade(fadesence, fadeDirection);
+}
+
+Routine Gamemanager::FadeAndLoadScene(FadeDirection fadeDirection, std::string sceneToLoad) {
+  return screen_fade::FadeAndLoadScene(fadesence, ismainmenu, fadeDirection,
+                                       std::move(sceneToLoad));
+}
+
+void Gamemanager::LoadLevel(FadeDirection fadeDirection, std::string sceneToLoad) {
+  StartRoutine(LoadAsynchronously(fadeDirection, std::move(sceneToLoad)));
+}
+
+Routine Gamemanager::LoadAsynchronously(FadeDirection fadeDirection, std::string sceneToLoad) {
+  return screen_fade::LoadAsynchronously(fadesence, ismainmenu, fadeDirection,
+                                         std::move(sceneToLoad));
+}
+
+void Gamemanager::testfade() {
+  StartRoutine(Fade(FadeDirection::In));
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "manager/Adsmanager.h"
+#include "manager/FuelSystem.h"
+#include "manager/GamePlay.h"
+#include "manager/MainMenusettings.h"
+#include "platform/adsdk/AdSdk.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Text.h"
+#include "promotion/RequistWebtext.h"
+#include "transitions/FadeDirection.h"
+#include "transitions/FadeSence.h"
+
+// The one manager of a scene (garage or level): the fuel tank, gasoline cans, the status banner,
+// the adverts, the remote settings, the promotion picture and the screen fade are reached
+// through it. It wakes these features up in a fixed order; their rules live with each feature.
+class Gamemanager : public Component {
+ public:
+  using FadeDirection = ::FadeDirection;
+
+  // The manager of the current scene; set at creation, never cleared.
+  static Gamemanager* Instance;
+
+  bool ismainmenu = false;
+  FadeSence fadesence;
+  RequistWebtext requistWebtext;
+  Adsmanager adsmanager;
+  MainMenusettings mainMenusettings;
+  GamePlay gamePlay;
+  FuelSystem fuelSystem;
+  Ref<Text> changecach;
+  int32_t rewardcach = 0;
+  bool startanim = true;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+
+  // Fuel tank.
+  int32_t GettotalFuel() const;
+  void SettotalFuel(int32_t value);
+  Routine FuelValue();
+  void fillfueltankbtn(int32_t money);
+  void refreshdataUI();
+
+  // Gasoline cans.
+  void cangazcharge(int32_t value);
+  void cangasoline();
+  void cangasbtnongame();
+  Routine cangasongame();
+
+  // Status banner.
+  Routine StartAnimationconnect(std::string msg, Color color);
+  void showmsg(std::string msg, Color color);
+
+  // Adverts.
+  void showbaner();
+  void hidebaner();
+  void showinterstitial();
+  bool isinterstitialaviable() const;
+
+  // Rewarded video.
+  void ShowRewardBasedVideo();
+  void showrewardforcach();
+  void GetFreeCoins();
+  bool isrewardedvidaviable() const;
+  void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
+
+  // Promotion.
+  void changeImage();
+
+  // Fade and scene loading.
+  Routine FadeAndLoadScene(FadeDirection fadeDirection, std::string sceneToLoad);
+  void LoadLevel(FadeDirection fadeDirection, std::string sceneToLoad);
+  void testfade();
+
+ private:
+  Routine Check();
+  Routine Fade(FadeDirection fadeDirection);
+  Routine LoadAsynchronously(FadeDirection fadeDirection, std::string sceneToLoad);
+  Routine loadImage();
+
+  void BurnFuel();
+  void ShowFuelLevel(int32_t level);
+  void ShowRefillButtons();
+  void HoldCarForEmptyTank();
+  void ShowFuelFull();
+  void ShowCoins(bool withDollar);
+  void ShowCans();
+  void UpdatePromotion();
+  // The daily-rewards calendar is not in the game yet; these are where it will hook in.
+  void SubscribeDailyRewards();
+  void UnsubscribeDailyRewards();
+
+  AdSdk::HandlerId rewardHandler_ = 0;
+  AdSdk::HandlerId bannerLoadedHandler_ = 0;
+};

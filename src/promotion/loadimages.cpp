@@ -1,0 +1,62 @@
+#include "promotion/loadimages.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "promotion/RemoteSettingsReader.h"
+
+namespace {
+
+const ComponentRegistration<loadimages> registration("loadimages", [](auto& type) {
+  type.Field("txtFileLink", &loadimages::txtFileLink)
+      .Field("imgLink", &loadimages::imgLink)
+      .Field("appLink", &loadimages::appLink)
+      .Field("imgIchhar", &loadimages::imgIchhar)
+      .Operation("changeImage", &loadimages::changeImage);
+});
+
+}  // namespace
+
+void loadimages::Awake() {
+  sceneObject().setName("loadimages");
+  Engine::Get().DontDestroyOnLoad(&sceneObject());
+}
+
+void loadimages::Start() {
+  if (!FindPromotionImage()) return;
+  StartRoutine(Check());
+  StartRoutine(checkscene());
+}
+
+bool loadimages::FindPromotionImage() {
+  SceneObject* tagged = Engine::Get().FindWithTag("ichhar");
+  if (!tagged) return false;
+  imgIchhar = tagged->GetComponent<Image>();
+  return true;
+}
+
+Routine loadimages::checkscene() {
+  for (;;) {
+    if (alowdelay && Engine::Get().activeSceneName() == "Game") {
+      if (!FindPromotionImage()) co_return;
+      alowdelay = false;
+    }
+    co_await WaitForSeconds{0.03f};
+  }
+}
+
+Routine loadimages::Check() {
+  bool complete = false;
+  co_await remote_settings::Read(*this, kLoadimagesRemoteLayout, keys::Requestwebtextimg, complete);
+  if (complete && isichharapp) StartRoutine(loadImage());
+}
+
+Routine loadimages::loadImage() {
+  bool loaded = false;
+  co_await remote_settings::LoadPicture(*this, loaded);
+  if (loaded) changeImage();
+}
+
+void loadimages::changeImage() {
+  if (!imglink2 || !imgIchhar) return;
+  imgIchhar->sprite = Sprite::FromImage(imglink2->image());
+}
