@@ -9,52 +9,26 @@
 #include <sstream>
 
 #include "platform/app/Runner.h"
+#include "support/ChildProcess.h"
 #include "support/Journal.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Finished {
-  int status = -1;
-  std::string log;  // what the game wrote to stderr
-};
-
 // Runs the game executable and waits for it.
-Finished RunGame(const TempDir& scratch, std::vector<std::string> args) {
-  args.insert(args.begin(), PARKING_EXECUTABLE);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string logFile = (scratch.path() / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  Finished finished;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ostringstream log;
-  log << std::ifstream(logFile).rdbuf();
-  finished.log = log.str();
-  return finished;
+ProcessResult RunGame(const TempDir& scratch, const std::vector<std::string>& args) {
+  return RunProcess(PARKING_EXECUTABLE, args, scratch);
 }
 
 TEST(HeadlessRunnerTest, RunsTheLevelSceneAndDumpsItsTree) {
   TempDir scratch;
   const auto dump = scratch.path() / "dump.json";
-  const Finished run =
+  const ProcessResult run =
       RunGame(scratch, {"--headless", "--scene", "Game", "--frames", "5", "--dt", "0.25",
                         "--data-dir", (scratch.path() / "data").string(), "--dump", dump.string()});
-  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json tree = nlohmann::json::parse(std::ifstream(dump));
   EXPECT_EQ(tree["scene"], "Game");
   std::map<std::string, nlohmann::json> byPath;
@@ -69,10 +43,10 @@ TEST(HeadlessRunnerTest, RunsTheLevelSceneAndDumpsItsTree) {
 
 TEST(HeadlessRunnerTest, RefusedFirstSceneExitsWithStatusTwo) {
   TempDir scratch;
-  const Finished run = RunGame(scratch, {"--headless", "--scene", "NoSuchScene", "--frames", "1",
-                                         "--data-dir", scratch.path().string()});
+  const ProcessResult run = RunGame(scratch, {"--headless", "--scene", "NoSuchScene", "--frames",
+                                              "1", "--data-dir", scratch.path().string()});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.log, "assets/scenes/NoSuchScene.json: cannot open the file\n");
+  EXPECT_EQ(run.err, "assets/scenes/NoSuchScene.json: cannot open the file\n");
 }
 
 TEST(HeadlessRunnerTest, BrokenSceneFileIsRefusedWithItsPlace) {
