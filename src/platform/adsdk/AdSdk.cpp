@@ -29,6 +29,14 @@ void AdSdk::setSettings(const Settings& settings) {
   random_.seed(settings_.seed);
 }
 
+void AdSdk::setPresenter(AdPresenter* presenter) {
+  presenter_ = presenter;
+  if (!presenter_) return;
+  // A screen that comes later shows what is already up.
+  presenter_->InterstitialShown(interstitial_ == Slot::Showing);
+  presenter_->BannerShown(banner_ == Slot::Showing, bannerPosition_);
+}
+
 double AdSdk::Now() const {
   return engine_.clock().realtime;
 }

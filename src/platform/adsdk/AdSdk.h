@@ -54,7 +54,8 @@ class AdSdk : public Subsystem {
 
   const Settings& settings() const { return settings_; }
   void setSettings(const Settings& settings);
-  void setPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+  AdPresenter* presenter() const { return presenter_; }
+  void setPresenter(AdPresenter* presenter);
 
   void Init(std::string_view appKey, const std::vector<std::string>& adUnits);
   // Logs what a broken integration would miss (no key, a unit the layer does not serve).

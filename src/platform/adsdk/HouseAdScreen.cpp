@@ -1,0 +1,139 @@
+#include "platform/adsdk/HouseAdScreen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Event.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+const ComponentRegistration<HouseAdScreen> registration("HouseAdScreen", [](auto& type) {
+  type.Operation("CloseInterstitial", &HouseAdScreen::CloseInterstitial)
+      .Operation("CloseRewardedVideo", &HouseAdScreen::CloseRewardedVideo);
+});
+
+// Above every game canvas.
+constexpr int32_t kAdsSortingOrder = 1000;
+
+RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                     glm::vec2 size = {0.0f, 0.0f}) {
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void HouseAdScreen::Awake() {
+  sceneObject().AddComponent<Canvas>().sortingOrder = kAdsSortingOrder;
+  if (!sceneObject().GetComponent<RectTransform>()) Place(sceneObject(), {0, 0}, {1, 1});
+
+  SceneObject& card = Panel("Interstitial", {0.08f, 0.1f, 0.16f, 0.96f}, {0, 0}, {1, 1});
+  Label(card, "From our studio\nNew parking lots are on the way", 40);
+  interstitialClose_ = &CloseButton(card, "CloseInterstitial");
+  interstitial_ = &card;
+
+  SceneObject& strip = Panel("Banner", {0.95f, 0.75f, 0.1f, 1.0f}, {0, 0}, {1, 0});
+  strip.GetComponent<RectTransform>()->sizeDelta = {0.0f, 90.0f};
+  strip.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
+  Label(strip, "Get more coins in the garage", 27).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  banner_ = &strip;
+
+  SceneObject& video = Panel("RewardedVideo", {0.05f, 0.2f, 0.12f, 0.97f}, {0, 0}, {1, 1});
+  countdown_ = &Label(video, "", 40);
+  CloseButton(video, "CloseRewardedVideo");
+  rewarded_ = &video;
+}
+
+SceneObject& HouseAdScreen::Panel(const char* name, Color color, glm::vec2 anchorMin,
+                                  glm::vec2 anchorMax) {
+  auto object = std::make_unique<SceneObject>(name);
+  Place(*object, anchorMin, anchorMax);
+  object->AddComponent<Image>().color = color;  // also catches pointers meant for the game
+  object->SetActive(false);
+  return sceneObject().AddChild(std::move(object));
+}
+
+Text& HouseAdScreen::Label(SceneObject& parent, std::string_view text, int32_t fontSize) {
+  auto object = std::make_unique<SceneObject>("Label");
+  Place(*object, {0.1f, 0.1f}, {0.9f, 0.9f});
+  auto& label = object->AddComponent<Text>();
+  label.setText(text);
+  label.fontSize = fontSize;
+  label.color = Color::white();
+  label.alignment = TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
+  parent.AddChild(std::move(object));
+  return label;
+}
+
+SceneObject& HouseAdScreen::CloseButton(SceneObject& panel, const char* operation) {
+  auto object = std::make_unique<SceneObject>("Close");
+  RectTransform& rect = Place(*object, {1, 1}, {1, 1}, {72.0f, 72.0f});
+  rect.pivot = {1.0f, 1.0f};
+  rect.anchoredPosition = {-24.0f, -24.0f};
+  object->AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.9f};
+  auto& button = object->AddComponent<Button>();
+  const ComponentType* self = type();
+  button.onClick.Add({&sceneObject(), self, self->FindOperation(operation), std::nullopt});
+  SceneObject& added = panel.AddChild(std::move(object));
+  Label(added, "X", 32).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  return added;
+}
+
+void HouseAdScreen::OnEnable() {
+  AdSdk::Get().setPresenter(this);
+}
+
+void HouseAdScreen::OnDisable() {
+  AdSdk& ads = AdSdk::Get();
+  if (ads.presenter() == this) ads.setPresenter(nullptr);
+}
+
+void HouseAdScreen::Update() {
+  const AdSdk& ads = AdSdk::Get();
+  Show(interstitialClose_, ads.canCloseInterstitial());
+}
+
+void HouseAdScreen::CloseInterstitial() {
+  AdSdk::Get().CloseInterstitial();
+}
+
+void HouseAdScreen::CloseRewardedVideo() {
+  AdSdk::Get().CloseRewardedVideo();
+}
+
+void HouseAdScreen::InterstitialShown(bool shown) {
+  Show(interstitial_, shown);
+}
+
+void HouseAdScreen::BannerShown(bool shown, BannerPosition position) {
+  Show(banner_, shown);
+  if (!banner_) return;
+  auto* rect = banner_->GetComponent<RectTransform>();
+  const float y = position == BannerPosition::Bottom ? 0.0f : 1.0f;
+  rect->anchorMin = {0.0f, y};
+  rect->anchorMax = {1.0f, y};
+  rect->pivot = {0.5f, y};
+}
+
+void HouseAdScreen::RewardedVideoShown(bool shown, float secondsLeft) {
+  Show(rewarded_, shown);
+  if (!shown || !countdown_) return;
+  // Whole seconds, so the label changes (and re-lays out) once a second.
+  const int seconds = static_cast<int>(std::ceil(secondsLeft));
+  char text[48];
+  std::snprintf(text, sizeof text, "Reward in %d s", seconds);
+  countdown_->setText(text);
+}
