@@ -50,9 +50,6 @@ class PhysicsTest : public ::testing::Test {
     auto& box = object.AddComponent<BoxCollider>();
     box.size = size;
     box.isTrigger = trigger;
-    // Enabling read the defaults; read the settings again.
-    box.setEnabled(false);
-    box.setEnabled(true);
     return object;
   }
 

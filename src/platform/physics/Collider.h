@@ -20,7 +20,8 @@ struct ColliderShape {
 
 // A solid or trigger volume of a scene object. A collider belongs to the nearest rigid body up the
 // hierarchy (so one body can be made of several colliders, each with its own object and tag) or,
-// without one, is static. Shape, trigger flag and scale are read when the collider is enabled.
+// without one, is static. Shape, trigger flag and scale are read at the first step (or query)
+// after the collider is enabled, or after a rigid body above it comes or goes.
 class Collider : public Component {
  public:
   bool isTrigger = false;

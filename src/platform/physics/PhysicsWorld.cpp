@@ -169,7 +169,6 @@ void PhysicsWorld::Impl::Add(Collider& collider) {
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
   record->serial = nextSerial_++;
-  record->trigger = collider.isTrigger;
   collider.record_ = record.get();
   colliders_.push_back(std::move(record));
   structureDirty_ = true;
@@ -236,6 +235,7 @@ void PhysicsWorld::Impl::SyncStructure() {
 void PhysicsWorld::Impl::Place(ColliderRecord& record) {
   Collider& collider = *record.collider;
   const Transform& transform = collider.transform();
+  record.trigger = collider.isTrigger;
   record.shape = MakeShape(collider.shape(), transform.lossyScale());
   record.placed = true;
   if (!record.standalone()) {

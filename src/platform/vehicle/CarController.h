@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/physics/Rigidbody.h"
+
+// How the car drives; set in the car's scene. Torques act at each wheel.
+struct CarTuning {
+  float topSpeed = 40.0f;             // km/h forwards
+  float reverseSpeed = 15.0f;         // km/h backwards
+  float motorTorque = 600.0f;         // newton metres at each front wheel at full throttle
+  float brakeTorque = 900.0f;         // at each wheel, throttle against the motion
+  float handBrakeTorque = 700.0f;     // at each wheel
+  float idleBrakeTorque = 50.0f;      // at each wheel while coasting: the car rolls to a stop
+  float maxSteerAngle = 35.0f;        // degrees, at a standstill
+  float highSpeedSteerAngle = 12.0f;  // degrees, at top speed
+  float steerSpeed = 150.0f;          // degrees per second the wheels turn toward the input
+  WheelSettings wheel;                // suspension and tyres, the same on all four
+};
+
+template <>
+struct RecordFields<WheelSettings> {
+  static constexpr std::tuple list{
+      RecordField{"radius", &WheelSettings::radius},
+      RecordField{"suspensionRestLength", &WheelSettings::suspensionRestLength},
+      RecordField{"suspensionTravel", &WheelSettings::suspensionTravel},
+      RecordField{"suspensionStiffness", &WheelSettings::suspensionStiffness},
+      RecordField{"suspensionCompression", &WheelSettings::suspensionCompression},
+      RecordField{"suspensionDamping", &WheelSettings::suspensionDamping},
+      RecordField{"maxSuspensionForce", &WheelSettings::maxSuspensionForce},
+      RecordField{"friction", &WheelSettings::friction},
+      RecordField{"rollInfluence", &WheelSettings::rollInfluence}};
+};
+
+template <>
+struct RecordFields<CarTuning> {
+  static constexpr std::tuple list{
+      RecordField{"topSpeed", &CarTuning::topSpeed},
+      RecordField{"reverseSpeed", &CarTuning::reverseSpeed},
+      RecordField{"motorTorque", &CarTuning::motorTorque},
+      RecordField{"brakeTorque", &CarTuning::brakeTorque},
+      RecordField{"handBrakeTorque", &CarTuning::handBrakeTorque},
+      RecordField{"idleBrakeTorque", &CarTuning::idleBrakeTorque},
+      RecordField{"maxSteerAngle", &CarTuning::maxSteerAngle},
+      RecordField{"highSpeedSteerAngle", &CarTuning::highSpeedSteerAngle},
+      RecordField{"steerSpeed", &CarTuning::steerSpeed},
+      RecordField{"wheel", &CarTuning::wheel}};
+};
+
+// The car: `Move` takes the driver's inputs, which the fixed step applies to the wheels of the
+// rigid body on the same object. The wheel objects give where the wheels sit, and are turned and
+// sprung to match them every frame for drawing.
+class CarController : public Component {
+ public:
+  CarTuning tuning;
+  std::vector<Ref<SceneObject>> frontWheels;  // steered and driven
+  std::vector<Ref<SceneObject>> rearWheels;
+
+  CarController();
+  ~CarController() override;
+
+  // motor: -1 reverse … +1 forward, steer: -1 left … +1 right, hand: the hand brake.
+  void Move(float motor, float steer, bool hand);
+  // km/h along the car's facing; negative while it rolls backwards.
+  float speed() const;
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  void Steer(float dt, float speedKmh);
+  void Drive(float speedKmh);
+  float SpeedLimitFactor(float speedKmh) const;
+
+  Ref<Rigidbody> body_;
+  std::unique_ptr<RaycastVehicle> vehicle_;
+  std::vector<Ref<SceneObject>> wheelObjects_;  // vehicle wheel i, front ones first
+  size_t frontCount_ = 0;
+  float motor_ = 0.0f;
+  float steer_ = 0.0f;
+  bool hand_ = false;
+  float steerAngle_ = 0.0f;  // degrees the front wheels stand at now
+};
