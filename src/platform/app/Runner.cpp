@@ -1,5 +1,7 @@
 #include "platform/app/Runner.h"
 
+#include <stb_image_write.h>
+
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -11,10 +13,16 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -46,32 +54,63 @@ void WriteDump(const Engine& engine, const std::filesystem::path& file) {
   if (!out) Log::Write("cannot write the scene dump to " + file.string());
 }
 
-// Runs frames until the count is reached or a quit is asked for. Without a window yet, a
-// non-headless run paces the frames in real time, at the game's target frame rate when it sets
-// one.
-void RunFrames(Engine& engine, const RunOptions& options) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (quitRequested) break;
-    if (options.headless) {
-      engine.Tick(options.frameTime);
-      continue;
-    }
-    const int target = engine.clock().targetFrameRate;
-    const double frameTime = target > 0 ? 1.0 / target : options.frameTime;
-    std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
-    const auto now = Clock::now();
-    engine.Tick(std::chrono::duration<double>(now - last).count());
-    last = now;
+bool Finished(const RunOptions& options, int64_t frame) {
+  return quitRequested || Application::quitRequested() ||
+         (options.frames >= 0 && frame >= options.frames);
+}
+
+void RunHeadless(Engine& engine, const RunOptions& options) {
+  for (int64_t frame = 0; !Finished(options, frame); ++frame) engine.Tick(options.frameTime);
+}
+
+void SaveScreenshot(const GlRenderer& renderer, const std::filesystem::path& file) {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  renderer.ReadPixels(width, height, rgba);
+  if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+    Log::Write("cannot write the screenshot to " + file.string());
   }
+}
+
+// The window's loop: events, the frame, the picture. Frames are paced to the game's target frame
+// rate when it sets one (and by vsync otherwise), except for screenshots, which step at the fixed
+// frame time.
+void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  AudioSystem* audio = engine.FindSubsystem<AudioSystem>();
+  const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
+  auto last = Clock::now();
+  for (int64_t frame = 0; !Finished(options, frame); ++frame) {
+    if (!window.PumpEvents(input, audio)) break;
+    window.ApplyScreenRequest();
+    const int target = engine.clock().targetFrameRate;
+    if (target > 0 || !window.vsync()) {
+      const double frameTime = target > 0 ? 1.0 / target : options.frameTime;
+      std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
+    }
+    const auto now = Clock::now();
+    engine.Tick(options.screenshot ? options.frameTime
+                                   : std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (options.screenshot && frame + 1 == options.frames)
+      SaveScreenshot(*renderer, *options.screenshot);
+    window.Present();
+  }
+}
+
+void AddPlatform(Engine& engine) {
+  engine.AddSubsystem(std::make_unique<Input>(engine));
+  engine.AddSubsystem(AudioSystem::OpenSpeakers(engine));
+  engine.AddSubsystem(std::make_unique<UiSystem>(engine));
+  engine.AddSubsystem(std::make_unique<GlRenderer>(engine));
 }
 
 }  // namespace
 
 const char* Usage() {
   return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"
-         "               [--data-dir DIR] [--dump FILE]\n";
+         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE]\n";
 }
 
 std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv) {
@@ -100,10 +139,15 @@ std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const
       options.dataDir = std::filesystem::path(value);
     } else if (arg == "--dump") {
       options.dump = std::filesystem::path(value);
+    } else if (arg == "--screenshot") {
+      options.screenshot = std::filesystem::path(value);
     } else {
       return "unknown option " + std::string(arg);
     }
   }
+  if (options.screenshot && options.headless)
+    return "--screenshot needs the window, not --headless";
+  if (options.screenshot && options.frames <= 0) return "--screenshot needs --frames N (1 or more)";
   return options;
 }
 
@@ -118,16 +162,24 @@ int Run(const RunOptions& options) {
   Prefs::SetCurrent(prefs.get());
   int exitCode = 0;
   {
+    // The window (and its GL context) outlives the engine, whose renderer uses it.
+    std::unique_ptr<Window> window;
+    if (!options.headless && !(window = Window::Open({}))) {
+      Prefs::SetCurrent(nullptr);
+      return kExitFailure;
+    }
     Engine engine(options.assetsDir);
+    if (window) AddPlatform(engine);
     if (!engine.LoadSceneNow(options.scene)) {
       exitCode = kExitBadScene;
     } else {
       std::signal(SIGINT, RequestQuit);
       std::signal(SIGTERM, RequestQuit);
-      if (!options.headless) {
-        Log::Write("no window yet: running the scene without one (Ctrl-C quits)");
+      if (window) {
+        RunWindowed(engine, *window, options);
+      } else {
+        RunHeadless(engine, options);
       }
-      RunFrames(engine, options);
       if (options.dump) WriteDump(engine, *options.dump);
     }
   }

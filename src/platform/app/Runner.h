@@ -16,6 +16,9 @@ struct RunOptions {
   double frameTime = 1.0 / 60.0;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> dump;
+  // Save the last frame as a PNG; the frames then step at `frameTime` so that the picture is
+  // the same on every run.
+  std::optional<std::filesystem::path> screenshot;
   std::filesystem::path assetsDir;
 };
 

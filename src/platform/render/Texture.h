@@ -20,8 +20,8 @@ struct Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Set and read by the renderer only.
-  uint32_t gpuName = 0;
-  uint32_t gpuVersion = 0;
+  mutable uint32_t gpuName = 0;
+  mutable uint32_t gpuVersion = 0;
 };
 
 // GPU names of textures freed since the renderer last looked; it deletes them on its thread.

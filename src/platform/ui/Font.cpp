@@ -1,9 +1,7 @@
 #include "platform/ui/Font.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <array>

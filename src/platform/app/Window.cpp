@@ -1,0 +1,297 @@
+#include "platform/app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <glm/glm.hpp>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+
+namespace {
+
+constexpr float kStandardGravity = 9.80665f;
+
+KeyCode KeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  }
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  }
+  switch (key) {
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // a phone's back button
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
+  }
+}
+
+GamepadAxis AxisOf(uint8_t axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return GamepadAxis::RightTrigger;
+    default:
+      return GamepadAxis::Count;
+  }
+}
+
+GamepadButton ButtonOf(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadButton::Back;
+    default:
+      return GamepadButton::Count;
+  }
+}
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::array<SDL_GameController*, 4> pads{};
+  glm::vec2 pointScale{1.0f};  // drawable pixels per window point
+  int32_t windowedWidth = 1280, windowedHeight = 720;
+
+  ~Impl() {
+    for (SDL_GameController* pad : pads) {
+      if (pad) SDL_GameControllerClose(pad);
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+
+  // Window points from the top-left to drawable pixels from the bottom-left.
+  glm::vec2 ToPixels(float x, float y) const {
+    return {x * pointScale.x, static_cast<float>(Screen::height()) - y * pointScale.y};
+  }
+  glm::vec2 FingerToPixels(float x, float y) const {
+    return {x * static_cast<float>(Screen::width()),
+            (1.0f - y) * static_cast<float>(Screen::height())};
+  }
+
+  void OpenPad(int index) {
+    if (!SDL_IsGameController(index)) return;
+    for (SDL_GameController*& slot : pads) {
+      if (slot) continue;
+      slot = SDL_GameControllerOpen(index);
+      if (slot && SDL_GameControllerHasSensor(slot, SDL_SENSOR_ACCEL)) {
+        SDL_GameControllerSetSensorEnabled(slot, SDL_SENSOR_ACCEL, SDL_TRUE);
+      }
+      return;
+    }
+  }
+
+  void ClosePad(SDL_JoystickID id) {
+    for (SDL_GameController*& slot : pads) {
+      if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == id) {
+        SDL_GameControllerClose(slot);
+        slot = nullptr;
+      }
+    }
+  }
+
+  void ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+};
+
+std::unique_ptr<Window> Window::Open(const Options& options) {
+  // The mouse acts as a touch on its own; SDL must not add synthetic ones either way.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Write(std::string("no window: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  impl->window = SDL_CreateWindow(
+      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) {
+    Log::Write(std::string("no window: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    Log::Write(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->windowedWidth = options.width;
+  impl->windowedHeight = options.height;
+  std::unique_ptr<Window> window(new Window(std::move(impl)));
+  window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!window->vsync_) SDL_GL_SetSwapInterval(0);
+  window->UpdateDrawableSize();
+  return window;
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+void Window::UpdateDrawableSize() {
+  int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(impl_->window, &points, &pointsHigh);
+  SDL_GL_GetDrawableSize(impl_->window, &pixels, &pixelsHigh);
+  Screen::SetDrawableSize(pixels, pixelsHigh);
+  impl_->pointScale = {
+      static_cast<float>(pixels) / static_cast<float>(std::max(points, 1)),
+      static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
+}
+
+bool Window::PumpEvents(Input& input, AudioSystem* audio) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.ReleaseAll();
+          if (audio) audio->setFocusLost(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && audio) audio->setFocusLost(false);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) impl_->ToggleFullScreen();
+        input.KeyDown(KeyOf(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        input.KeyUp(KeyOf(e.key.keysym.sym));
+        break;
+      case SDL_MOUSEMOTION:
+        input.MouseMoved(
+            impl_->ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        input.MouseMoved(
+            impl_->ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        input.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      case SDL_MOUSEWHEEL:
+        input.MouseWheel(e.wheel.preciseY);
+        break;
+      case SDL_FINGERDOWN:
+        input.FingerDown(e.tfinger.fingerId, impl_->FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        input.FingerMoved(e.tfinger.fingerId, impl_->FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        input.FingerUp(e.tfinger.fingerId, impl_->FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        impl_->OpenPad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        impl_->ClosePad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        input.SetGamepadAxis(AxisOf(e.caxis.axis), static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        input.SetGamepadButton(ButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERSENSORUPDATE:
+        if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
+          input.SetAcceleration(glm::vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) /
+                                kStandardGravity);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void Window::ApplyScreenRequest() {
+  const Screen::Request request = Screen::TakeRequest();
+  if (!request.pending) return;
+  if (request.width > 0 && request.height > 0) {
+    impl_->windowedWidth = request.width;
+    impl_->windowedHeight = request.height;
+    SDL_SetWindowSize(impl_->window, request.width, request.height);
+  }
+  SDL_SetWindowFullscreen(impl_->window, request.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  UpdateDrawableSize();
+}
+
+void Window::Present() {
+  SDL_GL_SwapWindow(impl_->window);
+}

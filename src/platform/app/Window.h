@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Input;
+class AudioSystem;
+
+// The game's window with its OpenGL 3.3 core context: 1280 × 720 by default, resizable, high-DPI
+// aware (the drawable's pixels are what the renderer and the UI use), F11 toggles full screen.
+// Events go to the input (keys, mouse as a touch, fingers, gamepads and their motion sensors);
+// losing the focus releases held input and holds the sound.
+class Window {
+ public:
+  struct Options {
+    std::string title = "Parking";
+    int32_t width = 1280;
+    int32_t height = 720;
+    bool vsync = true;
+  };
+
+  // Null, with the reason logged, when there is no display or no suitable GL context.
+  static std::unique_ptr<Window> Open(const Options& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles the events that arrived; false once the player closed the window.
+  bool PumpEvents(Input& input, AudioSystem* audio);
+  // Carries out a resolution or full-screen request made by the game.
+  void ApplyScreenRequest();
+  void Present();
+  bool vsync() const { return vsync_; }
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  void UpdateDrawableSize();
+
+  std::unique_ptr<Impl> impl_;
+  bool vsync_ = false;
+};

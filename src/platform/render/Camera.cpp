@@ -1,0 +1,88 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Screen.h"
+
+namespace {
+
+std::vector<Camera*>& live() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+float ScreenAspect() {
+  return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+}
+
+}  // namespace
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = transform();
+  const glm::vec3 eye = t.position();
+  // Our world has x to the right of +z with y up (a left-handed frame), the projection's view
+  // space is right-handed: mirror x so that the object's right is the screen's right.
+  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) *
+         glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+  const float nearPlane = std::max(nearClipPlane, 1e-3f);
+  return glm::perspective(fov, aspect, nearPlane, std::max(farClipPlane, nearPlane * 2.0f));
+}
+
+Camera::Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+  const glm::vec2 ndc(screen.x / Screen::width() * 2.0f - 1.0f,
+                      screen.y / Screen::height() * 2.0f - 1.0f);
+  const glm::mat4 inverse = glm::inverse(ProjectionMatrix(ScreenAspect()) * ViewMatrix());
+  glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+  glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = ProjectionMatrix(ScreenAspect()) * view;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x + 1.0f) * 0.5f * Screen::width(), (ndc.y + 1.0f) * 0.5f * Screen::height(),
+          -view.z};
+}
+
+void Camera::OnEnable() {
+  live().push_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase(live(), this);
+}
+
+Camera* Camera::main() {
+  Engine* engine = Engine::Current();
+  for (Camera* camera : live()) {
+    if (camera->sceneObject().world() == engine && camera->sceneObject().CompareTag("MainCamera")) {
+      return camera;
+    }
+  }
+  return nullptr;
+}
+
+const std::vector<Camera*>& Camera::all() {
+  return live();
+}
+
+namespace {
+
+const ComponentRegistration<Camera> registration("Camera", [](auto& type) {
+  type.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("backgroundColor", &Camera::backgroundColor);
+});
+
+}  // namespace

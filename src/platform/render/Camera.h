@@ -1,0 +1,36 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+
+// A perspective view from its object, looking along the object's forward (+z) with y up. The
+// camera on an object tagged "MainCamera" is the main camera; the screen shows it.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.62f, 0.80f, 0.95f, 1.0f};
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix(float aspect) const;
+  // A ray from the camera through a screen point (pixels from the lower-left corner).
+  struct Ray {
+    glm::vec3 origin;
+    glm::vec3 direction;
+  };
+  Ray ScreenPointToRay(glm::vec2 screen) const;
+  // Pixels from the lower-left corner and the distance in front of the camera (z).
+  glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The enabled camera tagged "MainCamera" on an active object, or null.
+  static Camera* main();
+  // Every enabled camera on an active object.
+  static const std::vector<Camera*>& all();
+};

@@ -1,0 +1,487 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+// Desktop GL 3.3; an OpenGL ES 3.0 port swaps this line for "#version 300 es" and precisions.
+constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
+
+constexpr const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uModel) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  vShadow = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kSceneFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTiling;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uTexel;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+
+float Lit() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uTexel, p.z - 0.0015));
+    }
+  }
+  return lit / 9.0;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec4 base = vec4(mix(uColor.rgb, vColor.rgb, vColor.a), uColor.a) *
+              texture(uTexture, vUv * uTiling);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float shadow = mix(1.0, Lit(), uShadowStrength);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 color = base.rgb * (ambient + uLightColor * diffuse * shadow);
+  float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum kind, const char* body) {
+  const GLuint shader = glCreateShader(kind);
+  const char* sources[] = {kVersion, body};
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    std::array<char, 2048> message{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(message.size()), nullptr, message.data());
+    Log::Write(std::string("shader: ") + message.data());
+  }
+  return shader;
+}
+
+GLuint Program(const char* vertex, const char* fragment) {
+  const GLuint program = glCreateProgram();
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    std::array<char, 2048> message{};
+    glGetProgramInfoLog(program, static_cast<GLsizei>(message.size()), nullptr, message.data());
+    Log::Write(std::string("shader program: ") + message.data());
+  }
+  return program;
+}
+
+struct MeshBuffers {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
+glm::vec3 Rgb(const Color& c, float scale = 1.0f) {
+  return glm::vec3(c.r, c.g, c.b) * scale;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  Engine& engine;
+  GLuint scene = 0, depth = 0, ui = 0;
+  std::array<MeshBuffers, static_cast<size_t>(MeshShape::Count)> meshes{};
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int32_t shadowSize = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  std::vector<const MeshRenderer*> visible;
+
+  explicit Impl(Engine& e) : engine(e) {
+    scene = Program(kSceneVertex, kSceneFragment);
+    depth = Program(kDepthVertex, kDepthFragment);
+    ui = Program(kUiVertex, kUiFragment);
+    for (size_t i = 0; i < meshes.size(); ++i)
+      Upload(MeshData::Of(static_cast<MeshShape>(i)), meshes[i]);
+    MakeUiBuffers();
+    glGenFramebuffers(1, &shadowFbo);
+    glGenTextures(1, &shadowMap);
+    ResizeShadowMap(1);
+  }
+
+  ~Impl() {
+    for (MeshBuffers& m : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteBuffers(1, &uiIbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteProgram(scene);
+    glDeleteProgram(depth);
+    glDeleteProgram(ui);
+  }
+
+  static void Upload(const MeshData& data, MeshBuffers& m) {
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(MeshData::Vertex);
+    Attribute(0, 3, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, position));
+    Attribute(1, 3, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, normal));
+    Attribute(2, 2, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, uv));
+    Attribute(3, 4, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, color));
+    m.count = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(0);
+  }
+
+  static void Attribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                        size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalized, stride,
+                          reinterpret_cast<const void*>(offset));
+  }
+
+  void MakeUiBuffers() {
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    constexpr GLsizei stride = sizeof(DrawList::Vertex);
+    Attribute(0, 2, GL_FLOAT, GL_FALSE, stride, offsetof(DrawList::Vertex, position));
+    Attribute(1, 2, GL_FLOAT, GL_FALSE, stride, offsetof(DrawList::Vertex, uv));
+    Attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(DrawList::Vertex, rgba));
+    glBindVertexArray(0);
+  }
+
+  void ResizeShadowMap(int32_t size) {
+    if (size == shadowSize) return;
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;  // depth only: no colour buffer to complete
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Write("the shadow map cannot be drawn: shadows are off");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  static GLuint Bind(const Texture& texture, GLint wrap) {
+    if (texture.gpuName == 0) glGenTextures(1, &texture.gpuName);
+    glBindTexture(GL_TEXTURE_2D, texture.gpuName);
+    if (texture.gpuVersion != texture.version) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture.rgba.data());
+      const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      texture.gpuVersion = texture.version;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture.gpuName;
+  }
+
+  static const Texture& White() {
+    static const SpriteRef white = Sprite::Named("White");
+    return *white->texture;
+  }
+
+  void DeleteFreedTextures() {
+    std::vector<uint32_t>& freed = FreedTextureNames();
+    if (freed.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(freed.size()), freed.data());
+    freed.clear();
+  }
+
+  Camera* ViewingCamera() const {
+    if (Camera* main = Camera::main()) return main;
+    for (Camera* camera : Camera::all()) {
+      if (camera->sceneObject().world() == &engine) return camera;
+    }
+    return nullptr;
+  }
+
+  void CollectVisible() {
+    visible.clear();
+    for (const MeshRenderer* r : MeshRenderer::all()) {
+      if (r->sceneObject().world() == &engine) visible.push_back(r);
+    }
+  }
+
+  // The sun's view of the ground around where the camera looks.
+  static glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
+    const glm::vec3 dir = glm::normalize(light.transform().forward());
+    glm::vec3 focus = camera.transform().position() + camera.transform().forward() * 12.0f;
+    focus.y = 0.0f;
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(focus - dir * 60.0f, focus, up);
+    return glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 140.0f) * view;
+  }
+
+  void DrawMeshes(GLuint program, bool withMaterials) {
+    const GLint model = glGetUniformLocation(program, "uModel");
+    const GLint color = glGetUniformLocation(program, "uColor");
+    const GLint tiling = glGetUniformLocation(program, "uTiling");
+    for (const MeshRenderer* r : visible) {
+      if (!withMaterials && !r->castShadows) continue;
+      const glm::mat4 matrix = r->transform().localToWorldMatrix();
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
+      if (withMaterials) {
+        const Material* m = r->sharedMaterial.get();
+        const Color c = m ? m->color() : Color::white();
+        glUniform4f(color, c.r, c.g, c.b, c.a);
+        const Texture& texture = m && m->texture ? *m->texture->texture : White();
+        glActiveTexture(GL_TEXTURE0);
+        Bind(texture, GL_REPEAT);
+        glUniform1f(tiling, m ? m->tiling : 1.0f);
+      }
+      const MeshBuffers& buffers = meshes[static_cast<size_t>(r->mesh) % meshes.size()];
+      glBindVertexArray(buffers.vao);
+      glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+  }
+
+  void ShadowPass(const glm::mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth);
+    glUniformMatrix4fv(glGetUniformLocation(depth, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    DrawMeshes(depth, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void ScenePass(const Camera& camera, const Light* light, const glm::mat4& lightViewProjection,
+                 bool shadowed, int32_t width, int32_t height) {
+    glViewport(0, 0, width, height);
+    const Color& sky = camera.backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the view mirrors x (see Camera)
+    glUseProgram(scene);
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    auto uniform = [&](const char* name) { return glGetUniformLocation(scene, name); };
+    glUniformMatrix4fv(uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    const glm::vec3 toLight =
+        light ? -glm::normalize(light->transform().forward()) : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColor = light ? Rgb(light->color, light->intensity) : glm::vec3(0.0f);
+    const glm::vec3 skyAmbient = light ? Rgb(light->skyColor) : glm::vec3(0.8f);
+    const glm::vec3 groundAmbient = light ? Rgb(light->groundColor) : glm::vec3(0.5f);
+    glUniform3fv(uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(uniform("uSky"), 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(uniform("uGround"), 1, glm::value_ptr(groundAmbient));
+    glUniform1f(uniform("uShadowStrength"), shadowed ? 1.0f : 0.0f);
+    glUniform1f(uniform("uTexel"), 1.0f / static_cast<float>(shadowSize));
+    const glm::vec3 eye = camera.transform().position();
+    glUniform3fv(uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform3f(uniform("uFogColor"), sky.r, sky.g, sky.b);
+    glUniform2f(uniform("uFogRange"), camera.farClipPlane * 0.08f, camera.farClipPlane * 0.3f);
+    glUniform1i(uniform("uTexture"), 0);
+    glUniform1i(uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    DrawMeshes(scene, true);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void UiPass(int32_t width, int32_t height) {
+    UiSystem* system = engine.FindSubsystem<UiSystem>();
+    if (!system) return;
+    const DrawList& list =
+        system->BuildDrawList({static_cast<float>(width), static_cast<float>(height)});
+    if (list.indices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.vertices.size() * sizeof(DrawList::Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawList::Command& command : list.commands) {
+      Bind(command.texture ? *command.texture : White(), GL_CLAMP_TO_EDGE);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+  }
+
+  void Frame() {
+    DeleteFreedTextures();
+    const int32_t width = Screen::width(), height = Screen::height();
+    CollectVisible();
+    const Camera* camera = ViewingCamera();
+    if (!camera) {
+      glViewport(0, 0, width, height);
+      glClearColor(0.62f, 0.80f, 0.95f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      const Light* light = Light::main();
+      const int32_t size = QualitySettings::ShadowMapSize();
+      const bool shadowed = light && light->shadows && size > 0;
+      ResizeShadowMap(std::max(size, 1));
+      const glm::mat4 lightViewProjection =
+          light ? LightViewProjection(*light, *camera) : glm::mat4(1.0f);
+      if (shadowed) ShadowPass(lightViewProjection);
+      ScenePass(*camera, light, lightViewProjection, shadowed, width, height);
+    }
+    UiPass(width, height);
+  }
+};
+
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Render() {
+  impl_->Frame();
+}
+
+void GlRenderer::ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const {
+  width = Screen::width();
+  height = Screen::height();
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  std::vector<uint8_t> bottomUp(rgba.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+  }
+}
