@@ -10,6 +10,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/net/Browser.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "promotion/RemoteSettingsReader.h"
@@ -43,7 +44,12 @@ const ComponentRegistration<Gamemanager> registration("Gamemanager", [](auto& ty
       .Operation("ShowRewardBasedVideo", &G::ShowRewardBasedVideo)
       .Operation("showrewardforcach", &G::showrewardforcach)
       .Operation("GetFreeCoins", &G::GetFreeCoins)
+      .Operation("Gdpraccept", &G::Gdpraccept)
+      .Operation("rateUs", &G::rateUs)
+      .Operation("GameobjectInavtive", &G::GameobjectInavtive)
+      .Operation("showhidegameobject", &G::showhidegameobject)
       .Operation("changeImage", &G::changeImage)
+      .Operation("urladsapp", &G::urladsapp)
       .Operation("testfade", &G::testfade);
 });
 
@@ -404,6 +410,26 @@ void Gamemanager::RewardedVideoAdRewardedEvent(const AdPlacement&) {
   showmsg("You got free money", kGreen);
 }
 
+// --- Consent, rating and object toggles ----------------------------------------------------
+
+void Gamemanager::Gdpraccept() {
+  Show(mainMenusettings.gdprpanel, false);
+  keys::firstgdpr.Set(4);
+}
+
+void Gamemanager::rateUs() {
+  browser::OpenUrl("market://details?id=" + std::string(browser::ApplicationIdentifier()));
+}
+
+void Gamemanager::GameobjectInavtive(SceneObject* obj) {
+  if (obj) obj->SetActive(false);
+  AdSdk::Get().DisplayBanner();
+}
+
+void Gamemanager::showhidegameobject(SceneObject* obj) {
+  if (obj) obj->SetActive(!obj->activeSelf());
+}
+
 // --- Remote settings and promotion ---------------------------------------------------------
 
 Routine Gamemanager::Check() {
@@ -434,6 +460,10 @@ void Gamemanager::UpdatePromotion() {
     r.canloadimage = false;
   }
   if (r.LoadingImageIsDone && !r.imageChnagedSuccessfully) changeImage();
+}
+
+void Gamemanager::urladsapp() {
+  browser::OpenUrl(requistWebtext.appLink);
 }
 
 Routine Gamemanager::loadImage() {

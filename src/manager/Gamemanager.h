@@ -73,8 +73,15 @@ class Gamemanager : public Component {
   bool isrewardedvidaviable() const;
   void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
 
+  // Consent, rating and object toggles.
+  void Gdpraccept();
+  void rateUs();
+  void GameobjectInavtive(SceneObject* obj);
+  void showhidegameobject(SceneObject* obj);
+
   // Promotion.
   void changeImage();
+  void urladsapp();
 
   // Fade and scene loading.
   Routine FadeAndLoadScene(FadeDirection fadeDirection, std::string sceneToLoad);

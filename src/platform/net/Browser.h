@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// Opening addresses in the system's browser or store. Only http, https and market links are
+// opened, and never through a shell; anything else is refused with a log line.
+namespace browser {
+
+// False when the address was refused or could not be handed over.
+bool OpenUrl(std::string_view url);
+
+// The identifier the stores know the game by.
+std::string_view ApplicationIdentifier();
+
+// Replaces how allowed addresses are opened (tests record them instead); empty restores the
+// system's way.
+using Opener = std::function<bool(std::string_view url)>;
+void SetOpener(Opener opener);
+
+}  // namespace browser
