@@ -1,0 +1,169 @@
+#include "level/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<InputSystem> registration("InputSystem", [](auto& type) {
+  using I = InputSystem;
+  type.Field("controllType", &I::controllType)
+      .Field("autoSwitch", &I::autoSwitch)
+      .Field("reverseImage", &I::reverseImage)
+      .Field("reverseOffSprite", &I::reverseOffSprite)
+      .Field("reverseOnSprite", &I::reverseOnSprite)
+      .Field("steeringWheel", &I::steeringWheel)
+      .Field("sWheel", &I::sWheel)
+      .Field("arrowKeys", &I::arrowKeys)
+      .Field("gearDirection", &I::gearDirection)
+      .Operation("Throttle", &I::Throttle)
+      .Operation("ThrottleRelease", &I::ThrottleRelease)
+      .Operation("Steer", &I::Steer)
+      .Operation("SteerRelease", &I::SteerRelease)
+      .Operation("Brake", &I::Brake)
+      .Operation("Brakefillfuel", &I::Brakefillfuel)
+      .Operation("ToggleReversing", &I::ToggleReversing)
+      .Operation("issWheelControl", &I::issWheelControl)
+      .Operation("isarrowKeys", &I::isarrowKeys)
+      .Operation("isaccelInput", &I::isaccelInput);
+});
+
+constexpr float kTiltDeadZone = 0.2f;
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void InputSystem::Start() {
+  StartRoutine(StartRoutineSteps());
+}
+
+Routine InputSystem::StartRoutineSteps() {
+  if (controllType == InputType::Mobile) {
+    gearSlider = sceneObject().GetComponentInChildren<Scrollbar>();
+    if (Scrollbar* gear = gearSlider.get()) {
+      gear->onValueChanged.Add(
+          {&sceneObject(), type(), type()->FindOperation("ToggleReversing"), std::nullopt});
+    }
+  }
+  if (autoSwitch) controllType = InputType::Mobile;
+  camManager = sceneObject().GetComponent<CameraSwitcher>();
+  ApplyControlType(keys::ControlType.Get());
+  co_await WaitForEndOfFrame{};
+  controller = Engine::Get().FindObjectOfType<CarController>();
+}
+
+void InputSystem::ApplyControlType(int32_t type) {
+  if (type == 0) {
+    Show(sWheel, true);
+    Show(arrowKeys, false);
+    sWheelControl = true;
+  } else if (type == 1) {
+    Show(sWheel, false);
+    Show(arrowKeys, true);
+  } else if (type == 3) {
+    Show(sWheel, false);
+    Show(arrowKeys, false);
+    accelInput = true;
+  }
+}
+
+void InputSystem::Update() {
+  CarController* car = controller.get();
+  if (!car) return;
+  if (accelInput) ReadTilt();
+  if (sWheelControl && steeringWheel) steerInput = steeringWheel->GetClampedValue();
+  if (controllType == InputType::Keyboard) ReadKeyboard();
+  car->Move(motorInput, steerInput, handBrake);
+}
+
+void InputSystem::ReadTilt() {
+  const float lateral = Input::acceleration().x;
+  if (lateral > kTiltDeadZone || lateral < -kTiltDeadZone) steerInput = lateral;
+}
+
+void InputSystem::ReadKeyboard() {
+  const float vertical = Input::GetAxis("Vertical");
+  motorInput = vertical > 0.0f ? (reversing ? -1.0f : 1.0f) : 0.0f;
+  steerInput = Input::GetAxis("Horizontal");
+  handBrake = Input::GetKey(KeyCode::Space) || vertical < 0.0f;
+  if (Input::GetKeyDown(KeyCode::R)) {
+    reversing = !reversing;
+    ShowReverse();
+  }
+  if (Input::GetKeyDown(KeyCode::C) && camManager) camManager->NextCam();
+}
+
+void InputSystem::ShowReverse() {
+  if (Image* indicator = reverseImage.get()) {
+    indicator->sprite = reversing ? reverseOnSprite : reverseOffSprite;
+  }
+}
+
+void InputSystem::Throttle() {
+  motorInput = reversing ? -1.0f : 1.0f;
+}
+
+void InputSystem::ThrottleRelease() {
+  if (controllType == InputType::Mobile) motorInput = 0.0f;
+}
+
+void InputSystem::Steer(bool state) {
+  steerInput = state ? 1.0f : -1.0f;
+}
+
+void InputSystem::SteerRelease() {
+  if (controllType == InputType::Mobile) steerInput = 0.0f;
+}
+
+void InputSystem::Brake(bool state) {
+  handBrake = state || !isnofuel;
+}
+
+void InputSystem::Brakefillfuel(bool state) {
+  handBrake = state;
+  isnofuel = !state;
+}
+
+void InputSystem::HoldForEmptyTank() {
+  handBrake = true;
+  isnofuel = false;
+}
+
+void InputSystem::ToggleReversing() {
+  if (!gearSlider) return;
+  const int32_t gear = static_cast<int32_t>(std::ceil(std::clamp(gearSlider->value(), 0.0f, 1.0f)));
+  if (gear == gearDirection) return;
+  gearDirection = gear;
+  reversing = gear == 1 ? true : !reversing;
+}
+
+void InputSystem::issWheelControl() {
+  keys::ControlType.Set(0);
+  Show(sWheel, true);
+  Show(arrowKeys, false);
+  sWheelControl = true;
+}
+
+void InputSystem::isarrowKeys() {
+  keys::ControlType.Set(1);
+  accelInput = false;
+  sWheelControl = false;
+  Show(sWheel, false);
+  Show(arrowKeys, true);
+}
+
+void InputSystem::isaccelInput() {
+  keys::ControlType.Set(3);
+  Show(sWheel, false);
+  Show(arrowKeys, false);
+  accelInput = true;
+  sWheelControl = false;
+}

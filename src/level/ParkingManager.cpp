@@ -1,0 +1,326 @@
+#include "level/ParkingManager.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "manager/Gamemanager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<ParkingManager> registration("ParkingManager", [](auto& type) {
+  using P = ParkingManager;
+  type.Field("t1", &P::t1)
+      .Field("t2", &P::t2)
+      .Field("t3", &P::t3)
+      .Field("t0", &P::t0)
+      .Field("tFront", &P::tFront)
+      .Field("tBack", &P::tBack)
+      .Field("FinishMenu", &P::FinishMenu)
+      .Field("Controller", &P::Controller)
+      .Field("FailedMenu", &P::FailedMenu)
+      .Field("CollisionScore0", &P::CollisionScore0)
+      .Field("CollisionScore1", &P::CollisionScore1)
+      .Field("CollisionScore2", &P::CollisionScore2)
+      .Field("CollisionScore3", &P::CollisionScore3)
+      .Field("Collisionxp0", &P::Collisionxp0)
+      .Field("Collisionxp1", &P::Collisionxp1)
+      .Field("Collisionxp2", &P::Collisionxp2)
+      .Field("Collisionxp3", &P::Collisionxp3)
+      .Field("cartimercountText", &P::cartimercountText)
+      .Field("cartimercount", &P::cartimercount)
+      .Field("parkingloading", &P::parkingloading)
+      .Field("wheels", &P::wheels)
+      .Field("CollistionCounttofailed", &P::CollistionCounttofailed)
+      .Field("failedText", &P::failedText)
+      .Field("CollistionCountText", &P::CollistionCountText)
+      .Field("FinishScoreText", &P::FinishScoreText)
+      .Field("CollisionCount", &P::CollisionCount)
+      .Field("ParkRenderer", &P::ParkRenderer)
+      .Field("Helper", &P::Helper)
+      .Field("AlarmSound", &P::AlarmSound)
+      .Field("star1", &P::star1)
+      .Field("star2", &P::star2)
+      .Field("star3", &P::star3)
+      .Field("clipSucces", &P::clipSucces)
+      .Field("clipLost", &P::clipLost)
+      .Field("timeLimit", &P::timeLimit)
+      .Field("TimeDownMenu", &P::TimeDownMenu)
+      .Field("bestTime", &P::bestTime)
+      .Field("currentTime", &P::currentTime)
+      .Field("carstartin", &P::carstartin)
+      .Field("Vehicle", &P::Vehicle)
+      .Field("mycaar", &P::mycaar)
+      .Field("_text", &P::_text)
+      .Field("seconds", &P::seconds)
+      .Field("minutes", &P::minutes)
+      .Operation("TimeDown", &P::TimeDown)
+      .Operation("TimeFailed", &P::TimeFailed);
+});
+
+constexpr float kParkingSeconds = 4.0f;
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// Labels change every frame: format on the stack, and the label keeps its buffer.
+void SetNumber(const Ref<Text>& label, int32_t value) {
+  if (!label) return;
+  std::array<char, 16> buffer;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  label->setText(std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data())));
+}
+
+void SetText(const Ref<Text>& label, std::string_view text) {
+  if (label) label->setText(text);
+}
+
+// "m:s" as the level's clock and the best-time lines write it: the minutes as a plain decimal
+// (no point for a whole number), the whole seconds, each with a leading "0" below 10.
+char* WriteClock(char* out, char* end, float minutes, float seconds) {
+  if (minutes < 10.0f) *out++ = '0';
+  out = std::to_chars(out, end, minutes).ptr;
+  *out++ = ':';
+  // A frame can take the seconds just below zero before the minute changes; show 0, not "-1".
+  const int32_t whole = std::max(0, SaturatingFloorToInt(seconds));
+  if (seconds < 10.0f) *out++ = '0';
+  return std::to_chars(out, end, whole).ptr;
+}
+
+std::string ClockLine(std::string_view prefix, float minutes, float seconds) {
+  std::array<char, 64> buffer;
+  char* end = WriteClock(buffer.data(), buffer.data() + buffer.size(), minutes, seconds);
+  return std::string(prefix) + std::string(buffer.data(), end);
+}
+
+Gamemanager* Manager() {
+  return Gamemanager::Instance;
+}
+
+}  // namespace
+
+void ParkingManager::Awake() {
+  if (!Vehicle || !carstartin) return;
+  Vehicle->transform().setPosition(carstartin->transform().position());
+  Vehicle->transform().setRotation(carstartin->transform().rotation());
+}
+
+void ParkingManager::Start() {
+  Show(TimeDownMenu, timeLimit);
+  if (Gamemanager* manager = Manager()) StartRoutine(manager->FuelValue());
+  RestartCountdown();
+  if (Slider* bar = parkingloading.get()) bar->setValue(0.0f);
+  SetText(failedText, "/" + std::to_string(CollistionCounttofailed));
+  auto& source = sceneObject().AddComponent<AudioSource>();
+  source.spatialBlend = 0.0f;
+  source.playOnAwake = false;
+  source.loop = false;
+  As = &source;
+}
+
+void ParkingManager::Update() {
+  if (FinisheD) return;
+  if (BayHoldsCar()) {
+    InTheBay();
+  } else {
+    OutsideTheBay();
+  }
+  if (timeLimit) TimeDown();
+}
+
+bool ParkingManager::BayHoldsCar() const {
+  return t0 && t1 && t2 && t3 && tFront && tBack;
+}
+
+void ParkingManager::InTheBay() {
+  if (!finishCheck_.running()) finishCheck_ = StartRoutine(CheckTimeToFinisheD());
+  isFinish = true;
+  SetFuelBurning(false);
+  ColourBay(Color::green());
+  if (canLoadinnn) Show(cartimercount, true);
+  const int32_t left = std::max(0, SaturatingToInt(std::trunc(endTime - Time::time())));
+  if (left >= 1) {
+    const float dt = Time::deltaTime();
+    endTimeplus += dt;
+    const glm::quat turn =
+        glm::angleAxis(glm::radians(-wheelsRotationSpeed * dt), glm::vec3(0.0f, 0.0f, 1.0f));
+    for (size_t i = 0; i < wheels.size() && i < 2; ++i) {
+      if (SceneObject* wheel = wheels[i].get()) {
+        wheel->transform().setLocalRotation(wheel->transform().localRotation() * turn);
+      }
+    }
+    if (Slider* bar = parkingloading.get()) bar->setValue(endTimeplus);
+  }
+  SetNumber(cartimercountText, left);
+}
+
+void ParkingManager::OutsideTheBay() {
+  StopRoutine(finishCheck_);
+  finishCheck_ = {};
+  isFinish = false;
+  SetFuelBurning(true);
+  Show(cartimercount, false);
+  RestartCountdown();
+  ColourBay(Color::white());
+}
+
+void ParkingManager::RestartCountdown() {
+  endTime = Time::time() + kParkingSeconds;
+  SetText(cartimercountText, "3");
+}
+
+void ParkingManager::SetFuelBurning(bool burning) {
+  if (Gamemanager* manager = Manager()) manager->fuelSystem.alowdelay = burning;
+}
+
+void ParkingManager::ColourBay(const Color& colour) {
+  if (MeshRenderer* marking = ParkRenderer.get()) marking->material().SetColor("_Color", colour);
+}
+
+Routine ParkingManager::CheckTimeToFinisheD() {
+  co_await WaitForSeconds{kParkingSeconds};
+  if (!isFinish || Score) co_return;
+  FinisheD = true;
+  Score = true;
+  const int32_t level = keys::LevelID.Get();
+  const int32_t collisions = CollisionCount;
+  if (collisions >= 0 && collisions <= 3) Award(collisions, level);
+  keys::TotalPassed.Set(SaturatingAdd(keys::TotalPassed.Get(), 1));
+  const int32_t unlocked = keys::LevelNum.Get();
+  if (SaturatingAdd(level, 1) == unlocked) {
+    keys::LevelNum.Set(SaturatingAdd(unlocked, 1));
+    keys::PassedLevels.Set(SaturatingAdd(keys::PassedLevels.Get(), 1));
+  }
+  ShowInterstitial();
+  SaveFuel();
+  SetFuelBurning(false);
+  Show(FinishMenu, true);
+  Show(cartimercount, false);
+  Show(Controller, false);
+}
+
+void ParkingManager::Award(int32_t collisions, int32_t level) {
+  const std::array<int32_t, 4> coins{CollisionScore0, CollisionScore1, CollisionScore2,
+                                     CollisionScore3};
+  const std::array<int32_t, 4> experience{Collisionxp0, Collisionxp1, Collisionxp2, Collisionxp3};
+  const std::array<const Ref<SceneObject>*, 3> stars{&star3, &star2, &star1};
+  const auto c = static_cast<size_t>(collisions);
+  keys::Coins.Set(SaturatingAdd(keys::Coins.Get(), coins[c]));
+  SetText(FinishScoreText, "Awarded Coins : " + std::to_string(coins[c]));
+  if (c < stars.size()) {
+    Show(*stars[c], true);
+    keys::Star.Set(level, static_cast<int32_t>(3 - c));
+    Play(clipSucces);
+  } else {
+    Play(clipLost);
+  }
+  UpdateBestTime(level);
+  keys::LevelXP.Set(SaturatingAdd(keys::LevelXP.Get(), experience[c]));
+  SetText(bestTime, ReadBestTime());
+  SetText(currentTime, ReadCurrentTIme());
+  FreezeCar();
+}
+
+// The record keeps the completion that left the most time on the clock.
+void ParkingManager::UpdateBestTime(int32_t level) const {
+  const float storedMinutes = keys::Minutes.Get(level);
+  if (storedMinutes == minutes && keys::Seconds.Get(level) < seconds) {
+    keys::Seconds.Set(level, seconds);
+  }
+  if (keys::Minutes.Get(level) < minutes) {
+    keys::Minutes.Set(level, minutes);
+    keys::Seconds.Set(level, seconds);
+  }
+}
+
+std::string ParkingManager::ReadBestTime() const {
+  const int32_t level = keys::LevelID.Get();
+  return ClockLine("Best Time : ", keys::Minutes.Get(level), keys::Seconds.Get(level));
+}
+
+std::string ParkingManager::ReadCurrentTIme() const {
+  return ClockLine("CurrentTime : ", minutes, seconds);
+}
+
+void ParkingManager::TimeDown() {
+  if (seconds > 0.0f) {
+    seconds -= Time::deltaTime();
+    if (Text* label = _text.get()) {
+      std::array<char, 64> buffer;
+      char* end = WriteClock(buffer.data(), buffer.data() + buffer.size(), minutes, seconds);
+      label->setText(std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data())));
+    }
+  } else {
+    seconds = 59.0f;
+    if (minutes >= 1.0f) {
+      minutes -= 1.0f;
+    } else {
+      minutes = 0.0f;
+      seconds = 0.0f;
+    }
+  }
+  if (minutes <= 0.0f && seconds <= 0.0f) TimeFailed();
+}
+
+void ParkingManager::TimeFailed() {
+  // A time-out ends the attempt: a finish check still pending must not score it afterwards.
+  StopRoutine(finishCheck_);
+  Log::Write("show interstitial ads");
+  ShowInterstitial();
+  Play(clipLost);
+  SetFuelBurning(false);
+  SaveFuel();
+  Show(FailedMenu, true);
+  keys::TotalFailed.Set(SaturatingAdd(keys::TotalFailed.Get(), 1));
+  Show(cartimercount, false);
+  Show(Controller, false);
+  setEnabled(false);
+  SetText(_text, "00:00");
+  FreezeCar();
+}
+
+void ParkingManager::Play(const AudioClipRef& clip) {
+  AudioSource* source = As.get();
+  if (!source || !clip) return;
+  source->clip = clip;
+  source->Play();
+}
+
+void ParkingManager::FreezeCar() {
+  if (!mycaar) return;
+  if (auto* body = mycaar->GetComponent<Rigidbody>()) body->isKinematic = true;
+}
+
+bool& ParkingManager::Flag(BayFlag flag) {
+  switch (flag) {
+    case BayFlag::t0:
+      return t0;
+    case BayFlag::t1:
+      return t1;
+    case BayFlag::t2:
+      return t2;
+    case BayFlag::t3:
+      return t3;
+    case BayFlag::tFront:
+      return tFront;
+    case BayFlag::tBack:
+      break;
+  }
+  return tBack;
+}
+
+void ParkingManager::ShowInterstitial() {
+  if (Gamemanager* manager = Manager()) manager->showinterstitial();
+}
+
+void ParkingManager::SaveFuel() {
+  if (Gamemanager* manager = Manager()) manager->SettotalFuel(manager->fuelSystem.TotalFuel);
+}

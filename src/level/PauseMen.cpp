@@ -1,0 +1,163 @@
+#include "level/PauseMen.h"
+
+#include "level/InputSystem.h"
+#include "manager/Gamemanager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<PauseMen> registration("PauseMen", [](auto& type) {
+  using P = PauseMen;
+  type.Field("PauseMenu", &P::PauseMenu)
+      .Field("mobileControlls", &P::mobileControlls)
+      .Field("LoadingText", &P::LoadingText)
+      .Field("loading", &P::loading)
+      .Field("levels", &P::levels)
+      .Field("garageName", &P::garageName)
+      .Field("enginecaraudio", &P::enginecaraudio)
+      .Field("FuelPanel", &P::FuelPanel)
+      .Operation("Pause", &P::Pause)
+      .Operation("Resume", &P::Resume)
+      .Operation("Retry", &P::Retry)
+      .Operation("Restart", &P::Restart)
+      .Operation("FuelShop", &P::FuelShop)
+      .Operation("ResumeFuelShop", &P::ResumeFuelShop)
+      .Operation("Gomainmenu", &P::Gomainmenu)
+      .Operation("NextLevel", &P::NextLevel)
+      .Operation("Exit", &P::Exit)
+      .Operation("SetTrue", &P::SetTrue)
+      .Operation("SetFalse", &P::SetFalse);
+});
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void PleaseWait(const Ref<Text>& label) {
+  if (label) label->setText("Please Wait...");
+}
+
+}  // namespace
+
+void PauseMen::Awake() {
+  const InputSystem* input = sceneObject().GetComponent<InputSystem>();
+  if (input && input->controllType == InputType::Keyboard) Show(mobileControlls, false);
+}
+
+void PauseMen::Start() {
+  Time::setTimeScale(1.0f);
+}
+
+void PauseMen::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) Pause();
+  Gamemanager* manager = Gamemanager::Instance;
+  if (!manager) return;
+  if (Input::GetKeyDown(KeyCode::P)) manager->SettotalFuel(50);
+  if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
+}
+
+bool PauseMen::MobileControls() const {
+  const InputSystem* input = sceneObject().GetComponent<InputSystem>();
+  return input && input->controllType == InputType::Mobile;
+}
+
+void PauseMen::PauseEngineSound(bool paused) {
+  AudioSource* sound = enginecaraudio.get();
+  if (!sound) return;
+  if (paused) {
+    sound->Pause();
+  } else {
+    sound->Play();
+  }
+}
+
+void PauseMen::Pause() {
+  Show(PauseMenu, true);
+  PauseEngineSound(true);
+  Time::setTimeScale(0.0f);
+}
+
+void PauseMen::Resume() {
+  if (MobileControls()) Show(mobileControlls, true);
+  Show(PauseMenu, false);
+  Time::setTimeScale(1.0f);
+  PauseEngineSound(false);
+}
+
+void PauseMen::Retry() {
+  PleaseWait(LoadingText);
+  Show(PauseMenu, false);
+  Time::setTimeScale(1.0f);
+  Engine::Get().LoadScene(Engine::Get().activeSceneName());
+}
+
+void PauseMen::Restart() {
+  Time::setTimeScale(1.0f);
+  StartRoutine(Reload(Engine::Get().activeSceneName()));
+}
+
+void PauseMen::FuelShop() {
+  Show(FuelPanel, true);
+  PauseEngineSound(true);
+  if (Gamemanager* manager = Gamemanager::Instance) {
+    manager->SettotalFuel(manager->fuelSystem.TotalFuel);
+  }
+  Time::setTimeScale(0.0f);
+}
+
+void PauseMen::ResumeFuelShop() {
+  if (MobileControls()) Show(mobileControlls, true);
+  Show(FuelPanel, false);
+  Gamemanager* manager = Gamemanager::Instance;
+  if (manager) {
+    manager->fuelSystem.TotalFuel = manager->GettotalFuel();
+    if (Text* label = manager->fuelSystem.FuelText.get()) {
+      label->color = Color::white();
+      label->fontSize = 27;
+    }
+  }
+  Time::setTimeScale(1.0f);
+  PauseEngineSound(false);
+  if (!manager || manager->GettotalFuel() <= 0 || !manager->gamePlay.inputsystem) return;
+  if (auto* input = manager->gamePlay.inputsystem->GetComponent<InputSystem>()) {
+    input->Brakefillfuel(false);
+  }
+}
+
+void PauseMen::Gomainmenu(std::string mainmenu) {
+  Time::setTimeScale(1.0f);
+  StartRoutine(Reload(std::move(mainmenu)));
+}
+
+void PauseMen::NextLevel(std::string) {
+  Time::setTimeScale(1.0f);
+  keys::LevelID.Set(SaturatingAdd(keys::LevelID.Get(), 1));
+  Show(levels, true);
+}
+
+void PauseMen::Exit() {
+  if (LoadingText) LoadingText->sceneObject().SetActive(true);
+  Time::setTimeScale(1.0f);
+  PleaseWait(LoadingText);
+  Engine::Get().LoadScene(garageName);
+}
+
+void PauseMen::SetTrue(SceneObject* target) {
+  if (target) target->SetActive(true);
+}
+
+void PauseMen::SetFalse(SceneObject* target) {
+  if (target) target->SetActive(false);
+}
+
+Routine PauseMen::Reload(std::string scene) {
+  co_await WaitForNextFrame{};
+  Show(loading, true);
+  const auto operation = Engine::Get().LoadSceneAsync(scene);
+  while (!operation->isDone()) co_await WaitForNextFrame{};
+}
