@@ -42,18 +42,20 @@ Engine::~Engine() {
 
 void Engine::Tick(double realSeconds) {
   clock_.BeginFrame(realSeconds);
-  for (auto& s : subsystems_) s->PollInput();
-  for (auto& s : subsystems_) s->CompleteAsyncWork();
+  // By index: a subsystem's work may make another on first use (a widget showing a sound).
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->PollInput();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->CompleteAsyncWork();
   RunPendingStarts();
   clock_.RunFixedSteps([this] {
     RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-    for (auto& s : subsystems_) s->StepPhysics(clock_.fixedDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      subsystems_[i]->StepPhysics(clock_.fixedDeltaTime);
   });
-  for (auto& s : subsystems_) s->DispatchPointerEvents();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->DispatchPointerEvents();
   RunPhase([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   routines_.ResumeFrameWaits();
   RunPhase([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-  for (auto& s : subsystems_) s->Render();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
   ProcessSceneLoads();

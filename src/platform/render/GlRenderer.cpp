@@ -182,6 +182,8 @@ struct GlRenderer::Impl {
   std::vector<const MeshRenderer*> visible;
 
   explicit Impl(Engine& e) : engine(e) {
+    ++CurrentGpuContext();
+    FreedTextureNames().clear();  // names of an earlier context
     scene = Program(kSceneVertex, kSceneFragment);
     depth = Program(kDepthVertex, kDepthFragment);
     ui = Program(kUiVertex, kUiFragment);
@@ -276,7 +278,11 @@ struct GlRenderer::Impl {
   }
 
   static GLuint Bind(const Texture& texture, GLint wrap) {
-    if (texture.gpuName == 0) glGenTextures(1, &texture.gpuName);
+    if (texture.gpuName == 0 || texture.gpuContext != CurrentGpuContext()) {
+      glGenTextures(1, &texture.gpuName);
+      texture.gpuContext = CurrentGpuContext();
+      texture.gpuVersion = 0;
+    }
     glBindTexture(GL_TEXTURE_2D, texture.gpuName);
     if (texture.gpuVersion != texture.version) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,7 +1,12 @@
 #include "platform/render/Texture.h"
 
 Texture::~Texture() {
-  if (gpuName != 0) FreedTextureNames().push_back(gpuName);
+  if (gpuName != 0 && gpuContext == CurrentGpuContext()) FreedTextureNames().push_back(gpuName);
+}
+
+uint32_t& CurrentGpuContext() {
+  static uint32_t context = 0;
+  return context;
 }
 
 std::vector<uint32_t>& FreedTextureNames() {

@@ -19,10 +19,15 @@ struct Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Set and read by the renderer only.
+  // Set and read by the renderer only. A texture uploaded to an earlier context (an earlier
+  // window) is uploaded again.
   mutable uint32_t gpuName = 0;
   mutable uint32_t gpuVersion = 0;
+  mutable uint32_t gpuContext = 0;
 };
+
+// Counts the renderer's GL contexts, so that textures notice a new one.
+uint32_t& CurrentGpuContext();
 
 // GPU names of textures freed since the renderer last looked; it deletes them on its thread.
 std::vector<uint32_t>& FreedTextureNames();

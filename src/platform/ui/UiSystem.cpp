@@ -11,7 +11,7 @@
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(Engine& engine) : input_(engine.GetOrAddSubsystem<Input>()) {}
 
 void UiSystem::Add(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
@@ -130,7 +130,7 @@ PointerTarget* UiSystem::TargetAt(glm::vec2 screen) const {
 
 void UiSystem::DispatchPointerEvents() {
   Layout({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
-  for (const Touch& touch : engine_.GetOrAddSubsystem<Input>().touches()) {
+  for (const Touch& touch : input_.touches()) {
     if (touch.fingerId < 0 || touch.fingerId >= Input::kMaxPointers) continue;
     switch (touch.phase) {
       case TouchPhase::Began:

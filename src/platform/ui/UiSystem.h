@@ -61,7 +61,7 @@ class UiSystem : public Subsystem {
   void End(const Touch& touch);
   bool Deliver(const Touch& touch, Component*& component, PointerTarget*& target);
 
-  Engine& engine_;
+  Input& input_;
   std::vector<Canvas*> canvases_;
   std::vector<Node> nodes_;
   DrawList list_;
