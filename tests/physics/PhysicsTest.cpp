@@ -92,6 +92,24 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransfo
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, WithoutItsRigidBodyAColliderStaysBehindAsAStaticOne) {
+  Ground();
+  SceneObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  Rigidbody& body = MakeBody(crate);
+  Run(0.2);
+  body.setEnabled(false);
+  const float stopped = crate.transform().position().y;
+  Run(0.5);
+  EXPECT_EQ(crate.transform().position().y, stopped);
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Get().Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_NEAR(hit.point.y, stopped + 0.5f, 1e-3f);
+
+  body.setEnabled(true);
+  Run(2.0);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, TriggersReportEnterStayAndExitToBothSides) {
   SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
   SceneObject& probe = Box("Probe", {5, 0, 0}, {0.5f, 0.5f, 0.5f});

@@ -425,6 +425,11 @@ btRigidBody* PhysicsWorld::Impl::BulletBody(const Rigidbody& rigidbody) {
   return record && record->inWorld ? record->body.get() : nullptr;
 }
 
+btRigidBody* PhysicsWorld::Impl::DynamicBody(Rigidbody& rigidbody) {
+  if (rigidbody.world_) rigidbody.world_->impl().SyncStructure();
+  return rigidbody.isKinematic ? nullptr : BulletBody(rigidbody);
+}
+
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int part) const {
   const ColliderRecord* record = RecordOf(object, part);
   return record ? record->collider : nullptr;

@@ -100,6 +100,9 @@ struct PhysicsWorld::Impl {
   Collider* ColliderOf(const btCollisionObject* object, int part) const;
   // The body of a rigid body while it is in the world, or null.
   static btRigidBody* BulletBody(const Rigidbody& rigidbody);
+  // The same for a dynamic body, made now if it was enabled since the last step, so that it can
+  // be set going at once; null for a kinematic one.
+  static btRigidBody* DynamicBody(Rigidbody& rigidbody);
   ColliderRecord* RecordOf(const btCollisionObject* object, int part) const;
 
   Engine& engine;

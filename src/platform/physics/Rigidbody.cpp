@@ -31,23 +31,23 @@ void Rigidbody::OnDisable() {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-  return record_ && record_->body ? ToGlm(record_->body->getLinearVelocity()) : glm::vec3(0.0f);
+  const btRigidBody* body = PhysicsWorld::Impl::BulletBody(*this);
+  return body ? ToGlm(body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::setVelocity(const glm::vec3& velocity) {
-  if (world_) world_->impl().SyncStructure();
-  if (record_ && record_->body && !isKinematic) {
-    record_->body->setLinearVelocity(ToBullet(velocity));
+  if (btRigidBody* body = PhysicsWorld::Impl::DynamicBody(*this)) {
+    body->setLinearVelocity(ToBullet(velocity));
   }
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-  return record_ && record_->body ? ToGlm(record_->body->getAngularVelocity()) : glm::vec3(0.0f);
+  const btRigidBody* body = PhysicsWorld::Impl::BulletBody(*this);
+  return body ? ToGlm(body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
-  if (world_) world_->impl().SyncStructure();
-  if (record_ && record_->body && !isKinematic) {
-    record_->body->setAngularVelocity(ToBullet(velocity));
+  if (btRigidBody* body = PhysicsWorld::Impl::DynamicBody(*this)) {
+    body->setAngularVelocity(ToBullet(velocity));
   }
 }
