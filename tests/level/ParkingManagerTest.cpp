@@ -1,0 +1,242 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/engine/Time.h"
+#include "state/SavedKeys.h"
+#include "support/LevelScene.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double kFrame = 0.25;  // exact in binary: times below are exact
+
+TEST(ParkingManager, PutsTheCarOnTheStartPointAtCreation) {
+  LevelScene level;
+  EXPECT_EQ(level.car->transform().position(), glm::vec3(4.0f, 0.0f, -9.0f));
+  level.Run(kFrame);
+  EXPECT_EQ(level.limitText->text(), "/3");
+  EXPECT_FALSE(level.timeDisplay->activeSelf());  // no time limit
+  EXPECT_EQ(level.countdown->text(), "3");
+  EXPECT_FALSE(level.countdownDisplay->activeSelf());
+  EXPECT_TRUE(level.manager->fuelSystem.alowdelay);  // outside the bay fuel burns
+}
+
+// The countdown labels seen frame by frame from the moment the car is in the bay.
+std::vector<std::string> CountdownUntilScored(LevelScene& level, int maxFrames) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < maxFrames && !level.parking->finished(); ++i) {
+    level.engine.Tick(kFrame);
+    if (seen.empty() || seen.back() != level.countdown->text()) {
+      seen.push_back(level.countdown->text());
+    }
+  }
+  return seen;
+}
+
+TEST(ParkingManager, CountsDownAndScoresFourSecondsAfterTheCarStoodInTheBay) {
+  LevelScene level;
+  level.Run(1.0);
+  level.SetBay(true);
+  const float entered = Time::time() + static_cast<float>(kFrame);
+  EXPECT_THAT(CountdownUntilScored(level, 40), ElementsAre("3", "2", "1", "0"));
+  EXPECT_FLOAT_EQ(Time::time() - entered, 4.0f);
+  EXPECT_FALSE(level.manager->fuelSystem.alowdelay);
+  EXPECT_TRUE(level.finishMenu->activeSelf());
+  EXPECT_FALSE(level.controls->activeSelf());
+  EXPECT_FALSE(level.countdownDisplay->activeSelf());
+  EXPECT_TRUE(level.car->isKinematic);
+  EXPECT_FLOAT_EQ(level.progress->value(), 3.0f);  // advanced while the label read 1 or more
+  EXPECT_NE(level.wheel->transform().localRotation(), glm::quat(1, 0, 0, 0));
+
+  // Finished for good: the bay no longer matters.
+  level.SetBay(false);
+  level.Run(1.0);
+  EXPECT_FALSE(level.manager->fuelSystem.alowdelay);
+  EXPECT_TRUE(level.parking->finished());
+}
+
+TEST(ParkingManager, LeavingTheBayOrOneFlickeringFlagRestartsTheCountdown) {
+  for (const bool flickerOnly : {false, true}) {
+    SCOPED_TRACE(flickerOnly ? "one flag for one frame" : "leaving at 3.75 s");
+    LevelScene level;
+    level.Run(1.0);
+    level.SetBay(true);
+    level.Run(3.75);
+    EXPECT_EQ(level.countdown->text(), "0");
+    if (flickerOnly) {
+      level.parking->Flag(BayFlag::tFront) = false;
+    } else {
+      level.SetBay(false);
+    }
+    level.engine.Tick(kFrame);
+    EXPECT_EQ(level.countdown->text(), "3");
+    EXPECT_FALSE(level.parking->finishCheckPending());
+    const float progressBefore = level.progress->value();
+    level.SetBay(true);
+    level.Run(4.0);  // back for 3.75 s
+    EXPECT_FALSE(level.parking->finished());
+    level.engine.Tick(kFrame);
+    EXPECT_TRUE(level.parking->finished());
+    EXPECT_GT(level.progress->value(), progressBefore);  // continued, not reset
+  }
+}
+
+TEST(ParkingManager, FiveFlagsOfSixAreOutsideAndPauseFreezesTheCountdown) {
+  LevelScene level;
+  level.Run(1.0);
+  level.SetBay(true);
+  level.parking->Flag(BayFlag::tFront) = false;
+  level.Run(6.0);
+  EXPECT_FALSE(level.parking->finished());
+  EXPECT_TRUE(level.manager->fuelSystem.alowdelay);
+
+  level.parking->Flag(BayFlag::tFront) = true;
+  level.Run(1.5);
+  Time::setTimeScale(0.0f);
+  const std::string shown = level.countdown->text();
+  level.Run(20.0);
+  EXPECT_EQ(level.countdown->text(), shown);
+  EXPECT_FALSE(level.parking->finished());
+  Time::setTimeScale(1.0f);
+  level.Run(2.5);
+  EXPECT_FALSE(level.parking->finished());
+  level.engine.Tick(kFrame);  // 4 s of game time after entry
+  EXPECT_TRUE(level.parking->finished());
+}
+
+struct Outcome {
+  int32_t collisions;
+  int32_t coins;             // added
+  std::optional<int> stars;  // display shown and stored; nullopt: neither
+  int32_t experience;        // added
+  bool awarded;              // coins line and time lines written, car frozen
+};
+
+TEST(ParkingManager, ScoresByTheNumberOfCollisions) {
+  const Outcome table[] = {
+      {0, 3, 3, 3, true},
+      {1, 2, 2, 2, true},
+      {2, 1, 1, 1, true},
+      {3, 0, std::nullopt, 0, true},
+      {4, 0, std::nullopt, 0, false},
+  };
+  for (const Outcome& o : table) {
+    SCOPED_TRACE(o.collisions);
+    LevelScene level([&](ParkingManager& p) { p.CollisionCount = o.collisions; });
+    keys::Coins.Set(10);
+    keys::Star.Set(0, 2);  // an earlier result
+    keys::LevelNum.Set(1);
+    level.Run(kFrame);
+    level.SetBay(true);
+    level.Run(4.25);
+    ASSERT_TRUE(level.parking->finished());
+    EXPECT_EQ(keys::Coins.Get(), 10 + o.coins);
+    EXPECT_EQ(keys::LevelXP.Get(), o.experience);
+    EXPECT_EQ(keys::Star.Get(0), o.stars.value_or(2));
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(level.stars[s - 1]->activeSelf(), o.stars == s);
+    EXPECT_EQ(level.coinsLine->text(),
+              o.awarded ? "Awarded Coins : " + std::to_string(o.coins) : "");
+    EXPECT_EQ(level.car->isKinematic, o.awarded);
+    // Counted as passed and unlocking whatever the collisions.
+    EXPECT_EQ(keys::TotalPassed.Get(), 1);
+    EXPECT_EQ(keys::LevelNum.Get(), 2);
+    EXPECT_EQ(keys::PassedLevels.Get(), 1);
+  }
+}
+
+TEST(ParkingManager, ALevelBelowTheHighestUnlockedUnlocksNothing) {
+  LevelScene level;
+  keys::LevelNum.Set(5);
+  keys::LevelID.Set(2);
+  level.Run(kFrame);
+  level.SetBay(true);
+  level.Run(4.25);
+  EXPECT_EQ(keys::LevelNum.Get(), 5);
+  EXPECT_EQ(keys::PassedLevels.Get(), 0);
+  EXPECT_EQ(keys::Star.Get(2), 3);
+}
+
+TEST(ParkingManager, TheBestTimeKeepsTheMostTimeLeft) {
+  const struct {
+    float minutes, seconds;  // left at completion
+    float storedMinutes, storedSeconds;
+    const char* best;
+  } cases[] = {
+      {1, 35, 1, 35, "Best Time : 01:35"},  // same minutes, more seconds
+      {2, 5, 2, 5, "Best Time : 02:05"},    // more minutes
+      {0, 50, 1, 20, "Best Time : 01:20"},  // less: unchanged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.best);
+    LevelScene level([&](ParkingManager& p) {
+      p.minutes = c.minutes;
+      p.seconds = c.seconds;
+    });
+    keys::Minutes.Set(0, 1.0f);
+    keys::Seconds.Set(0, 20.0f);
+    level.Run(kFrame);
+    level.SetBay(true);
+    level.Run(4.25);
+    EXPECT_FLOAT_EQ(keys::Minutes.Get(0), c.storedMinutes);
+    EXPECT_FLOAT_EQ(keys::Seconds.Get(0), c.storedSeconds);
+    EXPECT_EQ(level.bestTime->text(), c.best);
+  }
+  LevelScene level([](ParkingManager& p) {
+    p.minutes = 12;
+    p.seconds = 45.2f;
+  });
+  EXPECT_EQ(level.parking->ReadCurrentTIme(), "CurrentTime : 12:45");
+  keys::Minutes.Set(0, 1.0f);
+  keys::Seconds.Set(0, 7.6f);
+  EXPECT_EQ(level.parking->ReadBestTime(), "Best Time : 01:07");
+}
+
+TEST(ParkingManager, TheClockRunsOutAndFailsTheLevel) {
+  const struct {
+    float minutes, seconds;
+    const char* afterFirstFrame;
+    double failsAfter;
+  } clocks[] = {{0, 59, "00:58", 59.0}, {1, 30, "01:29", 89.25}};
+  for (const auto& c : clocks) {
+    SCOPED_TRACE(c.afterFirstFrame);
+    LevelScene level([&](ParkingManager& p) {
+      p.timeLimit = true;
+      p.minutes = c.minutes;
+      p.seconds = c.seconds;
+    });
+    level.engine.Tick(kFrame);
+    EXPECT_TRUE(level.timeDisplay->activeSelf());
+    EXPECT_EQ(level.clock->text(), c.afterFirstFrame);
+    level.Run(c.failsAfter - 2 * kFrame);
+    EXPECT_FALSE(level.failedMenu->activeSelf());
+    level.engine.Tick(kFrame);
+    EXPECT_TRUE(level.failedMenu->activeSelf());
+    EXPECT_EQ(level.clock->text(), "00:00");
+    EXPECT_EQ(keys::TotalFailed.Get(), 1);
+    EXPECT_FALSE(level.parking->enabled());
+    EXPECT_TRUE(level.car->isKinematic);
+    EXPECT_FALSE(level.controls->activeSelf());
+    EXPECT_FALSE(level.manager->fuelSystem.alowdelay);
+    EXPECT_EQ(std::count(level.log.lines.begin(), level.log.lines.end(), "show interstitial ads"),
+              1);
+  }
+}
+
+TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
+  LevelScene level([](ParkingManager& p) {
+    p.timeLimit = true;
+    p.seconds = 5.0f;
+  });
+  level.Run(2.0);
+  level.SetBay(true);
+  level.Run(8.0);
+  EXPECT_TRUE(level.failedMenu->activeSelf());
+  EXPECT_FALSE(level.parking->finished());
+  EXPECT_FALSE(level.finishMenu->activeSelf());
+  EXPECT_EQ(keys::TotalPassed.Get(), 0);
+}
+
+}  // namespace
