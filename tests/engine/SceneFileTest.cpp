@@ -432,6 +432,25 @@ TEST_F(SceneFileTest, NestedSettingsReadByNameAndOverridesChangeOnlyWhatTheyName
             "assets/scenes/BadRig.json: /objects/0/components/0/tuning/slip: unknown field 'slip'");
 }
 
+TEST_F(SceneFileTest, APrefabReachesTheScenesTopObjectsWithALeadingSlash) {
+  WritePrefab("Level", R"({"name": "Level",
+    "components": [{"type": "FileProbe", "target": "/Hud/Clock", "partner": "/Hud/Clock"}]})");
+  WriteScene("Shared", R"({"objects": [
+    {"prefab": "Level", "name": "First"}, {"prefab": "Level", "name": "Second"},
+    {"name": "Hud", "children": [{"name": "Clock", "components": [{"type": "FileProbe"}]}]}
+  ]})");
+  ASSERT_TRUE(engine_.LoadSceneNow("Shared")) << (log_.empty() ? "" : log_[0]);
+  EXPECT_EQ(ProbeOn("First").target.get(), &Object("Hud/Clock"));
+  EXPECT_EQ(ProbeOn("Second").partner.get(), &ProbeOn("Hud/Clock"));
+
+  WritePrefab("Lost",
+              R"({"name": "Lost", "components": [{"type": "FileProbe", "target": "/Nope"}]})");
+  WriteScene("Dangling", R"({"objects": [{"prefab": "Lost"}]})");
+  EXPECT_FALSE(engine_.LoadSceneNow("Dangling"));
+  EXPECT_EQ(log_.back(),
+            "assets/scenes/prefabs/Lost.json: /components/0/target: no object '/Nope'");
+}
+
 TEST_F(SceneFileTest, EventsCallTheBoundOperationsInOrder) {
   WriteScene("Widgets", R"({"objects": [
     {"name": "Button", "components": [{"type": "FileProbe", "onPress": [

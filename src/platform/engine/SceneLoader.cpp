@@ -297,8 +297,15 @@ class SceneBuilder {
   }
 
   SceneObject* Resolve(const PendingRef& ref) const {
-    if (ref.scope->root) return ref.path == "." ? ref.scope->root : ref.scope->root->Find(ref.path);
-    const std::string_view path = ref.path;
+    std::string_view path = ref.path;
+    // "/Hud/Clock" starts at the scene's top objects from any file, so that a prefab can reach
+    // what every scene that uses it shares.
+    const bool fromSceneRoots = path.starts_with('/');
+    if (fromSceneRoots) {
+      path.remove_prefix(1);
+    } else if (ref.scope->root) {
+      return path == "." ? ref.scope->root : ref.scope->root->Find(path);
+    }
     const size_t slash = path.find('/');
     for (const auto& root : roots_) {
       if (root->name() != path.substr(0, slash)) continue;

@@ -33,7 +33,8 @@ using PrefabCache = std::map<std::string, SceneDocument, std::less<>>;
 //                 0]}}}}]}
 // Prefabs live in `scenes/prefabs/<Name>.json` as one object. References are '/'-separated object
 // paths: from the scene's roots in a scene file, from the instance root in a prefab ("." is the
-// root itself); override values resolve like the file that holds them.
+// root itself); a path that starts with "/" starts at the scene's roots from any file. Override
+// values resolve like the file that holds them.
 class SceneLoader {
  public:
   struct Result {
