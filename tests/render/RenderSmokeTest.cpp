@@ -75,30 +75,46 @@ bool Greyish(Rgb c) {
   return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 60 && c.r < 200;
 }
 
-TEST_F(RenderSmokeTest, TheLotShowsGroundCarAndAWhiteBayThatTurnsGreen) {
-  ASSERT_TRUE(engine->LoadSceneNow("RenderTest"));
+// Where to look in a scene: a patch of bare ground, the red car's boot lid, the bay's middle.
+struct Lot {
+  const char* scene;
+  glm::vec3 ground, car, bay;
+};
+
+class LotTest : public RenderSmokeTest, public ::testing::WithParamInterface<Lot> {};
+
+TEST_P(LotTest, ShowsGroundCarAndAWhiteBayThatTurnsGreen) {
+  const Lot& lot = GetParam();
+  ASSERT_TRUE(engine->LoadSceneNow(lot.scene));
   Material::Named("BayMarking")->SetColor("_Color", {1, 1, 1, 1});
   Draw();
   ASSERT_EQ(width, 1280);
   ASSERT_EQ(height, 720);
-  const Rgb ground = At({6, 0, 3});
+  const Rgb ground = At(lot.ground);
   EXPECT_TRUE(Greyish(ground)) << ground.r << " " << ground.g << " " << ground.b;
-  const Rgb car = At({0, 0.97f, -1.7f});  // the red car's boot lid
+  const Rgb car = At(lot.car);
   EXPECT_GT(car.r, car.g + 80) << car.r << " " << car.g << " " << car.b;
-  const Rgb bay = At({0, 0, 11.5f});
+  const Rgb bay = At(lot.bay);
   EXPECT_GT(bay.r, 200);
   EXPECT_GT(bay.g, 200);
   EXPECT_GT(bay.b, 200);
 
   Material::Named("BayMarking")->SetColor("_Color", {0, 1, 0, 1});
   Draw();
-  const Rgb green = At({0, 0, 11.5f});
+  const Rgb green = At(lot.bay);
   EXPECT_GT(green.g, 150) << green.r << " " << green.g << " " << green.b;
   EXPECT_LT(green.r, 80);
   EXPECT_LT(green.b, 80);
-  const Rgb groundAfter = At({6, 0, 3});
+  const Rgb groundAfter = At(lot.ground);
   EXPECT_EQ(groundAfter.g, ground.g);  // only the bay changed
+  Material::Named("BayMarking")->SetColor("_Color", {1, 1, 1, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LotTest,
+    ::testing::Values(Lot{"RenderTest", {6, 0, 3}, {0, 0.97f, -1.7f}, {0, 0, 11.5f}},
+                      Lot{"Sandbox", {6, 0, 3}, {0, 0.97f, -6.7f}, {0, 0, 11}}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(RenderSmokeTest, TheHudIsDrawnOverTheScene) {
   ASSERT_TRUE(engine->LoadSceneNow("RenderTest"));
