@@ -34,22 +34,26 @@ struct LevelChoice {
 };
 
 TEST_F(LevelSceneTest, ShowsOnlyTheChosenLevelBeforeAnythingStarts) {
+  constexpr int kLevels = 12;
   const LevelChoice cases[] = {
-      {std::nullopt, 0, false}, {1, 1, false}, {2, 2, false}, {3, 0, true}, {-1, 0, true}};
-  for (const LevelChoice& c : cases) {
-    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
-    store.prefs.DeleteAll();
-    if (c.stored) keys::LevelID.Set(*c.stored);
-    LogLines log;
-    ASSERT_TRUE(engine.LoadSceneNow("Game"));
-    // No frame has run yet: nothing has started.
-    EXPECT_THAT(std::vector<bool>({Shown(0), Shown(1), Shown(2)}),
-                ElementsAre(c.shown == 0, c.shown == 1, c.shown == 2));
-    EXPECT_EQ(keys::LevelID.Get(), c.repaired ? 0 : c.stored.value_or(0));
-    if (c.repaired) {
-      EXPECT_THAT(log.lines, ElementsAre("last Level"));
-    } else {
-      EXPECT_THAT(log.lines, IsEmpty());
+      {std::nullopt, 0, false}, {1, 1, false}, {11, 11, false}, {kLevels, 0, true}, {-1, 0, true}};
+  for (const char* scene : {"Game", "Day_Scene"}) {
+    for (const LevelChoice& c : cases) {
+      SCOPED_TRACE(std::string(scene) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
+      store.prefs.DeleteAll();
+      if (c.stored) keys::LevelID.Set(*c.stored);
+      LogLines log;
+      ASSERT_TRUE(engine.LoadSceneNow(scene));
+      // No frame has run yet: nothing has started.
+      for (int level = 0; level < kLevels; ++level) EXPECT_EQ(Shown(level), level == c.shown);
+      EXPECT_EQ(engine.FindWithTag("Manager"),
+                engine.Find("Levels/Level" + std::to_string(c.shown) + "/Manager"));
+      EXPECT_EQ(keys::LevelID.Get(), c.repaired ? 0 : c.stored.value_or(0));
+      if (c.repaired) {
+        EXPECT_THAT(log.lines, ElementsAre("last Level"));
+      } else {
+        EXPECT_THAT(log.lines, IsEmpty());
+      }
     }
   }
 }
