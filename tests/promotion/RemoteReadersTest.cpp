@@ -7,7 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/net/HttpClient.h"
 #include "platform/ui/RectTransform.h"
 #include "promotion/loadimages.h"
 #include "state/SavedKeys.h"
@@ -36,6 +38,7 @@ class RemoteFiles {
  public:
   RemoteFiles() {
     server_.routes().Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.path == "/slow.txt") std::this_thread::sleep_for(std::chrono::milliseconds(300));
       std::lock_guard lock(mutex_);
       if (req.path == "/promo.png") ++pictureRequests;
       const auto found = files_.find(req.path);
@@ -193,8 +196,9 @@ TEST_F(RemoteReadersTest, TheManagerReadsItsLayoutLineByLine) {
 TEST_F(RemoteReadersTest, AFailedRequestSetsTheErrorFlagAndLogsIt) {
   files.Put("/settings.txt", "not found", 404);
   files.Put("/broken.txt", "", 500);
-  for (const std::string& link :
-       {files.url("/settings.txt"), files.url("/broken.txt"), RefusedUrl()}) {
+  files.Put("/huge.txt", CompleteText("\n") + std::string(HttpClient::kTextCap, '\n'));
+  for (const std::string& link : {files.url("/settings.txt"), files.url("/broken.txt"),
+                                  files.url("/huge.txt"), RefusedUrl()}) {
     SCOPED_TRACE(link);
     ManagerScene scene;
     keys::wwrequistwebtext.Set("earlier text");
@@ -210,6 +214,21 @@ TEST_F(RemoteReadersTest, AFailedRequestSetsTheErrorFlagAndLogsIt) {
     EXPECT_EQ(keys::wwrequistwebtext.Get(), "earlier text");  // no fallback, no overwrite
     EXPECT_EQ(keys::countshowinterstitial.Get(), 2);
   }
+}
+
+TEST_F(RemoteReadersTest, ASlowAnswerLetsTheFramesRunAndIsReadWhenItComes) {
+  files.Put("/slow.txt", CompleteText("\r\n"));
+  ManagerScene scene;
+  scene.Build(/*mainMenu=*/true, files.url("/slow.txt"));
+  Gamemanager& m = scene.Open();
+  int frames = 0;
+  ASSERT_TRUE(scene.FramesUntil([&] {
+    ++frames;
+    return m.requistWebtext.LoadingTxtIsDone;
+  }));
+  EXPECT_GT(frames, 10);  // the 300 ms answer spanned many frames
+  ExpectFields(m.requistWebtext, kComplete);
+  EXPECT_TRUE(m.requistWebtext.canloadimage);
 }
 
 TEST_F(RemoteReadersTest, StoredCopiesAndTheIntervalAreWrittenOnlyWhenTheyChange) {
