@@ -43,19 +43,28 @@ float MidiToHz(int note) {
   return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
 }
 
-// A soft bell-like tone: a sine with two quiet overtones.
-float Tone(float hz, float t) {
-  return std::sin(kTau * hz * t) + 0.3f * std::sin(2 * kTau * hz * t) +
-         0.1f * std::sin(3 * kTau * hz * t);
-}
-
+// A soft bell-like tone: a sine with two quiet overtones, from a rotating phasor (three sines
+// per sample would make the music the slowest part of start-up).
 void AddNote(std::vector<float>& out, int note, float start, float length, float gain) {
-  const float hz = MidiToHz(note);
+  const float step = kTau * MidiToHz(note) / kRate;
+  const float c = std::cos(step), s = std::sin(step);
+  const float fall = std::exp(-3.0f / (length * kRate));
+  float x = 1.0f, y = 0.0f, decay = 1.0f;
   const size_t first = Frames(start);
   for (size_t i = 0; i < Frames(length) && first + i < out.size(); ++i) {
     const float t = Seconds(i);
-    const float decay = std::exp(-3.0f * t / length);
-    out[first + i] += gain * decay * Envelope(t, length, 0.01f, 0.05f) * Tone(hz, t);
+    // sin(2a) = 2 sin a cos a, sin(3a) = sin a (3 - 4 sin² a).
+    const float tone = y + 0.3f * 2.0f * y * x + 0.1f * y * (3.0f - 4.0f * y * y);
+    out[first + i] += gain * decay * Envelope(t, length, 0.01f, 0.05f) * tone;
+    const float nx = x * c - y * s;
+    y = x * s + y * c;
+    x = nx;
+    if (i % 4096 == 4095) {  // keep rounding from growing or shrinking the phasor
+      const float r = 1.0f / std::sqrt(x * x + y * y);
+      x *= r;
+      y *= r;
+    }
+    decay *= fall;
   }
 }
 
@@ -157,25 +166,33 @@ std::shared_ptr<const AudioClip> Make(std::string_view name, std::vector<float> 
   return clip;
 }
 
-struct Library {
+// Each clip is synthesised the first time a scene asks for it, so that start-up only pays for
+// the sounds of its first scene.
+struct Recipe {
+  std::string_view name;
+  std::vector<float> (*synthesise)();
   std::once_flag once;
-  std::array<std::shared_ptr<const AudioClip>, 7> clips;
-
-  void Build() {
-    clips = {Make("EngineLoop", EngineLoop()), Make("Alarm", Alarm()),
-             Make("Success", Success()),       Make("Lost", Lost()),
-             Make("Click", Click()),           Make("Music", Music()),
-             Make("Ambient", Ambient())};
-  }
+  std::shared_ptr<const AudioClip> clip;
 };
+
+std::array<Recipe, 7>& Recipes() {
+  static std::array<Recipe, 7> recipes{{{"EngineLoop", EngineLoop, {}, {}},
+                                        {"Alarm", Alarm, {}, {}},
+                                        {"Success", Success, {}, {}},
+                                        {"Lost", Lost, {}, {}},
+                                        {"Click", Click, {}, {}},
+                                        {"Music", Music, {}, {}},
+                                        {"Ambient", Ambient, {}, {}}}};
+  return recipes;
+}
 
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Named(std::string_view name) {
-  static Library library;
-  std::call_once(library.once, [] { library.Build(); });
-  for (const auto& clip : library.clips) {
-    if (clip->name == name) return clip;
+  for (Recipe& recipe : Recipes()) {
+    if (recipe.name != name) continue;
+    std::call_once(recipe.once, [&] { recipe.clip = Make(recipe.name, recipe.synthesise()); });
+    return recipe.clip;
   }
   return nullptr;
 }

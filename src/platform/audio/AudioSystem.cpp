@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -71,19 +72,30 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
     : engine_(engine), mixer_(std::make_unique<Mixer>()), device_(std::move(device)) {}
 
 AudioSystem::~AudioSystem() {
+  if (opening_.valid()) opening_.wait();
+  opening_ = {};
   device_.reset();  // stops pulling before the mixer goes
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
   auto system = std::make_unique<AudioSystem>(engine);
-  auto device = std::make_unique<MixerDevice>(*system->mixer_);
-  std::string error;
-  if (device->Open(error)) {
-    system->device_ = std::move(device);
-  } else {
+  Mixer& mixer = *system->mixer_;
+  system->opening_ = std::async(std::launch::async, [&mixer]() -> std::unique_ptr<AudioDevice> {
+    auto device = std::make_unique<MixerDevice>(mixer);
+    std::string error;
+    if (device->Open(error)) return device;
     Log::Write("no sound: " + error);
-  }
+    return nullptr;
+  });
   return system;
+}
+
+void AudioSystem::TakeOpenedDevice() {
+  if (!opening_.valid() ||
+      opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
+  }
+  if (auto opened = opening_.get()) device_ = std::move(opened);
 }
 
 AudioSystem* AudioSystem::Current() {
@@ -121,6 +133,7 @@ void AudioSystem::Unregister(AudioSource* source) {
 }
 
 void AudioSystem::CompleteAsyncWork() {
+  TakeOpenedDevice();
   if (device_->pullsOnItsOwn()) return;
   // Silent output still plays time forward, so that clips end when they would have.
   const auto frames = static_cast<size_t>(engine_.clock().unscaledDeltaTime * Mixer::kOutputRate);

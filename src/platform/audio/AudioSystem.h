@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,8 @@ class AudioSystem : public Subsystem {
   AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device);
   ~AudioSystem() override;
 
-  // The speakers, or silent output with one log line when no audio device can be opened.
+  // Silent at first; the speakers take over once a worker has opened them (opening can take a
+  // tenth of a second), or it stays silent with one log line when no device opens.
   static std::unique_ptr<AudioSystem> OpenSpeakers(Engine& engine);
   static AudioSystem* Current();
 
@@ -50,10 +52,12 @@ class AudioSystem : public Subsystem {
 
  private:
   void UpdateHold();
+  void TakeOpenedDevice();
 
   Engine& engine_;
   std::unique_ptr<Mixer> mixer_;  // before the device, which may still be pulling from it
   std::unique_ptr<AudioDevice> device_;
+  std::future<std::unique_ptr<AudioDevice>> opening_;
   std::vector<AudioSource*> sources_;
   std::vector<float> scratch_;
   float volume_ = 1.0f;

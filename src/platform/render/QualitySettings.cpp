@@ -22,6 +22,6 @@ int32_t QualitySettings::EffectiveLevel() {
 }
 
 int32_t QualitySettings::ShadowMapSize() {
-  constexpr std::array<int32_t, 6> sizes{0, 0, 1024, 2048, 2048, 4096};
+  constexpr std::array<int32_t, 6> sizes{0, 0, 1024, 1024, 2048, 4096};
   return sizes[static_cast<size_t>(EffectiveLevel())];
 }
