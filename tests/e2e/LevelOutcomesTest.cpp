@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "level/InputSystem.h"
+#include "level/ParkingManager.h"
+#include "level/PauseMen.h"
+#include "manager/Gamemanager.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/LevelDriver.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The real dusk level scene at a chosen level, driven with the keyboard.
+class LevelOutcomesTest : public ::testing::Test {
+ protected:
+  TemporaryStore store;
+  LogLines log;
+  Engine engine{PARKING_ASSETS_DIR};
+  ParkingManager* parking = nullptr;
+  CarController* car = nullptr;
+
+  void Open(int32_t level) {
+    keys::LevelID.Set(level);
+    keys::CarFuel.Set(100);
+    ASSERT_TRUE(engine.LoadSceneNow("Game"));
+    parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
+    car = engine.FindObjectOfType<CarController>();
+    Frames(30);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
+  }
+  // Drives toward `target` (facing `forward`) until `done` or the time is up.
+  template <class Done>
+  void DriveTo(glm::vec3 target, glm::vec3 forward, Done done, double seconds = 30.0) {
+    auto& input = *engine.Find("Controls")->GetComponent<InputSystem>();
+    LevelDriver driver(input, engine.GetOrAddSubsystem<Input>(), *car, {target, forward});
+    for (int i = 0; i < seconds / kFrame && !done(); ++i) {
+      driver.Drive();
+      engine.Tick(kFrame);
+    }
+  }
+  glm::vec3 Bay() const {
+    return engine.FindWithTag("Manager")->parent()->Find("Bay")->transform().position();
+  }
+};
+
+TEST_F(LevelOutcomesTest, TheHitThatReachesTheLimitFailsTheLevelForGood) {
+  Open(2);  // a barrier stands just past the bay
+  parking->CollisionCount = 2;
+  const int32_t ads = keys::countads.Get();
+  Ref<ParkingManager> manager = parking;
+  DriveTo(Bay() + glm::vec3(0, 0, 6), {0, 0, 1}, [&] { return !manager; });
+  ASSERT_FALSE(manager);  // removed from the scene
+  EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+  EXPECT_EQ(keys::TotalCollisions.Get(), 1);
+  EXPECT_EQ(keys::TotalFailed.Get(), 1);
+  EXPECT_EQ(keys::countads.Get(), ads + 1);  // an ordinary obstacle offers an interstitial
+  EXPECT_TRUE(car->sceneObject().GetComponent<Rigidbody>()->isKinematic);
+  const int32_t fuel = Gamemanager::Instance->fuelSystem.TotalFuel;
+  Frames(5 * 60);
+  EXPECT_EQ(Gamemanager::Instance->fuelSystem.TotalFuel, fuel);  // nothing burns any more
+  EXPECT_EQ(keys::TotalPassed.Get(), 0);
+}
+
+TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) {
+  Open(4);  // parked cars on both sides of the bay
+  parking->CollisionCount = 3;
+  const int32_t ads = keys::countads.Get();
+  Ref<ParkingManager> manager = parking;
+  const glm::vec3 parked =
+      engine.FindWithTag("Manager")->parent()->Find("Obstacles/Parked0")->transform().position();
+  DriveTo(parked, {0, 0, 1}, [&] { return !manager; });
+  ASSERT_FALSE(manager);
+  EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+  EXPECT_EQ(keys::countads.Get(), ads);
+}
+
+TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
+  Open(11);
+  DriveTo(Bay(), engine.FindWithTag("Manager")->parent()->Find("Bay")->transform().forward(),
+          [&] { return parking->finished(); });
+  ASSERT_TRUE(parking->finished());
+  auto* menu = engine.Find("Controls")->GetComponent<PauseMen>();
+  // The finish screen's "Next" button.
+  engine.Find("Hud/FinishMenu/Next")->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_EQ(keys::LevelID.Get(), 12);
+  ASSERT_NE(menu, nullptr);
+  for (int i = 0; i < 3000 && !engine.Find("Levels/Level0")->activeSelf(); ++i) {
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_TRUE(engine.Find("Levels/Level0")->activeSelf());
+  EXPECT_FALSE(engine.Find("Levels/Level11")->activeSelf());
+  EXPECT_EQ(keys::LevelID.Get(), 0);
+  EXPECT_THAT(log.lines, ::testing::Contains("last Level"));
+}
+
+}  // namespace
