@@ -3,6 +3,8 @@
 #include <stb_image_write.h>
 
 #include <atomic>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -459,6 +461,23 @@ TEST_F(PromotionTest, TheMainMenuNeverFetchesAndShowsTheRateButtonWhenAsked) {
     EXPECT_EQ(files.pictureRequests, 0);
     EXPECT_EQ(m.requistWebtext.imglink2, nullptr);
     EXPECT_FALSE(m.requistWebtext.startLoadImage);
+  }
+}
+
+TEST(RewardBackground, TurnsInTheMainMenusFixedStepOnly) {
+  for (const bool mainMenu : {true, false}) {
+    SCOPED_TRACE(mainMenu ? "main menu" : "level");
+    ManagerScene scene;
+    scene.Build(mainMenu);
+    scene.manager().mainMenusettings.rewardbgRotatespeed = 30.0f;
+    scene.Open();
+    scene.Frames(1, 0.01);  // no fixed step yet
+    const double from = scene.engine.clock().fixedTime;
+    scene.Frames(12);
+    const double turning = scene.engine.clock().fixedTime - from;
+    const glm::quat q = scene.w.rewardbg->transform().localRotation();
+    const float degrees = glm::degrees(2.0f * std::atan2(q.z, q.w));
+    EXPECT_NEAR(degrees, mainMenu ? 30.0f * static_cast<float>(turning) : 0.0f, 1e-2);
   }
 }
 
