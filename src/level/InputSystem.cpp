@@ -35,9 +35,6 @@ const ComponentRegistration<InputSystem> registration("InputSystem", [](auto& ty
 
 constexpr float kTiltDeadZone = 0.2f;
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 }  // namespace
 

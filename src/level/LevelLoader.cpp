@@ -10,9 +10,6 @@ const ComponentRegistration<LevelLoader> registration("LevelLoader", [](auto& ty
   type.Field("Levels", &LevelLoader::Levels);
 });
 
-void Show(const Ref<SceneObject>& level, bool shown) {
-  if (level) level->SetActive(shown);
-}
 
 }  // namespace
 

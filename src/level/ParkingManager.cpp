@@ -67,9 +67,6 @@ const ComponentRegistration<ParkingManager> registration("ParkingManager", [](au
 
 constexpr float kParkingSeconds = 4.0f;
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 // Labels change every frame: format on the stack, and the label keeps its buffer.
 void SetNumber(const Ref<Text>& label, int32_t value) {

@@ -34,9 +34,6 @@ const ComponentRegistration<PauseMen> registration("PauseMen", [](auto& type) {
       .Operation("SetFalse", &P::SetFalse);
 });
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void PleaseWait(const Ref<Text>& label) {
   if (label) label->setText("Please Wait...");

@@ -63,9 +63,6 @@ void SetText(const Ref<Text>& label, std::string_view text) {
   if (label) label->setText(text);
 }
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 // A fuel text after a refill: white, large.
 void StyleFilled(const Ref<Text>& label) {

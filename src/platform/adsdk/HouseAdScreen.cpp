@@ -29,9 +29,6 @@ RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorM
   return rect;
 }
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 }  // namespace
 

@@ -78,6 +78,11 @@ class SceneObject : public Tracked {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object that a scene may leave unset.
+inline void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 template <class T>
 T* SceneObject::GetComponent() const {
   static_assert(std::is_base_of_v<Component, T>);
