@@ -1,5 +1,6 @@
 #include "transitions/MainMenu.h"
 
+#include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -19,5 +20,5 @@ void MainMenu::LoadLevel(std::string name) {
 }
 
 void MainMenu::Exit() {
-  Engine::Get().RequestQuit();
+  Application::Quit();
 }

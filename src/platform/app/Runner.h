@@ -11,7 +11,7 @@ class Engine;
 // How `parking` was asked to run.
 struct RunOptions {
   bool headless = false;
-  std::string scene = "Game";
+  std::string scene = "Garage";
   int64_t frames = -1;  // -1: until asked to quit
   double frameTime = 1.0 / 60.0;
   std::optional<std::filesystem::path> dataDir;

@@ -75,10 +75,6 @@ class Engine {
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
 
-  // The player asked to leave the game; the main loop ends after this frame.
-  void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
-
   // --- Subsystems (physics, input, UI, rendering, audio) ------------------------------------
   // Owned by the engine and called in the order they were added; they outlive every scene object.
   Subsystem& AddSubsystem(std::unique_ptr<Subsystem> subsystem);
@@ -120,7 +116,6 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   std::shared_ptr<SceneLoadOperation> asyncLoad_;
-  bool quitRequested_ = false;
 };
 
 template <class Visit>
