@@ -130,6 +130,27 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExitToBothSides) {
   EXPECT_THAT(Take(), ElementsAre("Zone.TriggerExit Probe", "Probe.TriggerExit Zone"));
 }
 
+TEST_F(PhysicsTest, ATriggerCarriedByABodyNoticesOthersButNotItsOwnBody) {
+  Ground();
+  SceneObject& car = Box("Car", {0, 0.5f, 0}, {1, 1, 1});
+  MakeBody(car);
+  auto sensor = std::make_unique<SceneObject>("Sensor");
+  auto& zone = sensor->AddComponent<BoxCollider>();
+  zone.size = {3, 1, 3};
+  zone.isTrigger = true;
+  car.AddChild(std::move(sensor));
+  Watch(*car.child(0));
+  SceneObject& crate = Box("Crate", {5, 0.5f, 0}, {1, 1, 1});
+  Rigidbody& crateBody = MakeBody(crate);
+  Run(0.5);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  crate.transform().setLocalPosition({1.6f, 0.5f, 0});
+  crateBody.setVelocity(glm::vec3(0.0f));
+  Run(kStep);
+  EXPECT_THAT(Take(), ElementsAre("Sensor.TriggerEnter Crate"));
+}
+
 TEST_F(PhysicsTest, DisablingOrDestroyingAColliderEndsItsContactsAtOnce) {
   SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
   Watch(zone);

@@ -447,7 +447,8 @@ void PhysicsWorld::Impl::CollectContacts() {
       if (point.getDistance() > kTouchDistance) continue;
       ColliderRecord* a = RecordOf(manifold.getBody0(), point.m_index0);
       ColliderRecord* b = RecordOf(manifold.getBody1(), point.m_index1);
-      if (!a || !b || a == b) break;
+      // A body's own triggers do not notice the body.
+      if (!a || !b || (a->owner && a->owner == b->owner)) break;
       glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
       if (a->serial > b->serial) {
         std::swap(a, b);
