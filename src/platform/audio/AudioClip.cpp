@@ -94,24 +94,24 @@ std::vector<float> Alarm() {
   return out;
 }
 
-std::vector<float> Success() {
-  std::vector<float> out(Frames(1.2f));
-  const std::array notes{72, 76, 79, 84};
-  for (size_t n = 0; n < notes.size(); ++n) {
-    AddNote(out, notes[n], 0.12f * static_cast<float>(n), n + 1 == notes.size() ? 0.7f : 0.3f,
+// Notes one after another, the last one held longer.
+template <size_t N>
+std::vector<float> Phrase(const std::array<int, N>& notes, float spacing, float noteLength) {
+  constexpr float kLastLength = 0.7f;
+  std::vector<float> out(Frames(spacing * static_cast<float>(N - 1) + kLastLength));
+  for (size_t n = 0; n < N; ++n) {
+    AddNote(out, notes[n], spacing * static_cast<float>(n), n + 1 == N ? kLastLength : noteLength,
             0.3f);
   }
   return out;
 }
 
+std::vector<float> Success() {
+  return Phrase(std::array{72, 76, 79, 84}, 0.12f, 0.3f);  // up a major arpeggio
+}
+
 std::vector<float> Lost() {
-  std::vector<float> out(Frames(1.3f));
-  const std::array notes{67, 63, 60};
-  for (size_t n = 0; n < notes.size(); ++n) {
-    AddNote(out, notes[n], 0.3f * static_cast<float>(n), n + 1 == notes.size() ? 0.7f : 0.32f,
-            0.3f);
-  }
-  return out;
+  return Phrase(std::array{67, 63, 60}, 0.3f, 0.32f);  // down a minor third and on
 }
 
 std::vector<float> Click() {
