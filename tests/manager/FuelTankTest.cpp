@@ -263,6 +263,23 @@ TEST_F(FuelTankTest, AnEmptyTankInTheGarageHoldsNothing) {
   EXPECT_EQ(scene.w.bannerText->text(), "The fuel tank \n is empty");
 }
 
+TEST_F(FuelTankTest, TheRoutineEndsWithTheComponentThatStartedIt) {
+  keys::CarFuel.Set(80);
+  Gamemanager& m = scene.Started(/*mainMenu=*/false);
+  // The level's own component runs it, as the parking manager does.
+  m.fuelSystem.alowdelay = true;
+  scene.w.brake->StartRoutine(m.FuelValue());
+  Interval();
+  EXPECT_EQ(m.fuelSystem.TotalFuel, 79);
+  scene.engine.Destroy(scene.w.input);
+  scene.Frames(1);
+  for (int i = 0; i < 3; ++i) {
+    m.fuelSystem.alowdelay = true;
+    Interval();
+  }
+  EXPECT_EQ(m.fuelSystem.TotalFuel, 79);
+}
+
 TEST(FuelGauge, TheGarageShowsTheStoredLevelAtStart) {
   const struct {
     int32_t stored;
