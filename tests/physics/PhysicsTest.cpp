@@ -39,9 +39,9 @@ class ContactJournal : public Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
+  Journal journal;  // outlives the engine, whose teardown still ends contacts
   TempDir assets;
   Engine engine{assets.path()};
-  Journal journal;
 
   SceneObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size,
                    bool trigger = false) {
