@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/VehicleSandbox.h"
 
 namespace {
@@ -34,6 +36,27 @@ TEST_F(AutopilotTest, ParksForwardInTheSandboxBayFrom15MetresWithin20Seconds) {
     }
     EXPECT_TRUE(site->holdsCar());
   }
+}
+
+// Replays must hold: the same drive in a fresh world ends in exactly the same place.
+TEST(AutopilotReplay, TheSameDriveTwiceEndsInExactlyTheSamePose) {
+  auto drive = [] {
+    TemporaryStore store;
+    Engine engine(PARKING_ASSETS_DIR);
+    EXPECT_TRUE(engine.LoadSceneNow("Sandbox"));
+    SceneObject& car = *engine.Find("Car");
+    const Transform& bay = engine.Find("Bay")->transform();
+    Autopilot pilot(*car.GetComponent<CarController>(), {bay.position(), bay.forward()});
+    for (int i = 0; i < 360; ++i) {
+      pilot.Drive();
+      engine.Tick(1.0 / 60.0);
+    }
+    return std::pair(car.transform().position(), car.transform().rotation());
+  };
+  const auto first = drive();
+  const auto second = drive();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
 }
 
 }  // namespace
