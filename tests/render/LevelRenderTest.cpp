@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "level/InputSystem.h"
+#include "level/ParkingManager.h"
+#include "platform/app/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/LevelDriver.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Level 0 of the day scene in a real window: the player's view with its HUD, before and after
+// the car is parked.
+class LevelRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+    window = Window::Open({"Parking level render test", 1280, 720, false});
+    ASSERT_TRUE(window) << "no GL 3.3 window on this display";
+    engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
+    engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
+    keys::CarFuel.Set(100);
+    ASSERT_TRUE(engine->LoadSceneNow("Day_Scene"));
+  }
+  void TearDown() override {
+    engine.reset();
+    window.reset();
+  }
+
+  // Draws two frames; the renderer joins only for them, so that the drive runs at full speed.
+  void Draw() {
+    if (!renderer) {
+      renderer =
+          &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+    }
+    for (int i = 0; i < 2; ++i) {
+      engine->Tick(kFrame);
+      renderer->ReadPixels(width, height, pixels);
+      window->Present();
+    }
+  }
+  // A pixel counted from the top-left corner (rows come top first), as the UI is laid out.
+  Rgb Pixel(int x, int yFromTop) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(yFromTop) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Rgb At(glm::vec3 world) const {
+    const glm::vec3 s = Camera::main()->WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+  }
+
+  TemporaryStore store;
+  LogLines quiet;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Engine> engine;
+  GlRenderer* renderer = nullptr;
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithThreeStars) {
+  for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the fade clears
+  Draw();
+  ASSERT_EQ(width, 1280);
+  auto* car = engine->FindObjectOfType<CarController>();
+  const Rgb body = At(car->transform().TransformPoint({0.0f, 0.9f, -1.6f}));
+  EXPECT_GT(body.r, body.g + 80) << body.r << " " << body.g << " " << body.b;
+  const Rgb gauge = Pixel(60, 39);  // the fuel gauge, top left, full and green
+  EXPECT_GT(gauge.g, 150) << gauge.r << " " << gauge.g << " " << gauge.b;
+  EXPECT_LT(gauge.r, 120);
+
+  auto* parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
+  auto* input = engine->Find("Controls")->GetComponent<InputSystem>();
+  const Transform& bay = engine->Find("Levels/Level0/Bay")->transform();
+  LevelDriver driver(*input,
+                     *engine->Find("Controls/OnScreen/Wheel")->GetComponent<SteeringWheel>(),
+                     *engine->Find("Controls/OnScreen/Gear")->GetComponent<Scrollbar>(), *car,
+                     {bay.position(), bay.forward()});
+  for (int i = 0; i < 60 * 60 && !parking->finished(); ++i) {
+    driver.Drive();
+    engine->Tick(kFrame);
+  }
+  ASSERT_TRUE(parking->finished());
+  // The level's end offers an advert; close it the way a player does, once it may be closed.
+  for (int i = 0; i < 200; ++i) engine->Tick(kFrame);
+  engine->Find("HouseAds/Interstitial/Close")->GetComponent<Button>()->onClick.Invoke();
+  Draw();
+  EXPECT_TRUE(engine->Find("Hud/FinishMenu/Stars3")->activeInHierarchy());
+  const Rgb star = Pixel(640, 240);  // the middle of the three stars
+  EXPECT_GT(star.r, 180) << star.r << " " << star.g << " " << star.b;
+  EXPECT_GT(star.g, 120);
+  EXPECT_LT(star.b, 100);
+  // The strip of the bay behind the parked car, green through the finish screen's veil.
+  const Rgb marking = At(bay.TransformPoint({0.0f, 0.02f, -2.35f}));
+  EXPECT_GT(marking.g, marking.r + 20) << marking.r << " " << marking.g << " " << marking.b;
+  EXPECT_GT(marking.g, marking.b + 20);
+}
+
+}  // namespace
