@@ -10,6 +10,7 @@ uint32_t& CurrentGpuContext() {
 }
 
 std::vector<uint32_t>& FreedTextureNames() {
-  static std::vector<uint32_t> names;
-  return names;
+  // Never destroyed: textures held by other statics (the built-in sprites) die after it at exit.
+  static auto* names = new std::vector<uint32_t>;
+  return *names;
 }
