@@ -225,6 +225,22 @@ TEST(ParkingManager, TheClockRunsOutAndFailsTheLevel) {
   }
 }
 
+TEST(ParkingManager, PauseStopsTheClockAndTheFuel) {
+  LevelScene level([](ParkingManager& p) { p.timeLimit = true; });
+  keys::CarFuel.Set(100);  // read at the managers' start, in the first frame
+  level.Run(2.0);
+  const std::string shown = level.clock->text();
+  const int32_t fuel = level.manager->fuelSystem.TotalFuel;
+  Time::setTimeScale(0.0f);
+  level.Run(30.0);
+  EXPECT_EQ(level.clock->text(), shown);
+  EXPECT_EQ(level.manager->fuelSystem.TotalFuel, fuel);
+  Time::setTimeScale(1.0f);
+  level.Run(2.0);
+  EXPECT_NE(level.clock->text(), shown);
+  EXPECT_LT(level.manager->fuelSystem.TotalFuel, fuel);
+}
+
 TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
   LevelScene level([](ParkingManager& p) {
     p.timeLimit = true;
