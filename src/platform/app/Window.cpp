@@ -6,6 +6,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "platform/app/LeakChecks.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -181,6 +182,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     Log::Write(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     return nullptr;
   }
+  PinSystemLibrariesForLeakChecks();
   impl->windowedWidth = options.width;
   impl->windowedHeight = options.height;
   std::unique_ptr<Window> window(new Window(std::move(impl)));

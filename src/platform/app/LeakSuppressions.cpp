@@ -1,0 +1,33 @@
+// Sanitizer builds: the leak checker reports memory that the system's D-Bus and SDL libraries keep
+// for the process's lifetime (connections, per-thread error texts). Nothing of ours is hidden.
+#include "platform/app/LeakChecks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n"
+         "leak:libSDL2-2.0.so\n";
+}
+
+void PinSystemLibrariesForLeakChecks() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libudev.so"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+#else
+
+void PinSystemLibrariesForLeakChecks() {}
+
+#endif
