@@ -1,12 +1,17 @@
-// Whole-frame CPU cost of a level scene, headless, while the car is driven into the bay through
-// the player's controls: engine, physics, UI, the game manager and the parking manager.
+// Whole-frame CPU cost of a level scene while the car is driven into the bay through the
+// player's controls: engine, physics, UI, the game manager and the parking manager; headless, and
+// with the GL renderer drawing into a window (run it on a display or under xvfb-run).
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "level/InputSystem.h"
 #include "level/ParkingManager.h"
+#include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/render/GlRenderer.h"
 #include "state/SavedKeys.h"
 #include "support/LevelDriver.h"
 #include "support/TempDir.h"
@@ -16,6 +21,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_LevelFrame(benchmark::State& state) {
+  const bool rendered = state.range(2) != 0;
+  std::unique_ptr<Window> window;
+  if (rendered) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no display: run under xvfb-run");
+    window = Window::Open({"Parking level benchmark", 1280, 720, false});
+    if (!window) return state.SkipWithError("no GL 3.3 window on this display");
+  }
   const Log::Capture quiet([](std::string_view) {});
   TempDir data;
   Prefs prefs(data.path());
@@ -32,6 +44,7 @@ void BM_LevelFrame(benchmark::State& state) {
     keys::LevelID.Set(level);
     keys::CarFuel.Set(100);
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
+    if (rendered) engine->AddSubsystem(std::make_unique<GlRenderer>(*engine));
     engine->LoadSceneNow(scene);
     auto& input = *engine->Find("Controls")->GetComponent<InputSystem>();
     auto& car = *engine->FindObjectOfType<CarController>();
@@ -55,13 +68,20 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     driver->Drive();
     engine->Tick(kFrame);
+    if (window) window->Present();
   }
   driver.reset();
   engine.reset();
   Prefs::SetCurrent(nullptr);
 }
-// Dusk with the keyboard and day with the on-screen controls; an open lot and a tight reverse bay.
-BENCHMARK(BM_LevelFrame)->Args({0, 0})->Args({0, 11})->Args({1, 11})->Unit(benchmark::kMicrosecond);
+// Scene (0 dusk with the keyboard, 1 day with the on-screen controls), level (an open lot, a
+// tight reverse bay), drawn (0 headless, 1 into a window).
+BENCHMARK(BM_LevelFrame)
+    ->Args({0, 0, 0})
+    ->Args({0, 11, 0})
+    ->Args({1, 11, 0})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
