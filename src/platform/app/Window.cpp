@@ -149,11 +149,6 @@ struct Window::Impl {
       }
     }
   }
-
-  void ToggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
 };
 
 std::unique_ptr<Window> Window::Open(const Options& options) {
@@ -223,7 +218,8 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && audio) audio->setFocusLost(false);
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) impl_->ToggleFullScreen();
+        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)
+          Screen::setFullScreen(!Screen::fullScreen());
         input.KeyDown(KeyOf(e.key.keysym.sym));
         break;
       case SDL_KEYUP:
