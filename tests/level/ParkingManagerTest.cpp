@@ -15,13 +15,14 @@ constexpr double kFrame = 0.25;  // exact in binary: times below are exact
 
 TEST(ParkingManager, PutsTheCarOnTheStartPointAtCreation) {
   LevelScene level;
-  EXPECT_EQ(level.car->transform().position(), glm::vec3(4.0f, 0.0f, -9.0f));
+  EXPECT_EQ(level.car->transform().position(), level.startPoint->transform().position());
   level.Run(kFrame);
   EXPECT_EQ(level.limitText->text(), "/3");
   EXPECT_FALSE(level.timeDisplay->activeSelf());  // no time limit
   EXPECT_EQ(level.countdown->text(), "3");
   EXPECT_FALSE(level.countdownDisplay->activeSelf());
   EXPECT_TRUE(level.manager->fuelSystem.alowdelay);  // outside the bay fuel burns
+  EXPECT_FLOAT_EQ(level.progress->value(), 0.0f);
 }
 
 // The countdown labels seen frame by frame from the moment the car is in the bay.

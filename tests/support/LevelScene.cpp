@@ -1,69 +1,51 @@
 #include "support/LevelScene.h"
 
+#include <stdexcept>
+
+#include "state/SavedKeys.h"
+
 namespace {
 
-template <class T>
-T& Widget(SceneObject& parent, const std::string& name) {
-  return parent.AddChild(std::make_unique<SceneObject>(name)).AddComponent<T>();
+SceneObject& Object(const Engine& engine, const std::string& path) {
+  SceneObject* found = engine.Find(path);
+  if (!found) throw std::runtime_error("no " + path + " in the level scene");
+  return *found;
 }
 
-SceneObject& Child(SceneObject& parent, const std::string& name, bool active = true) {
-  auto object = std::make_unique<SceneObject>(name);
-  object->SetActive(active);
-  return parent.AddChild(std::move(object));
+template <class T>
+T& Widget(const Engine& engine, const std::string& path) {
+  T* found = Object(engine, path).GetComponent<T>();
+  if (!found) throw std::runtime_error("nothing of the kind on " + path);
+  return *found;
 }
 
 }  // namespace
 
 LevelScene::LevelScene(const std::function<void(ParkingManager&)>& configure) {
-  auto managerRoot = std::make_unique<SceneObject>("GameManager");
-  manager = &managerRoot->AddComponent<Gamemanager>();
-  engine.AddRoot(std::move(managerRoot));
-
-  auto root = std::make_unique<SceneObject>("Level");
-  root->setTag("Manager");
-  ParkingManager& p = root->AddComponent<ParkingManager>();
-  parking = &p;
-  countdown = &Widget<Text>(*root, "Countdown");
-  p.cartimercountText = countdown;
-  countdownDisplay = &Child(*root, "CountdownDisplay", false);
-  p.cartimercount = countdownDisplay;
-  progress = &Widget<Slider>(*root, "Progress");
-  progress->maxValue = 10.0f;
-  p.parkingloading = progress;
-  wheel = &Child(*root, "Spinner");
-  p.wheels = {wheel, &Child(*root, "Spinner2")};
-  limitText = &Widget<Text>(*root, "Limit");
-  p.failedText = limitText;
-  coinsLine = &Widget<Text>(*root, "CoinsLine");
-  p.FinishScoreText = coinsLine;
-  bestTime = &Widget<Text>(*root, "BestTime");
-  p.bestTime = bestTime;
-  currentTime = &Widget<Text>(*root, "CurrentTime");
-  p.currentTime = currentTime;
-  clock = &Widget<Text>(*root, "Clock");
-  p._text = clock;
-  for (int i = 0; i < 3; ++i) stars[i] = &Child(*root, "Star" + std::to_string(i + 1), false);
-  p.star1 = stars[0];
-  p.star2 = stars[1];
-  p.star3 = stars[2];
-  finishMenu = &Child(*root, "Finish", false);
-  p.FinishMenu = finishMenu;
-  failedMenu = &Child(*root, "Failed", false);
-  p.FailedMenu = failedMenu;
-  controls = &Child(*root, "Controls");
-  p.Controller = controls;
-  timeDisplay = &Child(*root, "TimeDisplay");
-  p.TimeDownMenu = timeDisplay;
-  SceneObject& carObject = Child(*root, "Car");
-  car = &carObject.AddComponent<Rigidbody>();
-  p.mycaar = &carObject;
-  p.Vehicle = &carObject;
-  SceneObject& start = Child(*root, "Start");
-  start.transform().setPosition({4.0f, 0.0f, -9.0f});
-  p.carstartin = &start;
-  if (configure) configure(p);
-  engine.AddRoot(std::move(root));
+  keys::CarFuel.Set(100);
+  if (!engine.LoadSceneNow("Game")) throw std::runtime_error("the level scene was refused");
+  manager = Gamemanager::Instance;
+  parking = &Widget<ParkingManager>(engine, "Levels/Level0/Manager");
+  countdown = &Widget<Text>(engine, "Hud/Countdown/Digits");
+  countdownDisplay = &Object(engine, "Hud/Countdown");
+  progress = &Widget<Slider>(engine, "Hud/Countdown/Progress");
+  progress->maxValue = 10.0f;  // room to see the bar go on across stays
+  wheel = &Object(engine, "Hud/Countdown/Spinner1");
+  limitText = &Widget<Text>(engine, "Hud/Collisions/Limit");
+  coinsLine = &Widget<Text>(engine, "Hud/FinishMenu/CoinsLine");
+  bestTime = &Widget<Text>(engine, "Hud/FinishMenu/BestTime");
+  currentTime = &Widget<Text>(engine, "Hud/FinishMenu/CurrentTime");
+  clock = &Widget<Text>(engine, "Hud/TimeLimit/Remaining");
+  for (int i = 0; i < 3; ++i) {
+    stars[i] = &Object(engine, "Hud/FinishMenu/Stars" + std::to_string(i + 1));
+  }
+  finishMenu = &Object(engine, "Hud/FinishMenu");
+  failedMenu = &Object(engine, "Hud/FailedMenu");
+  controls = &Object(engine, "Controls/OnScreen");
+  timeDisplay = &Object(engine, "Hud/TimeLimit");
+  startPoint = &Object(engine, "Levels/Level0/StartPoint");
+  car = &Widget<Rigidbody>(engine, "Car");
+  if (configure) configure(*parking);
 }
 
 void LevelScene::SetBay(bool holds) {

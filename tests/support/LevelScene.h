@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,15 +12,13 @@
 #include "platform/ui/Text.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"
-#include "support/TempDir.h"
 
-// A level made in code: a game manager and a parking manager with every widget it writes, and a
-// car with a rigid body. The bay flags are set by hand, as the kit's triggers would.
+// Level 0 of the shipped dusk level scene, with handles on what its parking manager writes. The
+// bay flags are set by hand, as the kit's triggers would; the car stands still at its start.
 struct LevelScene {
   TemporaryStore store;
-  TempDir assets;
   LogLines log;
-  Engine engine{assets.path()};
+  Engine engine{PARKING_ASSETS_DIR};
   Gamemanager* manager = nullptr;
   ParkingManager* parking = nullptr;
   Text* countdown = nullptr;
@@ -36,9 +35,11 @@ struct LevelScene {
   SceneObject* failedMenu = nullptr;
   SceneObject* controls = nullptr;
   SceneObject* timeDisplay = nullptr;
+  SceneObject* startPoint = nullptr;
   Rigidbody* car = nullptr;
 
-  // `configure` sets the parking manager's scene values before it is created.
+  // `configure` sets the parking manager's scene values after the scene is created, before it
+  // starts.
   explicit LevelScene(const std::function<void(ParkingManager&)>& configure = {});
 
   void SetBay(bool holds);
