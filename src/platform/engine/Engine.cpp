@@ -42,23 +42,27 @@ Engine::~Engine() {
 
 void Engine::Tick(double realSeconds) {
   clock_.BeginFrame(realSeconds);
-  // By index: a subsystem's work may make another on first use (a widget showing a sound).
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->PollInput();
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->CompleteAsyncWork();
+  ForEachSubsystem([](Subsystem& s) { s.PollInput(); });
+  ForEachSubsystem([](Subsystem& s) { s.CompleteAsyncWork(); });
   RunPendingStarts();
   clock_.RunFixedSteps([this] {
     RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-    for (size_t i = 0; i < subsystems_.size(); ++i)
-      subsystems_[i]->StepPhysics(clock_.fixedDeltaTime);
+    ForEachSubsystem([this](Subsystem& s) { s.StepPhysics(clock_.fixedDeltaTime); });
   });
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->DispatchPointerEvents();
+  ForEachSubsystem([](Subsystem& s) { s.DispatchPointerEvents(); });
   RunPhase([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   routines_.ResumeFrameWaits();
   RunPhase([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
+  ForEachSubsystem([](Subsystem& s) { s.Render(); });
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
   ProcessSceneLoads();
+}
+
+template <class Call>
+void Engine::ForEachSubsystem(Call call) {
+  // By index: a subsystem's work may make another on first use (a widget showing a sound).
+  for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
 }
 
 template <class Hook>

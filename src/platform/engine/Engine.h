@@ -94,6 +94,8 @@ class Engine {
  private:
   template <class Hook>
   void RunPhase(Hook hook);
+  template <class Call>
+  void ForEachSubsystem(Call call);
   void RebuildOrder();
   void AppendOrder(SceneObject& object);
   void RunPendingStarts();
