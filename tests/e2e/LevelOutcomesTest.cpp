@@ -9,6 +9,7 @@
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "state/SavedKeys.h"
@@ -104,6 +105,21 @@ TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
   EXPECT_FALSE(engine.Find("Levels/Level11")->activeSelf());
   EXPECT_EQ(keys::LevelID.Get(), 0);
   EXPECT_THAT(log.lines, ::testing::Contains("last Level"));
+}
+
+TEST_F(LevelOutcomesTest, RetryReloadsTheLevelAtOnceWithAMessage) {
+  Open(3);
+  auto* menu = engine.Find("Controls")->GetComponent<PauseMen>();
+  menu->Pause();
+  Ref<ParkingManager> before = parking;
+  menu->Retry();
+  EXPECT_EQ(engine.Find("Controls/LoadingMessage")->GetComponent<Text>()->text(), "Please Wait...");
+  EXPECT_FALSE(engine.Find("Controls/PauseScreen")->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  engine.Tick(kFrame);  // the switch comes at the end of this frame
+  EXPECT_FALSE(before);
+  EXPECT_EQ(engine.activeSceneName(), "Game");
+  EXPECT_TRUE(engine.Find("Levels/Level3")->activeSelf());
 }
 
 TEST(Garage, AFreshInstallGetsAFullTankAndItsButtonsStartTheLevelScenes) {
