@@ -2,10 +2,7 @@
 // fuel consumption routine ticking every frame, and reading a remote settings text at the 64 KiB
 // cap. Against a 16.7 ms frame these should not show.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,25 +14,22 @@
 #include "platform/ui/Text.h"
 #include "promotion/RemoteText.h"
 #include "state/SavedKeys.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // A store and an engine in a scratch folder, with the log kept quiet.
 struct Bench {
-  std::filesystem::path folder;
+  TempDir folder;
   Log::Capture quiet{[](std::string_view) {}};
   std::unique_ptr<Prefs> prefs;
   std::unique_ptr<Engine> engine;
   Gamemanager* manager = nullptr;
 
   Bench() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "parking-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    prefs = std::make_unique<Prefs>(folder);
+    prefs = std::make_unique<Prefs>(folder.path());
     Prefs::SetCurrent(prefs.get());
-    engine = std::make_unique<Engine>(folder);
+    engine = std::make_unique<Engine>(folder.path());
     keys::CarFuel.Set(100);
 
     auto root = std::make_unique<SceneObject>("Gamemanager");
@@ -58,8 +52,6 @@ struct Bench {
     engine.reset();
     Prefs::SetCurrent(nullptr);
     prefs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 };
 

@@ -5,31 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr int kChangedKeys = 50;
 constexpr int kFlushes = 2000;
-
-// A fresh folder for the store, removed at the end.
-struct ScratchFolder {
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "parking-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
 
 double Percentile(std::vector<double> samples, double fraction) {
   const auto index = static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1));
@@ -39,8 +24,8 @@ double Percentile(std::vector<double> samples, double fraction) {
 }
 
 void FlushFiftyChangedKeys(benchmark::State& state) {
-  ScratchFolder folder;
-  Prefs prefs(folder.path);
+  TempDir folder;
+  Prefs prefs(folder.path());
   std::vector<std::string> names;
   for (int i = 0; i < kChangedKeys; ++i) names.push_back("key" + std::to_string(i));
   std::vector<double> milliseconds;
