@@ -46,18 +46,9 @@ void BM_LevelFrame(benchmark::State& state) {
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
     if (rendered) engine->AddSubsystem(std::make_unique<GlRenderer>(*engine));
     engine->LoadSceneNow(scene);
-    auto& input = *engine->Find("Controls")->GetComponent<InputSystem>();
-    auto& car = *engine->FindObjectOfType<CarController>();
     parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
-    const Transform& bay = engine->FindWithTag("Manager")->parent()->Find("Bay")->transform();
     for (int i = 0; i < 30; ++i) engine->Tick(kFrame);
-    const LevelDriver::Bay target{bay.position(), bay.forward()};
-    driver =
-        input.controllType == InputType::Keyboard
-            ? std::make_unique<LevelDriver>(input, engine->GetOrAddSubsystem<Input>(), car, target)
-            : std::make_unique<LevelDriver>(
-                  input, *engine->Find("Controls/OnScreen/Wheel")->GetComponent<SteeringWheel>(),
-                  *engine->Find("Controls/OnScreen/Gear")->GetComponent<Scrollbar>(), car, target);
+    driver = std::make_unique<LevelDriver>(*engine);
   };
   start();
   for (auto _ : state) {

@@ -35,7 +35,6 @@ const ComponentRegistration<InputSystem> registration("InputSystem", [](auto& ty
 
 constexpr float kTiltDeadZone = 0.2f;
 
-
 }  // namespace
 
 void InputSystem::Start() {

@@ -10,7 +10,6 @@ const ComponentRegistration<LevelLoader> registration("LevelLoader", [](auto& ty
   type.Field("Levels", &LevelLoader::Levels);
 });
 
-
 }  // namespace
 
 void LevelLoader::Awake() {

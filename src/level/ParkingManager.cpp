@@ -67,17 +67,12 @@ const ComponentRegistration<ParkingManager> registration("ParkingManager", [](au
 
 constexpr float kParkingSeconds = 4.0f;
 
-
 // Labels change every frame: format on the stack, and the label keeps its buffer.
 void SetNumber(const Ref<Text>& label, int32_t value) {
   if (!label) return;
   std::array<char, 16> buffer;
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
   label->setText(std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data())));
-}
-
-void SetText(const Ref<Text>& label, std::string_view text) {
-  if (label) label->setText(text);
 }
 
 // "m:s" as the level's clock and the best-time lines write it: the minutes as a plain decimal

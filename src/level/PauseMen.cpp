@@ -34,11 +34,6 @@ const ComponentRegistration<PauseMen> registration("PauseMen", [](auto& type) {
       .Operation("SetFalse", &P::SetFalse);
 });
 
-
-void PleaseWait(const Ref<Text>& label) {
-  if (label) label->setText("Please Wait...");
-}
-
 }  // namespace
 
 void PauseMen::Awake() {
@@ -87,7 +82,7 @@ void PauseMen::Resume() {
 }
 
 void PauseMen::Retry() {
-  PleaseWait(LoadingText);
+  SetText(LoadingText, "Please Wait...");
   Show(PauseMenu, false);
   Time::setTimeScale(1.0f);
   Engine::Get().LoadScene(Engine::Get().activeSceneName());
@@ -140,7 +135,7 @@ void PauseMen::NextLevel(std::string) {
 void PauseMen::Exit() {
   if (LoadingText) LoadingText->sceneObject().SetActive(true);
   Time::setTimeScale(1.0f);
-  PleaseWait(LoadingText);
+  SetText(LoadingText, "Please Wait...");
   Engine::Get().LoadScene(garageName);
 }
 

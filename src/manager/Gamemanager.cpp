@@ -59,11 +59,6 @@ constexpr Color kRed = Color::red();
 constexpr Color kGreen = Color::green();
 constexpr Color kBlue = Color::blue();
 
-void SetText(const Ref<Text>& label, std::string_view text) {
-  if (label) label->setText(text);
-}
-
-
 // A fuel text after a refill: white, large.
 void StyleFilled(const Ref<Text>& label) {
   if (!label) return;
@@ -112,8 +107,7 @@ void Gamemanager::Awake() {
   if (ismainmenu) {
     if (keys::firstgdpr.Get() == 0) {
       Show(mainMenusettings.gdprpanel, true);
-      keys::CarFuel.Set(100);
-      if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+      SettotalFuel(100);
     }
     keys::countads.Set(0);
   }

@@ -26,22 +26,18 @@ void SetColorImage(Fields& f, float& alpha, FadeDirection direction) {
 // Out clears an opaque image and then disables it; In enables it and covers the screen.
 template <class Fields>
 Routine Fade(Fields& f, FadeDirection direction) {
-  if (direction == FadeDirection::Out) {
-    float alpha = 1.0f;
-    const float end = 0.0f;
-    while (alpha >= end) {
-      SetColorImage(f, alpha, direction);
-      co_await WaitForNextFrame{};
-    }
-    if (Image* image = f.fadeOutUIImage.get()) image->setEnabled(false);
-  } else {
-    float alpha = 0.0f;
-    const float end = 1.0f;
+  const bool out = direction == FadeDirection::Out;
+  float alpha = out ? 1.0f : 0.0f;
+  const float end = out ? 0.0f : 1.0f;
+  if (!out) {
     if (Image* image = f.fadeOutUIImage.get()) image->setEnabled(true);
-    while (alpha <= end) {
-      SetColorImage(f, alpha, direction);
-      co_await WaitForNextFrame{};
-    }
+  }
+  while (out ? alpha >= end : alpha <= end) {
+    SetColorImage(f, alpha, direction);
+    co_await WaitForNextFrame{};
+  }
+  if (out) {
+    if (Image* image = f.fadeOutUIImage.get()) image->setEnabled(false);
   }
 }
 

@@ -44,16 +44,13 @@ class LevelOutcomesTest : public ::testing::Test {
   // Drives toward `target` (facing `forward`) until `done` or the time is up.
   template <class Done>
   void DriveTo(glm::vec3 target, glm::vec3 forward, Done done, double seconds = 30.0) {
-    auto& input = *engine.Find("Controls")->GetComponent<InputSystem>();
-    LevelDriver driver(input, engine.GetOrAddSubsystem<Input>(), *car, {target, forward});
+    LevelDriver driver(engine, {target, forward});
     for (int i = 0; i < seconds / kFrame && !done(); ++i) {
       driver.Drive();
       engine.Tick(kFrame);
     }
   }
-  glm::vec3 Bay() const {
-    return engine.FindWithTag("Manager")->parent()->Find("Bay")->transform().position();
-  }
+  glm::vec3 Bay() const { return LevelDriver::ActiveBay(engine).centre; }
 };
 
 TEST_F(LevelOutcomesTest, TheHitThatReachesTheLimitFailsTheLevelForGood) {
@@ -89,8 +86,8 @@ TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) 
 
 TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
   Open(11);
-  DriveTo(Bay(), engine.FindWithTag("Manager")->parent()->Find("Bay")->transform().forward(),
-          [&] { return parking->finished(); });
+  const LevelDriver::Bay bay = LevelDriver::ActiveBay(engine);
+  DriveTo(bay.centre, bay.forward, [&] { return parking->finished(); });
   ASSERT_TRUE(parking->finished());
   auto* menu = engine.Find("Controls")->GetComponent<PauseMen>();
   // The finish screen's "Next" button.

@@ -28,17 +28,9 @@ Attempt Play(const char* scene, int32_t level) {
   keys::CarFuel.Set(100);
   Engine engine(PARKING_ASSETS_DIR);
   if (!engine.LoadSceneNow(scene)) return {};
-  auto* input = engine.Find("Controls")->GetComponent<InputSystem>();
   auto* parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
-  auto* car = engine.FindObjectOfType<CarController>();
-  auto* wheel = engine.Find("Controls/OnScreen/Wheel")->GetComponent<SteeringWheel>();
-  auto* gear = engine.Find("Controls/OnScreen/Gear")->GetComponent<Scrollbar>();
-  const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
   for (int i = 0; i < 30; ++i) engine.Tick(kFrame);  // the fade clears, the car settles
-  const LevelDriver::Bay target{bay.position(), bay.forward()};
-  LevelDriver driver = input->controllType == InputType::Keyboard
-                           ? LevelDriver(*input, engine.GetOrAddSubsystem<Input>(), *car, target)
-                           : LevelDriver(*input, *wheel, *gear, *car, target);
+  LevelDriver driver(engine);
   const float started = engine.clock().time;
   for (int frame = 0; frame < 90 * 60 && !parking->finished() && parking->enabled(); ++frame) {
     driver.Drive();

@@ -9,14 +9,6 @@
 
 namespace {
 
-constexpr Color kRed = Color::red();
-constexpr Color kGreen = Color::green();
-constexpr Color kBlue = Color::blue();
-constexpr Color kWhite = Color::white();
-
-// Labels start from these, so that a refusal that touches them shows.
-constexpr const char* kUntouched = "untouched";
-
 class FuelTankTest : public ::testing::Test {
  protected:
   // One interval of the consumption routine at the initial 1 s, as frames of 0.25 s.

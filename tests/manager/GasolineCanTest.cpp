@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr Color kRed = Color::red();
-constexpr Color kGreen = Color::green();
-constexpr Color kBlue = Color::blue();
-constexpr Color kWhite = Color::white();
-constexpr const char* kUntouched = "untouched";
-
 class GasolineCanTest : public ::testing::Test {
  protected:
   void ResetWidgets() {

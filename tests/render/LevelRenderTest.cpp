@@ -84,12 +84,8 @@ TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithTh
   EXPECT_LT(gauge.r, 120);
 
   auto* parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
-  auto* input = engine->Find("Controls")->GetComponent<InputSystem>();
   const Transform& bay = engine->Find("Levels/Level0/Bay")->transform();
-  LevelDriver driver(*input,
-                     *engine->Find("Controls/OnScreen/Wheel")->GetComponent<SteeringWheel>(),
-                     *engine->Find("Controls/OnScreen/Gear")->GetComponent<Scrollbar>(), *car,
-                     {bay.position(), bay.forward()});
+  LevelDriver driver(*engine);
   for (int i = 0; i < 60 * 60 && !parking->finished(); ++i) {
     driver.Drive();
     engine->Tick(kFrame);

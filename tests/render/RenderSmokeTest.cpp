@@ -1,8 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 
@@ -13,9 +10,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -131,21 +127,12 @@ TEST(ScreenshotTest, TheGameSavesThePictureOfItsLastFrame) {
   TempDir scratch;
   const std::string shot = (scratch.path() / "shot.png").string();
   const std::string data = (scratch.path() / "data").string();
-  std::vector<std::string> args{PARKING_EXECUTABLE, "--scene", "RenderTest", "--frames", "3",
-                                "--screenshot",     shot,      "--data-dir", data};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const ProcessResult run = RunProcess(
+      PARKING_EXECUTABLE,
+      {"--scene", "RenderTest", "--frames", "3", "--screenshot", shot, "--data-dir", data},
+      scratch);
+  ASSERT_NE(run.status, -1) << "the game did not exit normally";
+  EXPECT_EQ(run.status, 0);
   int w = 0, h = 0, channels = 0;
   stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &channels, 4);
   ASSERT_TRUE(png) << "no picture at " << shot;

@@ -21,23 +21,27 @@ float Yaw(const glm::vec3& v) {
 
 }  // namespace
 
-LevelDriver::LevelDriver(InputSystem& input, SteeringWheel& wheel, Scrollbar& gear,
-                         CarController& car, Bay bay)
-    : input_(input), wheel_(&wheel), car_(car), bay_(bay) {
+LevelDriver::Bay LevelDriver::ActiveBay(const Engine& engine) {
+  const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
+  return {bay.position(), bay.forward()};
+}
+
+LevelDriver::LevelDriver(Engine& engine, Bay bay)
+    : input_(*engine.Find("Controls")->GetComponent<InputSystem>()),
+      car_(*engine.FindObjectOfType<CarController>()),
+      bay_(bay) {
   bay_.forward.y = 0.0f;
   bay_.forward = glm::normalize(bay_.forward);
   // Facing the bay's way from in front of it: back in.
   reverse_ = glm::dot(car_.transform().position() - bay_.centre, bay_.forward) > 0.0f;
-  if (reverse_) gear.setValue(1.0f);
-  wheel.Press({0.0f, kWheelRadius}, {0.0f, 0.0f});
-}
-
-LevelDriver::LevelDriver(InputSystem& input, Input& keys, CarController& car, Bay bay)
-    : input_(input), keys_(&keys), car_(car), bay_(bay) {
-  bay_.forward.y = 0.0f;
-  bay_.forward = glm::normalize(bay_.forward);
-  reverse_ = glm::dot(car_.transform().position() - bay_.centre, bay_.forward) > 0.0f;
-  if (reverse_) keys.Tap(KeyCode::R);
+  if (input_.controllType == InputType::Keyboard) {
+    keys_ = &engine.GetOrAddSubsystem<Input>();
+    if (reverse_) keys_->Tap(KeyCode::R);
+    return;
+  }
+  wheel_ = engine.Find("Controls/OnScreen/Wheel")->GetComponent<SteeringWheel>();
+  if (reverse_) engine.Find("Controls/OnScreen/Gear")->GetComponent<Scrollbar>()->setValue(1.0f);
+  wheel_->Press({0.0f, kWheelRadius}, {0.0f, 0.0f});
 }
 
 float LevelDriver::Remaining() const {

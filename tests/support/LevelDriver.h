@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "level/InputSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/CarController.h"
@@ -20,11 +21,13 @@ class LevelDriver {
     glm::vec3 forward{0.0f, 0.0f, 1.0f};  // the way a parked car faces
   };
 
-  // On-screen controls.
-  LevelDriver(InputSystem& input, SteeringWheel& wheel, Scrollbar& gear, CarController& car,
-              Bay bay);
-  // The keyboard.
-  LevelDriver(InputSystem& input, Input& keys, CarController& car, Bay bay);
+  // The bay of the level being played in a level scene.
+  static Bay ActiveBay(const Engine& engine);
+
+  // Drives the car of a running level scene toward `bay` with the controls the scene offers: the
+  // keyboard when its driving input is set for keys, the on-screen controls otherwise.
+  LevelDriver(Engine& engine, Bay bay);
+  explicit LevelDriver(Engine& engine) : LevelDriver(engine, ActiveBay(engine)) {}
 
   // One frame of driving; call before the frame runs.
   void Drive();

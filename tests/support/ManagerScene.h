@@ -18,6 +18,13 @@
 #include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
+// The banner's colours, and what labels start from so that a refusal that touches them shows.
+constexpr Color kRed = Color::red();
+constexpr Color kGreen = Color::green();
+constexpr Color kBlue = Color::blue();
+constexpr Color kWhite = Color::white();
+constexpr const char* kUntouched = "untouched";
+
 // The driving input as the fuel tank sees it: it only has to hold the car.
 class TestBrake : public TankBrake {
  public:

@@ -229,14 +229,7 @@ void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<Scene
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
-  const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (const auto& root : roots_) {
-    if (root->name_ != first || root->destroyPending_) continue;
-    if (slash == std::string_view::npos) return root.get();
-    if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
+  return SceneObject::FindAmong(roots_, path);
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {

@@ -19,20 +19,12 @@ const ComponentType& MakeObjectOperations() {
   return type;
 }
 
-Component* ComponentOfType(const SceneObject& object, const ComponentType* type) {
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    Component* c = object.component(i);
-    if (c->type() == type && !c->destroyPending()) return c;
-  }
-  return nullptr;
-}
-
 void Call(const Event::Binding& binding, SceneObject& target, const EventArg& arg) {
   if (binding.type == &Event::ObjectOperations()) {
     target.SetActive(std::get<bool>(arg));
     return;
   }
-  Component* component = ComponentOfType(target, binding.type);
+  Component* component = target.GetComponent(binding.type);
   if (!component) return;
   binding.operation->invoke(*component, arg);
 }
@@ -145,7 +137,7 @@ void ReadBinding(const Json& json, Event::Binding& binding, FieldReader& r) {
     const bool onObject = &type == &Event::ObjectOperations();
     field_codec::DeferRef(*target, r, &binding,
                           [&binding, onObject](SceneObject* object) -> std::string {
-                            if (!onObject && !ComponentOfType(*object, binding.type)) {
+                            if (!onObject && !object->GetComponent(binding.type)) {
                               return "no " + binding.type->name;
                             }
                             binding.target = object;

@@ -99,13 +99,15 @@ std::vector<float> ReadFloats(const Json& json, const FieldReader& reader, size_
 
 size_t ReadEnum(const Json& json, const FieldReader& reader, const std::string_view* names,
                 size_t count) {
+  if (json.is_string()) {
+    const std::string& name = json.get_ref<const std::string&>();
+    for (size_t i = 0; i < count; ++i) {
+      if (names[i] == name) return i;
+    }
+  }
+  // The list of names is spelled out only for the message of a refused file.
   std::string expected = "expected one of";
   for (size_t i = 0; i < count; ++i) expected += (i ? ", \"" : " \"") + std::string(names[i]) + '"';
-  if (!json.is_string()) reader.Fail(expected);
-  const std::string& name = json.get_ref<const std::string&>();
-  for (size_t i = 0; i < count; ++i) {
-    if (names[i] == name) return i;
-  }
   reader.Fail(expected);
 }
 

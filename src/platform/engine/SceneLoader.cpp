@@ -282,18 +282,11 @@ class SceneBuilder {
       if (ReadProperty(key, value, target, reader)) continue;
       const ComponentType* type = ComponentRegistry::Instance().Find(key);
       if (!type) reader.Fail("unknown key or component type '" + key + "'");
-      Component* component = FirstOfType(target, type);
+      Component* component = target.GetComponent(type);
       if (!component) reader.Fail("no " + key + " on '" + target.name() + "'");
       if (!value.is_object()) reader.Fail("expected an object of fields");
       ReadFields(value, *component, reader);
     }
-  }
-
-  static Component* FirstOfType(const SceneObject& object, const ComponentType* type) {
-    for (size_t i = 0; i < object.componentCount(); ++i) {
-      if (object.component(i)->type() == type) return object.component(i);
-    }
-    return nullptr;
   }
 
   SceneObject* Resolve(const PendingRef& ref) const {
@@ -306,13 +299,7 @@ class SceneBuilder {
     } else if (ref.scope->root) {
       return path == "." ? ref.scope->root : ref.scope->root->Find(path);
     }
-    const size_t slash = path.find('/');
-    for (const auto& root : roots_) {
-      if (root->name() != path.substr(0, slash)) continue;
-      if (slash == std::string_view::npos) return root.get();
-      if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
+    return SceneObject::FindAmong(roots_, path);
   }
 
   void BindReferences() {

@@ -53,6 +53,24 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(at);
 }
 
+SceneObject* SceneObject::FindAmong(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                                    std::string_view path) {
+  const size_t slash = path.find('/');
+  for (const auto& root : roots) {
+    if (root->name_ != path.substr(0, slash) || root->destroyPending_) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Component* SceneObject::GetComponent(const ComponentType* type) const {
+  for (const auto& c : components_) {
+    if (c->type() == type && !c->destroyPending()) return c.get();
+  }
+  return nullptr;
+}
+
 std::string SceneObject::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }

@@ -54,6 +54,12 @@ class SceneObject : public Tracked {
   T* GetComponent() const;
   template <class T>
   T* GetComponentInChildren() const;
+  // The first component of a registered type, as scene files name them.
+  Component* GetComponent(const ComponentType* type) const;
+
+  // The object at a '/'-separated path of names, the first name being one of `roots`.
+  static SceneObject* FindAmong(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                                std::string_view path);
 
   // The engine owning this object, once it is part of the running world.
   Engine* world() const { return world_; }

@@ -73,3 +73,8 @@ class Text : public Graphic {
   std::string text_;
   mutable std::vector<Line> lines_;
 };
+
+// Sets the content of a label that a scene may leave unset.
+inline void SetText(const Ref<Text>& label, std::string_view text) {
+  if (label) label->setText(text);
+}
