@@ -132,7 +132,7 @@ TEST(ScreenshotTest, TheGameSavesThePictureOfItsLastFrame) {
       {"--scene", "RenderTest", "--frames", "3", "--screenshot", shot, "--data-dir", data},
       scratch);
   ASSERT_NE(run.status, -1) << "the game did not exit normally";
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
   int w = 0, h = 0, channels = 0;
   stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &channels, 4);
   ASSERT_TRUE(png) << "no picture at " << shot;
