@@ -127,10 +127,13 @@ TEST(ScreenshotTest, TheGameSavesThePictureOfItsLastFrame) {
   TempDir scratch;
   const std::string shot = (scratch.path() / "shot.png").string();
   const std::string data = (scratch.path() / "data").string();
+  // A sanitizer build's leak check at the end of a windowed run can trip over the GL driver's
+  // threads; the windowed code is leak-checked in this process, so the child skips it.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
   const ProcessResult run = RunProcess(
       PARKING_EXECUTABLE,
-      {"--scene", "RenderTest", "--frames", "3", "--screenshot", shot, "--data-dir", data},
-      scratch);
+      {"--scene", "RenderTest", "--frames", "3", "--screenshot", shot, "--data-dir", data}, scratch,
+      {"ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"});
   ASSERT_NE(run.status, -1) << "the game did not exit normally";
   EXPECT_EQ(run.status, 0) << run.err;
   int w = 0, h = 0, channels = 0;

@@ -17,15 +17,31 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
+// This process's environment with `changes` applied.
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('=') + 1);
+    std::erase_if(entries, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    entries.push_back(change);
+  }
+  return entries;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const TempDir& scratch) {
+                         const TempDir& scratch, const std::vector<std::string>& environment) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = Environment(environment);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   const auto outFile = scratch.path() / "stdout.txt";
   const auto errFile = scratch.path() / "stderr.txt";
   posix_spawn_file_actions_t actions;
@@ -36,7 +52,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                                    0644);
   ProcessResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);

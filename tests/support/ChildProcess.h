@@ -13,5 +13,6 @@ struct ProcessResult {
 };
 
 // Runs `program` with `args` and waits for it; its output goes through files in `scratch`.
+// `environment` adds or replaces "NAME=value" entries of this process's environment.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const TempDir& scratch);
+                         const TempDir& scratch, const std::vector<std::string>& environment = {});
