@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -61,23 +62,27 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
+uniform int uShadowKernel;  // taps per side, each filtered by the hardware; 0: no shadows
 uniform float uTexel;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uFogStrength;
 out vec4 fragColor;
 
 float Lit() {
+  if (uShadowKernel == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float centre = float(uShadowKernel - 1) * 0.5;
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uTexel, p.z - 0.0015));
+  for (int x = 0; x < uShadowKernel; ++x) {
+    for (int y = 0; y < uShadowKernel; ++y) {
+      vec2 offset = (vec2(float(x), float(y)) - centre) * uTexel;
+      lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
     }
   }
-  return lit / 9.0;
+  return lit / float(uShadowKernel * uShadowKernel);
 }
 
 void main() {
@@ -85,11 +90,11 @@ void main() {
   vec4 base = vec4(mix(uColor.rgb, vColor.rgb, vColor.a), uColor.a) *
               texture(uTexture, vUv * uTiling);
   float diffuse = max(dot(n, uToLight), 0.0);
-  float shadow = mix(1.0, Lit(), uShadowStrength);
+  float shadow = Lit();
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 color = base.rgb * (ambient + uLightColor * diffuse * shadow);
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+  fragColor = vec4(mix(color, uFogColor, fog * fog * uFogStrength), base.a);
 }
 )";
 
@@ -170,6 +175,35 @@ glm::vec3 Rgb(const Color& c, float scale = 1.0f) {
   return glm::vec3(c.r, c.g, c.b) * scale;
 }
 
+// The offscreen framebuffer of the 3D scene, with colour and depth renderbuffers.
+struct SceneTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int32_t width = 0, height = 0, samples = -1;
+  GLint reportedSamples = 0;
+};
+
+// A multisampled picture resolves into the window only at its own size, so no level may both
+// multisample the scene and scale it.
+constexpr bool NoLevelScalesAMultisampledScene() {
+  for (const QualitySettings::Level& level : QualitySettings::levels) {
+    if (level.samples > 0 && level.renderScale != 1.0f) return false;
+  }
+  return true;
+}
+static_assert(NoLevelScalesAMultisampledScene());
+
+int32_t Scaled(int32_t pixels, float scale) {
+  return std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(pixels) * scale)));
+}
+
+// The window's colour format: a multisample resolve needs the same one on both sides.
+GLenum WindowColorFormat() {
+  GLint alphaBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  return alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -180,6 +214,11 @@ struct GlRenderer::Impl {
   int32_t shadowSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::vector<const MeshRenderer*> visible;
+  SceneTarget target;
+  GLenum targetFormat = GL_RGBA8;
+  GLint maxSamples = 0, windowSamples = 0;
+  std::string sceneName;
+  FrameSettings frame;
 
   explicit Impl(Engine& e) : engine(e) {
     ++CurrentGpuContext();
@@ -193,6 +232,13 @@ struct GlRenderer::Impl {
     glGenFramebuffers(1, &shadowFbo);
     glGenTextures(1, &shadowMap);
     ResizeShadowMap(1);
+    glGenFramebuffers(1, &target.fbo);
+    glGenRenderbuffers(1, &target.color);
+    glGenRenderbuffers(1, &target.depth);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    targetFormat = WindowColorFormat();
+    sceneName = engine.activeSceneName();
   }
 
   ~Impl() {
@@ -206,6 +252,9 @@ struct GlRenderer::Impl {
     glDeleteBuffers(1, &uiIbo);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteRenderbuffers(1, &target.color);
+    glDeleteRenderbuffers(1, &target.depth);
+    glDeleteFramebuffers(1, &target.fbo);
     glDeleteProgram(scene);
     glDeleteProgram(depth);
     glDeleteProgram(ui);
@@ -277,6 +326,46 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  void ResizeSceneTarget(int32_t width, int32_t height, int32_t samples) {
+    if (width == target.width && height == target.height && samples == target.samples) return;
+    target.width = width;
+    target.height = height;
+    target.samples = samples;
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, targetFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Write("the offscreen scene framebuffer is incomplete");
+    }
+    glGetIntegerv(GL_SAMPLES, &target.reportedSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // Multisampling or a scaled scene draws offscreen; false when the scene goes straight to the
+  // window at no extra cost.
+  bool BeginOffscreen(const QualitySettings::Level& quality, int32_t width, int32_t height) {
+    const int32_t samples = std::min<int32_t>(quality.samples, maxSamples);
+    if (samples == 0 && quality.renderScale == 1.0f) return false;
+    ResizeSceneTarget(Scaled(width, quality.renderScale), Scaled(height, quality.renderScale),
+                      samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    return true;
+  }
+
+  void ResolveIntoWindow(int32_t width, int32_t height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool scaled = target.width != width || target.height != height;
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
   static GLuint Bind(const Texture& texture, GLint wrap) {
     if (texture.gpuName == 0 || texture.gpuContext != CurrentGpuContext()) {
       glGenTextures(1, &texture.gpuName);
@@ -325,14 +414,15 @@ struct GlRenderer::Impl {
     }
   }
 
-  // The sun's view of the ground around where the camera looks.
-  static glm::mat4 LightViewProjection(const Light& light, const Camera& camera) {
+  // The sun's view of the ground from the camera to `distance` ahead of it.
+  static glm::mat4 LightViewProjection(const Light& light, const Camera& camera, float distance) {
     const glm::vec3 dir = glm::normalize(light.transform().forward());
-    glm::vec3 focus = camera.transform().position() + camera.transform().forward() * 12.0f;
+    const float half = std::max(distance, 1.0f) * 0.5f;
+    glm::vec3 focus = camera.transform().position() + camera.transform().forward() * half;
     focus.y = 0.0f;
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAt(focus - dir * 60.0f, focus, up);
-    return glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 140.0f) * view;
+    return glm::ortho(-half, half, -half, half, 1.0f, 140.0f) * view;
   }
 
   void DrawMeshes(GLuint program, bool withMaterials) {
@@ -376,8 +466,8 @@ struct GlRenderer::Impl {
   }
 
   void ScenePass(const Camera& camera, const Light* light, const glm::mat4& lightViewProjection,
-                 bool shadowed, int32_t width, int32_t height) {
-    glViewport(0, 0, width, height);
+                 bool shadowed, const QualitySettings::Level& quality, glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
     const Color& sky = camera.backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -385,7 +475,9 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the view mirrors x (see Camera)
     glUseProgram(scene);
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    // The window's shape, which a scaled scene keeps up to rounding.
+    const float aspect =
+        static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
     const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     auto uniform = [&](const char* name) { return glGetUniformLocation(scene, name); };
     glUniformMatrix4fv(uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -400,12 +492,13 @@ struct GlRenderer::Impl {
     glUniform3fv(uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(uniform("uSky"), 1, glm::value_ptr(skyAmbient));
     glUniform3fv(uniform("uGround"), 1, glm::value_ptr(groundAmbient));
-    glUniform1f(uniform("uShadowStrength"), shadowed ? 1.0f : 0.0f);
+    glUniform1i(uniform("uShadowKernel"), shadowed ? quality.shadowKernel : 0);
     glUniform1f(uniform("uTexel"), 1.0f / static_cast<float>(shadowSize));
     const glm::vec3 eye = camera.transform().position();
     glUniform3fv(uniform("uEye"), 1, glm::value_ptr(eye));
     glUniform3f(uniform("uFogColor"), sky.r, sky.g, sky.b);
-    glUniform2f(uniform("uFogRange"), camera.farClipPlane * 0.08f, camera.farClipPlane * 0.3f);
+    glUniform2f(uniform("uFogRange"), frame.hazeStart, frame.hazeEnd);
+    glUniform1f(uniform("uFogStrength"), quality.hazeStrength);
     glUniform1i(uniform("uTexture"), 0);
     glUniform1i(uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -447,26 +540,52 @@ struct GlRenderer::Impl {
     glDisable(GL_BLEND);
   }
 
+  void FollowSceneSwitches() {
+    if (engine.activeSceneName() == sceneName) return;
+    sceneName = engine.activeSceneName();
+    QualitySettings::SceneSwitched();
+  }
+
   void Frame() {
     DeleteFreedTextures();
+    FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
     CollectVisible();
     const Camera* camera = ViewingCamera();
+    frame = {};
     if (!camera) {
       glViewport(0, 0, width, height);
       glClearColor(0.62f, 0.80f, 0.95f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-      const Light* light = Light::main();
-      const int32_t size = QualitySettings::ShadowMapSize();
-      const bool shadowed = light && light->shadows && size > 0;
-      ResizeShadowMap(std::max(size, 1));
-      const glm::mat4 lightViewProjection =
-          light ? LightViewProjection(*light, *camera) : glm::mat4(1.0f);
-      if (shadowed) ShadowPass(lightViewProjection);
-      ScenePass(*camera, light, lightViewProjection, shadowed, width, height);
+      DrawScene(*camera, width, height);
     }
     UiPass(width, height);
+  }
+
+  void DrawScene(const Camera& camera, int32_t width, int32_t height) {
+    const QualitySettings::Level quality = QualitySettings::Current();
+    const Light* light = Light::main();
+    const bool shadowed = light && light->shadows && quality.shadowMapSize > 0;
+    ResizeShadowMap(std::max(quality.shadowMapSize, 1));
+    const glm::mat4 lightViewProjection =
+        light ? LightViewProjection(*light, camera, quality.shadowDistance) : glm::mat4(1.0f);
+    if (shadowed) {
+      ShadowPass(lightViewProjection);
+      frame.shadowMapSize = shadowSize;
+      frame.shadowTaps = quality.shadowKernel * quality.shadowKernel;
+      frame.shadowDistance = quality.shadowDistance;
+    }
+    frame.hazeStart = camera.farClipPlane * quality.hazeStart;
+    frame.hazeEnd = camera.farClipPlane * quality.hazeEnd;
+    const bool offscreen = BeginOffscreen(quality, width, height);
+    const glm::ivec2 size =
+        offscreen ? glm::ivec2(target.width, target.height) : glm::ivec2(width, height);
+    frame.samples = offscreen ? target.reportedSamples : windowSamples;
+    frame.sceneWidth = size.x;
+    frame.sceneHeight = size.y;
+    ScenePass(camera, light, lightViewProjection, shadowed, quality, size);
+    if (offscreen) ResolveIntoWindow(width, height);
   }
 };
 
@@ -476,6 +595,10 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::Render() {
   impl_->Frame();
+}
+
+GlRenderer::FrameSettings GlRenderer::lastFrameSettings() const {
+  return impl_->frame;
 }
 
 void GlRenderer::ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const {

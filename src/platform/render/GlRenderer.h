@@ -11,8 +11,24 @@ class Engine;
 // The forward renderer on OpenGL 3.3 core (shaders kept to what OpenGL ES 3.0 also has): the
 // sun's shadow map, the mesh renderers seen by the main camera with sky and ground ambient light
 // and a light haze in the distance, then the UI on top. Made once a GL context is current.
+//
+// Every frame follows the current quality level (QualitySettings): shadow map size and filter,
+// shadow box, haze. When the level multisamples or scales the 3D scene down, the scene is drawn
+// into an offscreen framebuffer and resolved (scaled) into the window before the UI, which
+// always draws at the window's full resolution; otherwise the scene goes straight to the window.
+// The renderer tells QualitySettings of scene switches when the active scene's name changes.
 class GlRenderer : public Subsystem {
  public:
+  // What a drawn frame really used.
+  struct FrameSettings {
+    int32_t shadowMapSize = 0;  // 0: no shadow pass
+    int32_t shadowTaps = 0;     // shadow map lookups per pixel
+    int32_t samples = 0;        // GL_SAMPLES of the framebuffer the 3D scene was drawn into
+    int32_t sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D scene
+    float shadowDistance = 0.0f;              // metres the shadow box reaches ahead
+    float hazeStart = 0.0f, hazeEnd = 0.0f;   // metres from the eye
+  };
+
   explicit GlRenderer(Engine& engine);
   ~GlRenderer() override;
 
@@ -20,6 +36,7 @@ class GlRenderer : public Subsystem {
 
   // The latest frame as RGBA rows from the top (before it is shown).
   void ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const;
+  FrameSettings lastFrameSettings() const;
 
  private:
   struct Impl;

@@ -4,7 +4,10 @@
 
 namespace {
 
-int32_t level = 3;
+constexpr int32_t kDefaultLevel = 3;
+
+int32_t level = kDefaultLevel;
+int32_t costlyLevel = kDefaultLevel;  // the level whose costly settings are in force
 
 }  // namespace
 
@@ -12,16 +15,23 @@ int32_t QualitySettings::GetQualityLevel() {
   return level;
 }
 
-void QualitySettings::SetQualityLevel(int32_t newLevel, bool) {
-  // Every change takes effect at the next frame, costly or not.
+void QualitySettings::SetQualityLevel(int32_t newLevel, bool applyExpensiveChanges) {
   level = newLevel;
+  if (applyExpensiveChanges) costlyLevel = EffectiveLevel();
 }
 
 int32_t QualitySettings::EffectiveLevel() {
   return std::clamp<int32_t>(level, 0, static_cast<int32_t>(names.size()) - 1);
 }
 
-int32_t QualitySettings::ShadowMapSize() {
-  constexpr std::array<int32_t, 6> sizes{0, 0, 1024, 1024, 2048, 4096};
-  return sizes[static_cast<size_t>(EffectiveLevel())];
+QualitySettings::Level QualitySettings::Current() {
+  Level current = levels[static_cast<size_t>(EffectiveLevel())];
+  const Level& costly = levels[static_cast<size_t>(costlyLevel)];
+  current.samples = costly.samples;
+  current.renderScale = costly.renderScale;
+  return current;
+}
+
+void QualitySettings::SceneSwitched() {
+  costlyLevel = EffectiveLevel();
 }
