@@ -532,10 +532,17 @@ struct GlRenderer::Impl {
                  list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const DrawList::Command& command : list.commands) {
+      if (command.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(command.clip->x, command.clip->y, command.clip->width, command.clip->height);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
       Bind(command.texture ? *command.texture : White(), GL_CLAMP_TO_EDGE);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
   }
