@@ -2,6 +2,7 @@
 
 #include "level/InputSystem.h"
 #include "manager/Gamemanager.h"
+#include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
@@ -47,8 +48,9 @@ void PauseMen::Start() {
 
 void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::Escape)) Pause();
+  // P and O set the tank to half or nearly empty: for testing, never for players.
   Gamemanager* manager = Gamemanager::Instance;
-  if (!manager) return;
+  if (!manager || !Application::developerMode()) return;
   if (Input::GetKeyDown(KeyCode::P)) manager->SettotalFuel(50);
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
 }

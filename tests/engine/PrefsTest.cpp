@@ -196,6 +196,41 @@ TEST_F(PrefsTest, DeleteAllEmptiesTheStoreOnDiskToo) {
   EXPECT_EQ(reopened.GetInt("new"), 2);
 }
 
+TEST_F(PrefsTest, AWipeThatKeepsACopyLeavesEverythingWrittenBeforeItInTheCopy) {
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    prefs.SetInt("Coins", 1500);
+    prefs.Flush();
+    prefs.SetInt("LevelNum", 7);  // not flushed yet when the wipe comes
+    prefs.DeleteAllKeepingCopy();
+    EXPECT_FALSE(prefs.HasKey("Coins"));
+    prefs.SetInt("FirstRun", 3);
+  }
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite.wiped-")) {
+      copies.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  {
+    // The copy is a store of its own: put it back in place of the wiped one to restore.
+    TempDir restored;
+    fs::copy_file(copies[0], restored.path() / "prefs.sqlite");
+    Prefs old(restored.path());
+    EXPECT_EQ(old.GetInt("Coins"), 1500);
+    EXPECT_EQ(old.GetInt("LevelNum"), 7);
+    EXPECT_FALSE(old.HasKey("FirstRun"));
+  }
+  Prefs reopened(folder);
+  EXPECT_FALSE(reopened.HasKey("Coins"));
+  EXPECT_EQ(reopened.GetInt("FirstRun"), 3);
+  EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+    return line.find(copies[0].filename().string()) != std::string::npos;
+  }));
+}
+
 TEST_F(PrefsTest, AFailedCommitIsLoggedAndRetriedAtTheNextFlush) {
   { Prefs create(folder); }
   const fs::path file = folder / "prefs.sqlite";

@@ -7,6 +7,7 @@
 #include "level/InputSystem.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "platform/app/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -115,16 +116,22 @@ TEST_F(PauseMenTest, TheFuelShopReleasesTheEmptyTankBrakeOnlyAfterABuy) {
   EXPECT_EQ(manager->fuelSystem.FuelText->fontSize, 27);
 }
 
-TEST_F(PauseMenTest, NextLevelAndTheFuelKeysWriteTheStore) {
+TEST_F(PauseMenTest, NextLevelAndTheDeveloperFuelKeysWriteTheStore) {
   Open(InputType::Keyboard);
   keys::LevelID.Set(2);
   menu->NextLevel("ignored");
   EXPECT_EQ(keys::LevelID.Get(), 3);
+  const int32_t fuel = keys::CarFuel.Get();
+  input.Tap(KeyCode::P);
+  engine.Tick(kFrame);
+  EXPECT_EQ(keys::CarFuel.Get(), fuel);  // players never hit the fuel keys
+  Application::setDeveloperMode(true);
   input.Tap(KeyCode::P);
   engine.Tick(kFrame);
   EXPECT_EQ(keys::CarFuel.Get(), 50);
   input.Tap(KeyCode::O);
   engine.Tick(kFrame);
+  Application::setDeveloperMode(false);
   EXPECT_EQ(keys::CarFuel.Get(), 3);
 }
 

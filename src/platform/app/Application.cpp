@@ -5,6 +5,7 @@
 namespace {
 
 std::atomic<bool> quitting{false};
+bool developer = false;
 
 }  // namespace
 
@@ -14,4 +15,12 @@ void Application::Quit() {
 
 bool Application::quitRequested() {
   return quitting;
+}
+
+bool Application::developerMode() {
+  return developer;
+}
+
+void Application::setDeveloperMode(bool on) {
+  developer = on;
 }

@@ -6,4 +6,9 @@ class Application {
   // Ends the main loop after this frame; the store is flushed on the way out.
   static void Quit();
   static bool quitRequested();
+
+  // The developer switch (`--dev`): cheats and debug keys answer only while it is on, so that a
+  // player never hits them by accident.
+  static bool developerMode();
+  static void setDeveloperMode(bool on);
 };

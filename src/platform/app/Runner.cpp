@@ -110,7 +110,7 @@ void AddPlatform(Engine& engine) {
 
 const char* Usage() {
   return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"
-         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE]\n";
+         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE] [--dev]\n";
 }
 
 std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv) {
@@ -120,6 +120,10 @@ std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const
     const std::string_view arg = argv[i];
     if (arg == "--headless") {
       options.headless = true;
+      continue;
+    }
+    if (arg == "--dev") {
+      options.developer = true;
       continue;
     }
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
@@ -160,6 +164,7 @@ int Run(const RunOptions& options) {
     return kExitFailure;
   }
   Prefs::SetCurrent(prefs.get());
+  Application::setDeveloperMode(options.developer);
   int exitCode = 0;
   {
     // The window (and its GL context) outlives the engine, whose renderer uses it.

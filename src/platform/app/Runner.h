@@ -11,6 +11,7 @@ class Engine;
 // How `parking` was asked to run.
 struct RunOptions {
   bool headless = false;
+  bool developer = false;  // cheats and debug keys
   std::string scene = "Garage";
   int64_t frames = -1;  // -1: until asked to quit
   double frameTime = 1.0 / 60.0;

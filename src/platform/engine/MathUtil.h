@@ -26,3 +26,11 @@ inline int32_t SaturatingAdd(int32_t a, int32_t b) {
   }
   return sum;
 }
+
+inline int32_t SaturatingSub(int32_t a, int32_t b) {
+  int32_t difference = 0;
+  if (__builtin_sub_overflow(a, b, &difference)) {
+    return b < 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+  }
+  return difference;
+}

@@ -39,6 +39,7 @@ Prefs* currentPrefs = nullptr;
 struct Batch {
   bool deleteAll = false;  // empty the store before the writes
   ValueMap writes;
+  std::string copyBeforeDelete;  // file name for a copy of the store taken before emptying it
 
   bool Empty() const { return !deleteAll && writes.empty(); }
 };
@@ -48,6 +49,7 @@ Batch Combined(Batch older, Batch newer) {
   if (newer.deleteAll) return newer;
   newer.writes.merge(older.writes);  // keeps newer's value where both have the key
   newer.deleteAll = older.deleteAll;
+  newer.copyBeforeDelete = std::move(older.copyBeforeDelete);
   return newer;
 }
 
@@ -294,6 +296,15 @@ Outcome WriteRows(sqlite3* db, const ValueMap& writes) {
   return std::nullopt;
 }
 
+// A consistent copy of the whole store in a new file (outside any transaction).
+Outcome CopyStore(sqlite3* db, const fs::path& target) {
+  Statement vacuum(db, "VACUUM INTO ?1");
+  if (auto problem = vacuum.PrepareProblem()) return problem;
+  const std::string name = target.string();
+  sqlite3_bind_text(vacuum.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  return vacuum.Run();
+}
+
 Outcome WriteBatch(sqlite3* db, const Batch& batch) {
   if (auto problem = Execute(db, "BEGIN IMMEDIATE")) return problem;
   if (batch.deleteAll) {
@@ -374,7 +385,26 @@ struct Prefs::Impl {
 
   void DeleteAll() {
     values.clear();
-    pending = Batch{.deleteAll = true, .writes = {}};
+    pending = Batch{.deleteAll = true, .writes = {}, .copyBeforeDelete = {}};
+  }
+
+  // What was written before the wipe goes to disk first, so that the copy holds all of it.
+  void DeleteAllKeepingCopy() {
+    Flush();
+    DeleteAll();
+    pending.copyBeforeDelete = UnusedName(WithSuffix(file, (".wiped-" + UtcStamp()).c_str()));
+  }
+
+  // The copy is taken once, before the first attempt to empty the store; a wipe whose copy
+  // failed does not go ahead, so nothing is lost for good.
+  Outcome KeepCopyFor(Batch& batch) const {
+    if (batch.copyBeforeDelete.empty()) return std::nullopt;
+    if (db == nullptr) return Problem{SQLITE_CANTOPEN, "no store file is open"};
+    if (auto problem = CopyStore(db.get(), batch.copyBeforeDelete)) return problem;
+    Log::Write("Prefs: kept a copy of the store as " +
+               fs::path(batch.copyBeforeDelete).filename().string() + " before deleting every key");
+    batch.copyBeforeDelete.clear();
+    return std::nullopt;
   }
 
   void Flush() {
@@ -401,7 +431,8 @@ struct Prefs::Impl {
       queue.pop_front();
       busy = true;
       lock.unlock();
-      const Outcome problem = Commit(db.get(), batch);
+      Outcome problem = KeepCopyFor(batch);
+      if (!problem) problem = Commit(db.get(), batch);
       if (problem) LogFailedCommit(*problem);
       lock.lock();
       busy = false;
@@ -489,6 +520,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 void Prefs::DeleteAll() {
   impl_->DeleteAll();
+}
+void Prefs::DeleteAllKeepingCopy() {
+  impl_->DeleteAllKeepingCopy();
 }
 
 void Prefs::Flush() {

@@ -34,6 +34,9 @@ class Prefs {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteAll();
+  // Empties the store after its file is copied to `prefs.sqlite.wiped-<UTC time>` beside it
+  // (by the writer, at the next flush), so that even a deliberate wipe can be undone.
+  void DeleteAllKeepingCopy();
 
   // Queues the changes since the last flush for the writer; cheap on the calling thread.
   void Flush();
