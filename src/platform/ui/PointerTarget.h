@@ -22,6 +22,9 @@ class PointerTarget {
   virtual ~PointerTarget() = default;
   // False while the widget does not take pointers (not interactable).
   virtual bool acceptsPointer() const { return true; }
+  // True for widgets that follow a dragging pointer themselves (sliders, scroll bars, the
+  // steering wheel): inside a scroll view they keep the drag instead of handing it to the view.
+  virtual bool keepsDrags() const { return false; }
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}

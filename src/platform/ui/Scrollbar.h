@@ -20,6 +20,7 @@ class Scrollbar : public Selectable {
   void SetValueWithoutNotify(float value);
 
   void Awake() override;
+  bool keepsDrags() const override { return true; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
 

@@ -23,6 +23,7 @@ class Slider : public Selectable {
   float normalizedValue() const;
 
   void Awake() override;
+  bool keepsDrags() const override { return true; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
 

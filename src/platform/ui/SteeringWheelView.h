@@ -11,6 +11,7 @@ class SteeringWheelView : public Component, public PointerTarget {
  public:
   Ref<SteeringWheel> wheel;
 
+  bool keepsDrags() const override { return true; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;

@@ -8,8 +8,19 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace {
+
+// How far (canvas units) a press on a widget inside a scroll view moves before it scrolls.
+constexpr float kDragThreshold = 10.0f;
+// "Mouse ScrollWheel" reads this much per wheel step.
+constexpr float kWheelAxisPerStep = 0.1f;
+
+}  // namespace
 
 UiSystem::UiSystem(Engine& engine) : input_(engine.GetOrAddSubsystem<Input>()) {}
 
@@ -36,6 +47,7 @@ void UiSystem::Close(Dropdown* dropdown) {
 
 void UiSystem::Layout(glm::vec2 screen) {
   nodes_.clear();
+  views_.clear();
   std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
@@ -45,34 +57,93 @@ void UiSystem::Layout(glm::vec2 screen) {
     const UiRect rect = canvas->ScreenRect(screen);
     const float scale = canvas->ScaleFor(screen);
     if (auto* placed = root.GetComponent<RectTransform>()) placed->setPlaced(rect);
-    nodes_.push_back({&root, rect, scale});
-    for (size_t i = 0; i < root.childCount(); ++i) Visit(*root.child(i), rect, scale);
+    nodes_.push_back({&root, rect, scale, std::nullopt});
+    for (size_t i = 0; i < root.childCount(); ++i) Visit(*root.child(i), rect, scale, std::nullopt);
   }
 }
 
-void UiSystem::Visit(SceneObject& object, const UiRect& parent, float scale) {
+namespace {
+
+ClipRect ScreenBounds(const UiRect& rect) {
+  const glm::vec2 corners[4] = {rect.ToScreen(rect.min), rect.ToScreen({rect.max.x, rect.min.y}),
+                                rect.ToScreen(rect.max), rect.ToScreen({rect.min.x, rect.max.y})};
+  glm::vec2 low = corners[0], high = corners[0];
+  for (const glm::vec2& corner : corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return ClipRect::Around(low, high);
+}
+
+}  // namespace
+
+void UiSystem::Visit(SceneObject& object, const UiRect& parent, float scale,
+                     std::optional<ClipRect> clip) {
   if (!object.activeSelf() || object.GetComponent<Canvas>()) return;
   RectTransform* own = object.GetComponent<RectTransform>();
-  UiRect rect = RectTransform::Place(parent, own, object.transform());
+  UiRect rect = PlaceContent(object, own, parent);
   if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
     rect.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     rect.interactable = rect.interactable && group->interactable;
     rect.blocksPointer = rect.blocksPointer && group->blocksRaycasts;
   }
   if (own) own->setPlaced(rect);
-  nodes_.push_back({&object, rect, scale});
-  for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), rect, scale);
+  if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+    views_.push_back({scroll, std::nullopt});
+  }
+  if (ClipsAsViewport(object, rect)) {
+    const ClipRect bounds = ScreenBounds(rect);
+    clip = clip ? clip->Intersect(bounds) : bounds;
+  }
+  nodes_.push_back({&object, rect, scale, clip});
+  for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), rect, scale, clip);
+}
+
+// Places the object, after a grid has fitted its height to its rows and a scroll view has kept
+// it (as its content) within its ends; then the grid arranges the children.
+UiRect UiSystem::PlaceContent(SceneObject& object, RectTransform* own, const UiRect& parent) {
+  UiRect rect = RectTransform::Place(parent, own, object.transform());
+  if (!own) return rect;
+  GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>();
+  if (grid && !grid->isActiveAndEnabled()) grid = nullptr;
+  if (grid && grid->fitHeight) {
+    grid->FitHeight(*own, parent, rect.size().x);
+    rect = RectTransform::Place(parent, own, object.transform());
+  }
+  for (const View& view : views_) {
+    if (view.viewport && view.scroll->content.get() == own &&
+        view.scroll->Constrain(*view.viewport, rect)) {
+      rect = RectTransform::Place(parent, own, object.transform());
+    }
+  }
+  if (grid) grid->Arrange(rect);
+  return rect;
+}
+
+// Notes the rectangle of the viewports that are this object; true when it is one.
+bool UiSystem::ClipsAsViewport(const SceneObject& object, const UiRect& rect) {
+  bool clips = false;
+  for (View& view : views_) {
+    if (&view.scroll->viewObject() == &object) {
+      view.viewport = rect;
+      clips = true;
+    }
+  }
+  return clips;
 }
 
 const DrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
   Layout(screen);
   list_.Clear();
   for (const Node& node : nodes_) {
+    list_.SetClip(node.clip);
     for (size_t i = 0; i < node.object->componentCount(); ++i) {
       const auto* graphic = dynamic_cast<const Graphic*>(node.object->component(i));
       if (graphic && graphic->isActiveAndEnabled()) graphic->Build(list_, node.rect, node.scale);
     }
   }
+  // An open list lies over everything, whatever view its widget sits in.
+  list_.SetClip(std::nullopt);
   if (const auto* open = static_cast<const Dropdown*>(openList_.get())) {
     for (const Node& node : nodes_) {
       if (node.object == &open->sceneObject()) open->BuildList(list_, node.scale);
@@ -81,11 +152,16 @@ const DrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
   return list_;
 }
 
-const UiRect* UiSystem::RectOf(const SceneObject& object) const {
+const UiSystem::Node* UiSystem::NodeOf(const SceneObject& object) const {
   for (const Node& node : nodes_) {
-    if (node.object == &object) return &node.rect;
+    if (node.object == &object) return &node;
   }
   return nullptr;
+}
+
+const UiRect* UiSystem::RectOf(const SceneObject& object) const {
+  const Node* node = NodeOf(object);
+  return node ? &node->rect : nullptr;
 }
 
 namespace {
@@ -109,19 +185,45 @@ Component* WidgetFrom(SceneObject* object) {
   return nullptr;
 }
 
-}  // namespace
-
-Component* UiSystem::TargetComponentAt(glm::vec2 screen) const {
-  for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
-    if (!node->rect.blocksPointer || !CatchesPointer(*node->object)) continue;
-    if (!node->rect.Contains(screen)) continue;
-    Component* widget = WidgetFrom(node->object);
-    const auto* target = dynamic_cast<PointerTarget*>(widget);
-    // The topmost graphic takes the pointer even when nothing under it reacts.
-    if (!target || !node->rect.interactable || !target->acceptsPointer()) return nullptr;
-    return widget;
+// The nearest live scroll view on the object or above it.
+ScrollRect* ScrollFrom(SceneObject* object) {
+  for (; object; object = object->parent()) {
+    auto* scroll = object->GetComponent<ScrollRect>();
+    if (scroll && scroll->isActiveAndEnabled()) return scroll;
   }
   return nullptr;
+}
+
+}  // namespace
+
+// The topmost graphic that catches a pointer at `screen`, inside its clip.
+const UiSystem::Node* UiSystem::TopmostAt(glm::vec2 screen) const {
+  for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
+    if (!node->rect.blocksPointer || !CatchesPointer(*node->object)) continue;
+    if (node->clip && !node->clip->Contains(screen)) continue;
+    if (node->rect.Contains(screen)) return &*node;
+  }
+  return nullptr;
+}
+
+Component* UiSystem::TargetComponentAt(glm::vec2 screen) const {
+  const Node* node = TopmostAt(screen);
+  if (!node) return nullptr;
+  Component* widget = WidgetFrom(node->object);
+  const auto* target = dynamic_cast<PointerTarget*>(widget);
+  // The topmost graphic takes the pointer even when nothing under it reacts.
+  if (!target || !node->rect.interactable || !target->acceptsPointer()) return nullptr;
+  return widget;
+}
+
+ScrollRect* UiSystem::ScrollAt(glm::vec2 screen) const {
+  const Node* node = TopmostAt(screen);
+  return node && node->rect.interactable ? ScrollFrom(node->object) : nullptr;
+}
+
+bool UiSystem::Captured(int32_t fingerId) const {
+  if (fingerId < 0 || fingerId >= Input::kMaxPointers) return false;
+  return presses_[static_cast<size_t>(fingerId)].captured;
 }
 
 PointerTarget* UiSystem::TargetAt(glm::vec2 screen) const {
@@ -130,6 +232,9 @@ PointerTarget* UiSystem::TargetAt(glm::vec2 screen) const {
 
 void UiSystem::DispatchPointerEvents() {
   Layout({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+  // A capture lasts through the frame of the lift.
+  for (Press& press : presses_) press.captured = press.captured && press.down;
+  Wheel();
   for (const Touch& touch : input_.touches()) {
     if (touch.fingerId < 0 || touch.fingerId >= Input::kMaxPointers) continue;
     switch (touch.phase) {
@@ -147,6 +252,12 @@ void UiSystem::DispatchPointerEvents() {
         break;
     }
   }
+}
+
+void UiSystem::Wheel() {
+  const float steps = input_.axis("Mouse ScrollWheel") / kWheelAxisPerStep;
+  if (steps == 0.0f || openList_.get()) return;
+  if (ScrollRect* scroll = ScrollAt(input_.pointerPosition())) scroll->Scroll(steps);
 }
 
 bool UiSystem::Deliver(const Touch& touch, Component*& component, PointerTarget*& target) {
@@ -174,27 +285,56 @@ PointerEvent EventFor(const Touch& touch, const UiRect* rect) {
 void UiSystem::Begin(const Touch& touch) {
   Press& press = presses_[static_cast<size_t>(touch.fingerId)];
   press = Press{};
+  press.down = true;
   if (const auto* open = static_cast<const Dropdown*>(openList_.get())) {
     press.onList = true;
+    press.captured = true;
     press.item = open->ItemAt(touch.position);
     return;
   }
   Component* component = TargetComponentAt(touch.position);
   if (!component) return;
   press.target = component;
-  dynamic_cast<PointerTarget*>(component)->OnPointerDown(
-      EventFor(touch, RectOf(component->sceneObject())));
+  press.captured = true;
+  auto* target = dynamic_cast<PointerTarget*>(component);
+  const Node* node = NodeOf(component->sceneObject());
+  if (ScrollRect* scroll = ScrollFrom(&component->sceneObject());
+      scroll && scroll != component && !target->keepsDrags()) {
+    press.scroll = scroll;
+    press.downAt = touch.position;
+    press.dragThreshold = kDragThreshold * (node ? node->scale : 1.0f);
+  }
+  target->OnPointerDown(EventFor(touch, node ? &node->rect : nullptr));
 }
 
 void UiSystem::Move(const Touch& touch) {
+  Press& press = presses_[static_cast<size_t>(touch.fingerId)];
+  if (press.scroll && glm::distance(touch.position, press.downAt) > press.dragThreshold) {
+    HandOverToScroll(press, touch);
+  }
   Component* component = nullptr;
   PointerTarget* target = nullptr;
   if (!Deliver(touch, component, target)) return;
   target->OnDrag(EventFor(touch, RectOf(component->sceneObject())));
 }
 
+// The press leaves the widget without a click and becomes the scroll view's drag.
+void UiSystem::HandOverToScroll(Press& press, const Touch& touch) {
+  Component* scroll = std::exchange(press.scroll, nullptr).get();
+  if (!scroll || !scroll->isActiveAndEnabled()) return;
+  Component* widget = press.target.get();
+  if (auto* target = dynamic_cast<PointerTarget*>(widget); target && widget->isActiveAndEnabled()) {
+    target->OnPointerUp(EventFor(touch, RectOf(widget->sceneObject())));
+  }
+  press.target = scroll;
+  dynamic_cast<PointerTarget*>(scroll)->OnPointerDown(
+      EventFor(touch, RectOf(scroll->sceneObject())));
+}
+
 void UiSystem::End(const Touch& touch) {
-  Press press = std::exchange(presses_[static_cast<size_t>(touch.fingerId)], Press{});
+  Press& slot = presses_[static_cast<size_t>(touch.fingerId)];
+  Press press = std::exchange(slot, Press{});
+  slot.captured = press.captured;
   if (press.onList) {
     if (auto* open = static_cast<Dropdown*>(openList_.get())) {
       const bool chosen = touch.phase == TouchPhase::Ended && press.item >= 0 &&

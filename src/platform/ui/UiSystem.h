@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -15,7 +16,9 @@ class Canvas;
 class Component;
 class Dropdown;
 class PointerTarget;
+class RectTransform;
 class SceneObject;
+class ScrollRect;
 
 // Lays out the canvases, hands pointers to widgets and builds the UI's draw data.
 //
@@ -23,6 +26,16 @@ class SceneObject;
 // (drags, the lift) until it lifts, so one thumb can steer while the other holds the throttle.
 // The topmost raycast-target graphic under a pointer decides what it hits; the widget is the
 // first one on that graphic's object or above it. An open drop-down list takes the next pointer.
+//
+// Scroll views: what lies under a scroll view's viewport is drawn only inside the viewport's
+// rectangle (its screen-aligned bounds; nested views intersect) and is out of the pointers' reach
+// outside it. A press on a widget inside a scroll view becomes the view's drag once the pointer
+// has moved 10 canvas units: the widget is released without a click. Widgets that follow drags
+// themselves (sliders, scroll bars) keep theirs. The mouse wheel scrolls the innermost view under
+// the mouse pointer.
+//
+// Layout: a grid layout group places its children, and a scroll view keeps its content within
+// its ends, as the pass reaches them, before their children are placed.
 class UiSystem : public Subsystem {
  public:
   explicit UiSystem(Engine& engine);
@@ -38,6 +51,9 @@ class UiSystem : public Subsystem {
   const DrawList& BuildDrawList(glm::vec2 screen);
   // The widget a pointer at `screen` would press (after a layout), or null.
   PointerTarget* TargetAt(glm::vec2 screen) const;
+  // True from the frame a pointer (a touch's fingerId) goes down on a widget or a scroll view
+  // of the UI through the frame it lifts, so that a camera leaves that drag to the UI.
+  bool Captured(int32_t fingerId) const;
 
   void DispatchPointerEvents() override;
 
@@ -46,24 +62,43 @@ class UiSystem : public Subsystem {
     SceneObject* object;
     UiRect rect;
     float scale;
+    std::optional<ClipRect> clip;  // none: the whole screen
+  };
+  // A scroll view met in the layout pass, and its viewport's rectangle once that is placed.
+  struct View {
+    ScrollRect* scroll;
+    std::optional<UiRect> viewport;
   };
   struct Press {
     Ref<Component> target;
+    Ref<Component> scroll;  // the view a press on a widget inside it turns into a drag of
+    glm::vec2 downAt{0.0f};
+    float dragThreshold = 0.0f;  // pixels
+    bool down = false;
+    bool captured = false;
     bool onList = false;
     int32_t item = -1;
   };
 
-  void Visit(SceneObject& object, const UiRect& parent, float scale);
+  void Visit(SceneObject& object, const UiRect& parent, float scale, std::optional<ClipRect> clip);
+  UiRect PlaceContent(SceneObject& object, RectTransform* own, const UiRect& parent);
+  bool ClipsAsViewport(const SceneObject& object, const UiRect& rect);
+  const Node* NodeOf(const SceneObject& object) const;
   const UiRect* RectOf(const SceneObject& object) const;
+  const Node* TopmostAt(glm::vec2 screen) const;
   Component* TargetComponentAt(glm::vec2 screen) const;
+  ScrollRect* ScrollAt(glm::vec2 screen) const;
+  void Wheel();
   void Begin(const Touch& touch);
   void Move(const Touch& touch);
+  void HandOverToScroll(Press& press, const Touch& touch);
   void End(const Touch& touch);
   bool Deliver(const Touch& touch, Component*& component, PointerTarget*& target);
 
   Input& input_;
   std::vector<Canvas*> canvases_;
   std::vector<Node> nodes_;
+  std::vector<View> views_;
   DrawList list_;
   std::array<Press, Input::kMaxPointers> presses_;
   Ref<Component> openList_;
