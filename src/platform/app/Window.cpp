@@ -5,16 +5,45 @@
 #include <algorithm>
 #include <array>
 #include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/app/LeakChecks.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
 namespace {
 
 constexpr float kStandardGravity = 9.80665f;
+constexpr std::string_view kFullScreenKey = "screen.fullScreen";
+
+bool StoredFullScreen() {
+  const Prefs* prefs = Prefs::Current();
+  return prefs && prefs->GetInt(kFullScreenKey, 0) == 1;
+}
+
+void StoreFullScreen(bool fullScreen) {
+  Prefs* prefs = Prefs::Current();
+  if (!prefs) return;
+  prefs->SetInt(kFullScreenKey, fullScreen ? 1 : 0);
+  prefs->Flush();
+}
+
+std::vector<Resolution> DisplayModes(SDL_Window* window) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  std::vector<Resolution> modes;
+  SDL_DisplayMode mode{};
+  for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    if (SDL_GetDisplayMode(display, i, &mode) == 0)
+      modes.push_back({mode.w, mode.h, mode.refresh_rate});
+  }
+  if (modes.empty() && SDL_GetDesktopDisplayMode(display, &mode) == 0)
+    modes.push_back({mode.w, mode.h, mode.refresh_rate});
+  return modes;
+}
 
 KeyCode KeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) {
@@ -109,7 +138,6 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   std::array<SDL_GameController*, 4> pads{};
   glm::vec2 pointScale{1.0f};  // drawable pixels per window point
-  int32_t windowedWidth = 1280, windowedHeight = 720;
 
   ~Impl() {
     for (SDL_GameController* pad : pads) {
@@ -165,9 +193,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const Uint32 mode = StoredFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   impl->window = SDL_CreateWindow(
       options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | mode);
   if (!impl->window) {
     Log::Write(std::string("no window: ") + SDL_GetError());
     return nullptr;
@@ -178,12 +207,11 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     return nullptr;
   }
   PinSystemLibrariesForLeakChecks();
-  impl->windowedWidth = options.width;
-  impl->windowedHeight = options.height;
+  Screen::SetResolutions(DisplayModes(impl->window));
   std::unique_ptr<Window> window(new Window(std::move(impl)));
   window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!window->vsync_) SDL_GL_SetSwapInterval(0);
-  window->UpdateDrawableSize();
+  window->UpdateScreenState();
   return window;
 }
 
@@ -191,7 +219,8 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-void Window::UpdateDrawableSize() {
+void Window::UpdateScreenState() {
+  Screen::SetFullScreenState((SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0);
   int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
   SDL_GetWindowSize(impl_->window, &points, &pointsHigh);
   SDL_GL_GetDrawableSize(impl_->window, &pixels, &pixelsHigh);
@@ -210,7 +239,7 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenState();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.ReleaseAll();
           if (audio) audio->setFocusLost(true);
@@ -280,14 +309,19 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
 
 void Window::ApplyScreenRequest() {
   const Screen::Request request = Screen::TakeRequest();
-  if (!request.pending) return;
-  if (request.width > 0 && request.height > 0) {
-    impl_->windowedWidth = request.width;
-    impl_->windowedHeight = request.height;
+  if (!request.fullScreen && request.width == 0) return;
+  if (request.fullScreen) SetFullScreen(*request.fullScreen);
+  const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+  // A maximised or full-screen window keeps the size the player gave it.
+  if (request.width > 0 && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
     SDL_SetWindowSize(impl_->window, request.width, request.height);
-  }
-  SDL_SetWindowFullscreen(impl_->window, request.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  UpdateDrawableSize();
+  UpdateScreenState();
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  StoreFullScreen(fullScreen);
+  if (SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Write(std::string("cannot change the window mode: ") + SDL_GetError());
 }
 
 void Window::Present() {

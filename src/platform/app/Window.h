@@ -8,7 +8,9 @@ class Input;
 class AudioSystem;
 
 // The game's window with its OpenGL 3.3 core context: 1280 × 720 by default, resizable, high-DPI
-// aware (the drawable's pixels are what the renderer and the UI use), F11 toggles full screen.
+// aware (the drawable's pixels are what the renderer and the UI use). F11 toggles full screen;
+// the player's choice is kept in the preferences store under "screen.fullScreen" (int 0/1) and
+// the window opens in it. At open it lists the display's modes in Screen::resolutions().
 // Events go to the input (keys, mouse as a touch, fingers, gamepads and their motion sensors);
 // losing the focus releases held input and holds the sound.
 class Window {
@@ -28,7 +30,8 @@ class Window {
 
   // Handles the events that arrived; false once the player closed the window.
   bool PumpEvents(Input& input, AudioSystem* audio);
-  // Carries out a resolution or full-screen request made by the game.
+  // Carries out the screen's requests: a mode change (stored as the player's choice), then a size
+  // (only in window mode and when not maximised).
   void ApplyScreenRequest();
   void Present();
   bool vsync() const { return vsync_; }
@@ -36,7 +39,8 @@ class Window {
  private:
   struct Impl;
   explicit Window(std::unique_ptr<Impl> impl);
-  void UpdateDrawableSize();
+  void UpdateScreenState();
+  void SetFullScreen(bool fullScreen);
 
   std::unique_ptr<Impl> impl_;
   bool vsync_ = false;

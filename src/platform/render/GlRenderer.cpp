@@ -567,6 +567,7 @@ struct GlRenderer::Impl {
     } else {
       DrawScene(*camera, width, height);
     }
+    glViewport(0, 0, width, height);  // the UI covers the window whatever the scene's scale
     UiPass(width, height);
   }
 

@@ -1,5 +1,6 @@
 #include "platform/render/Screen.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -8,6 +9,7 @@ struct State {
   int32_t width = 1280;
   int32_t height = 720;
   bool fullScreen = false;
+  std::vector<Resolution> resolutions{{1280, 720, 60}};
   Screen::Request request;
 };
 
@@ -31,12 +33,21 @@ bool Screen::fullScreen() {
 }
 
 void Screen::setFullScreen(bool fullScreen) {
-  SetResolution(0, 0, fullScreen);
+  state().request.fullScreen = fullScreen;
 }
 
-void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen) {
-  state().request = {width, height, fullScreen, true};
-  state().fullScreen = fullScreen;
+void Screen::SetResolution(int32_t width, int32_t height, bool /*fullScreen*/) {
+  if (width <= 0 || height <= 0) return;
+  state().request.width = width;
+  state().request.height = height;
+}
+
+const std::vector<Resolution>& Screen::resolutions() {
+  return state().resolutions;
+}
+
+Screen::Request Screen::TakeRequest() {
+  return std::exchange(state().request, Request{});
 }
 
 void Screen::SetDrawableSize(int32_t width, int32_t height) {
@@ -44,6 +55,12 @@ void Screen::SetDrawableSize(int32_t width, int32_t height) {
   if (height > 0) state().height = height;
 }
 
-Screen::Request Screen::TakeRequest() {
-  return std::exchange(state().request, Request{});
+void Screen::SetFullScreenState(bool fullScreen) {
+  state().fullScreen = fullScreen;
+}
+
+void Screen::SetResolutions(std::vector<Resolution> modes) {
+  std::sort(modes.begin(), modes.end());
+  modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+  state().resolutions = std::move(modes);
 }

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/app/Window.h"
+#include "platform/render/Screen.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr const char* kFullScreenKey = "screen.fullScreen";
+
+// The real window on the display: the player's window mode and the game's resolution requests.
+class WindowModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+    Open();
+  }
+  void TearDown() override {
+    window.reset();
+    Screen::SetDrawableSize(1280, 720);
+    Screen::SetFullScreenState(false);
+  }
+
+  void Open() {
+    window.reset();
+    window = Window::Open({"Parking window mode test", 1280, 720, false});
+    ASSERT_TRUE(window) << "no GL 3.3 window on this display";
+  }
+
+  TemporaryStore store;
+  std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowModeTest, AResolutionRequestSizesTheWindowAndNeverChangesTheMode) {
+  Screen::SetResolution(1024, 600, true);
+  window->ApplyScreenRequest();
+  EXPECT_FALSE(Screen::fullScreen());
+  EXPECT_EQ(Screen::width(), 1024);
+  EXPECT_EQ(Screen::height(), 600);
+  EXPECT_FALSE(store.prefs.HasKey(kFullScreenKey));
+
+  Screen::setFullScreen(true);  // what F11 asks for
+  window->ApplyScreenRequest();
+  ASSERT_TRUE(Screen::fullScreen());
+  const int32_t width = Screen::width(), height = Screen::height();
+  Screen::SetResolution(800, 600, false);
+  window->ApplyScreenRequest();
+  EXPECT_TRUE(Screen::fullScreen());
+  EXPECT_EQ(Screen::width(), width);
+  EXPECT_EQ(Screen::height(), height);
+}
+
+TEST_F(WindowModeTest, ThePlayersModeIsStoredAndANewWindowOpensInIt) {
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen);
+    Screen::setFullScreen(fullScreen);
+    window->ApplyScreenRequest();
+    EXPECT_EQ(store.prefs.GetInt(kFullScreenKey, -1), fullScreen ? 1 : 0);
+    Open();
+    EXPECT_EQ(Screen::fullScreen(), fullScreen);
+  }
+}
+
+TEST_F(WindowModeTest, TheDisplaysModesAreListedDistinctAndAscending) {
+  const std::vector<Resolution>& modes = Screen::resolutions();
+  ASSERT_FALSE(modes.empty());
+  for (size_t i = 1; i < modes.size(); ++i) EXPECT_LT(modes[i - 1], modes[i]);
+  const bool listsTheScreen = std::any_of(modes.begin(), modes.end(), [](const Resolution& r) {
+    return r.width == 1280 && r.height == 720;  // the test command's virtual screen
+  });
+  EXPECT_TRUE(listsTheScreen);
+}
+
+}  // namespace
