@@ -1,0 +1,16 @@
+#include "cameras/MenuCamera.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+const ComponentRegistration<MenuCamera> registration("MenuCamera", [](auto&) {});
+
+}  // namespace
+
+void MenuCamera::Start() {
+  if (Engine::Get().activeSceneName().find("Garage") != std::string::npos) {
+    sceneObject().SetActive(false);
+  }
+}

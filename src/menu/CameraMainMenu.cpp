@@ -1,0 +1,232 @@
+#include "menu/CameraMainMenu.h"
+
+#include <algorithm>
+
+#include "manager/Gamemanager.h"
+#include "menu/SoundOptions.h"
+#include "platform/app/Application.h"
+#include "platform/app/Locale.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/Toggle.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<CameraMainMenu> registration("CameraMainMenu", [](auto& type) {
+  using C = CameraMainMenu;
+  type.Field("cameraRotateSpeed", &C::cameraRotateSpeed)
+      .Field("vehicleRoot", &C::vehicleRoot)
+      .Field("x", &C::x)
+      .Field("menuMusic", &C::menuMusic)
+      .Field("menuPanels", &C::menuPanels)
+      .Field("allmoney", &C::allmoney)
+      .Field("carsettings", &C::carsettings)
+      .Field("mainColor", &C::mainColor)
+      .Field("idchangecolor", &C::idchangecolor)
+      .Operation("UpdateDisplay", &C::UpdateDisplay)
+      .Operation("SetMoney", &C::SetMoney)
+      .Operation("ChangeMoney", &C::ChangeMoney)
+      .Operation("ActiveColor", &C::ActiveColor)
+      .Operation("changecarcolorr", &C::changecarcolorr)
+      .Operation("SettingActive", &C::SettingActive)
+      .Operation("LevelSelectActive", &C::LevelSelectActive)
+      .Operation("freeCachActive", &C::freeCachActive)
+      .Operation("setactivegameobject", &C::setactivegameobject)
+      .Operation("Soundclick", &C::Soundclick)
+      .Operation("ClickExitButton", &C::ClickExitButton)
+      .Operation("QualitySetting", &C::QualitySetting)
+      .Operation("DisableMusicButton", &C::DisableMusicButton)
+      .Operation("DisableAudioButton", &C::DisableAudioButton);
+});
+
+constexpr int32_t kFirstQualitySettings = 4;
+
+float Ease(float from, float to, float t) {
+  return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+
+// Digits in threes from the right, joined by the player's group separator.
+std::string Grouped(int32_t amount) {
+  const std::string digits = std::to_string(amount);
+  const std::string_view separator = locale::GroupSeparator();
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void CameraMainMenu::Awake() {
+  AudioListener::setPause(false);
+  const int32_t quality = keys::QualitySettings.Get();
+  if (quality != 0) {
+    QualitySettings::SetQualityLevel(SaturatingSub(quality, 1), true);
+  } else {
+    keys::QualitySettings.Set(kFirstQualitySettings);
+    QualitySettings::SetQualityLevel(kFirstQualitySettings - 1, true);
+  }
+  sound_options::ApplySavedMusic(menuMusic.get());
+  sound_options::ApplySavedSound();
+}
+
+void CameraMainMenu::Start() {
+  if (const Color* paint = Paint(keys::numbercoloronstart.Get())) PutOnCar(*paint);
+  allmoney.totalMoney = keys::IntKey{allmoney.totalMoneyKey}.Get();
+  UpdateDisplay();
+}
+
+// --- Money ---------------------------------------------------------------------------------
+
+std::string CameraMainMenu::MoneyText(int32_t amount) {
+  return (amount > 50 ? Grouped(amount) : std::to_string(amount)) + " $";
+}
+
+void CameraMainMenu::UpdateDisplay() {
+  SetText(allmoney.totalMoneyText, MoneyText(allmoney.totalMoney));
+}
+
+int32_t CameraMainMenu::GetMoney() const {
+  return allmoney.totalMoney;
+}
+
+void CameraMainMenu::SetMoney(int32_t amount) {
+  allmoney.totalMoney = SaturatingAdd(allmoney.totalMoney, amount);
+  UpdateDisplay();
+  keys::IntKey{allmoney.totalMoneyKey}.Set(allmoney.totalMoney);
+}
+
+void CameraMainMenu::ChangeMoney(int32_t amount) {
+  SetMoney(amount);
+}
+
+// --- Colours -------------------------------------------------------------------------------
+
+const Color* CameraMainMenu::Paint(int32_t colour) const {
+  const std::vector<Color>& colours = carsettings.carchangecolor;
+  if (colour < 0 || static_cast<size_t>(colour) >= colours.size()) return nullptr;
+  return &colours[static_cast<size_t>(colour)];
+}
+
+void CameraMainMenu::PutOnCar(const Color& paint) const {
+  if (carsettings.bodyMat) carsettings.bodyMat->SetColor("_Color", paint);
+}
+
+void CameraMainMenu::ActiveColor(int32_t colour) {
+  const Color* paint = Paint(colour);
+  if (!paint) return;  // not one of the shop's colours
+  if (keys::carisBought.Get(colour) == 0) {
+    idchangecolor = colour;
+    Show(menuPanels.changecolor, true);
+    return;
+  }
+  keys::numbercoloronstart.Set(colour);
+  mainColor = *paint;
+  PutOnCar(mainColor);
+}
+
+void CameraMainMenu::changecarcolorr() {
+  const Color* paint = Paint(idchangecolor);
+  if (!paint) return;
+  if (keys::Coins.Get() < carsettings.price) {
+    Show(menuPanels.changecolor, false);
+    Show(menuPanels.EnoughMoney, true);
+    return;
+  }
+  mainColor = *paint;
+  PutOnCar(mainColor);
+  keys::Coins.Set(SaturatingSub(keys::Coins.Get(), carsettings.price));
+  keys::carisBought.Set(idchangecolor, 1);
+  SetText(carsettings.coins, std::to_string(keys::Coins.Get()));
+  keys::numbercoloronstart.Set(idchangecolor);
+  Show(menuPanels.changecolor, false);
+  // The colour and its price reach the disk together.
+  if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+}
+
+// --- Panels and buttons --------------------------------------------------------------------
+
+void CameraMainMenu::SettingActive(bool shown) {
+  Show(menuPanels.Settings, shown);
+}
+
+void CameraMainMenu::LevelSelectActive(bool shown) {
+  Show(menuPanels.SelectLevel, shown);
+}
+
+void CameraMainMenu::freeCachActive(bool shown) {
+  const Gamemanager* manager = Gamemanager::Instance;
+  if (manager && manager->isrewardedvidaviable()) Show(menuPanels.freeCach, shown);
+}
+
+void CameraMainMenu::setactivegameobject(SceneObject* target) {
+  if (target) target->SetActive(!target->activeSelf());
+}
+
+void CameraMainMenu::Soundclick(SceneObject* source) {
+  sound_options::PlayFromStart(source);
+}
+
+void CameraMainMenu::ClickExitButton() {
+  Application::Quit();
+}
+
+// --- Sound and quality ---------------------------------------------------------------------
+
+void CameraMainMenu::QualitySetting(int32_t level) {
+  sound_options::SetQuality(level);
+}
+
+void CameraMainMenu::DisableMusicButton(SceneObject* toggle) {
+  const Toggle* widget = sound_options::ToggleOf(toggle);
+  if (!widget) return;
+  AudioSource* music = menuMusic ? menuMusic->sceneObject().GetComponent<AudioSource>() : nullptr;
+  sound_options::SwitchMusic(music, widget->isOn());
+}
+
+void CameraMainMenu::DisableAudioButton(SceneObject* toggle) {
+  if (const Toggle* widget = sound_options::ToggleOf(toggle)) {
+    sound_options::SwitchSound(widget->isOn());
+  }
+}
+
+// --- Turntable -----------------------------------------------------------------------------
+
+void CameraMainMenu::Update() {
+  Turn();
+}
+
+void CameraMainMenu::Turn() {
+  const float dt = Time::deltaTime();
+  Camera* camera = Camera::main();
+  const bool levelsShown = menuPanels.SelectLevel && menuPanels.SelectLevel->activeSelf();
+  if (Input::touchCount() == 1 && !levelsShown) {
+    const Touch touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Moved) {
+      const float swipe = std::clamp(touch.deltaPosition.x, -2.0f, 2.0f);
+      x = Ease(x, swipe * cameraRotateSpeed, dt * 5.0f);
+      if (camera) {
+        camera->fieldOfView = Ease(std::clamp(camera->fieldOfView, 50.0f, 60.0f), 50.0f, dt);
+      }
+    }
+  } else {
+    x = Ease(x, cameraRotateSpeed * 0.02f, dt * 5.0f);
+    if (camera) camera->fieldOfView = Ease(camera->fieldOfView, 60.0f, dt);
+  }
+  if (!vehicleRoot) return;
+  // Around the vertical line through the car; turning with it keeps the camera facing the car.
+  const glm::vec3 pivot = vehicleRoot->transform().position();
+  const glm::quat spin = glm::angleAxis(glm::radians(x), glm::vec3(0.0f, 1.0f, 0.0f));
+  Transform& own = transform();
+  own.setPosition(pivot + spin * (own.position() - pivot));
+  own.setRotation(spin * own.rotation());
+}

@@ -1,0 +1,148 @@
+#include "menu/MainUtility.h"
+
+#include "manager/Gamemanager.h"
+#include "platform/app/Application.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Prefs.h"
+#include "platform/input/Input.h"
+#include "platform/net/Browser.h"
+#include "platform/render/Screen.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& type) {
+  using M = MainUtility;
+  type.Field("Loading", &M::Loading)
+      .Field("exitMenu", &M::exitMenu)
+      .Field("getfreeCoins", &M::getfreeCoins)
+      .Field("startingScore", &M::startingScore)
+      .Field("xx", &M::xx)
+      .Field("yy", &M::yy)
+      .Field("levelName", &M::levelName)
+      .Field("sliderLevelxp", &M::sliderLevelxp)
+      .Field("textLevelxp", &M::textLevelxp)
+      .Field("levelUp", &M::levelUp)
+      .Operation("StartGame", &M::StartGame)
+      .Operation("LoadLevel", &M::LoadLevel)
+      .Operation("Exit", &M::Exit)
+      .Operation("ExitButton", &M::ExitButton)
+      .Operation("ShowVideoAds", &M::ShowVideoAds)
+      .Operation("SetTrue", &M::SetTrue)
+      .Operation("SetFalse", &M::SetFalse)
+      .Operation("ToggleObject", &M::ToggleObject)
+      .Operation("OpenURL", &M::OpenURL)
+      .Operation("levelxp", &M::levelxp);
+});
+
+constexpr int32_t kCarsWithParts = 10;
+constexpr int32_t kDeveloperCoinBonus = 14000;
+
+void Flip(SceneObject* target) {
+  if (target) target->SetActive(!target->activeSelf());
+}
+
+}  // namespace
+
+void MainUtility::Awake() {
+  Screen::SetResolution(xx, yy, true);
+  if (keys::FirstRun.Get() != 3) WriteFirstStartValues();
+  levelxp();
+}
+
+void MainUtility::WriteFirstStartValues() {
+  keys::carisBought0.Set(1);
+  keys::FirstRun.Set(3);
+  keys::LevelNum.Set(1);
+  keys::AmbientSound.Set(3);
+  keys::Car0.Set(3);
+  keys::CarColor0.Set(0);
+  keys::CarColor1.Set(3);
+  keys::LevelXP.Set(0);
+  keys::LevelXPtoUp.Set(10);
+  for (int32_t car = 0; car < kCarsWithParts; ++car) {
+    keys::Ring0.Set(car, 3);
+    keys::Spoiler0.Set(car, 3);
+    keys::Mirror0.Set(car, 3);
+  }
+}
+
+void MainUtility::levelxp() {
+  const int32_t points = keys::LevelXP.Get();
+  const int32_t needed = keys::LevelXPtoUp.Get();
+  if (points >= needed) {
+    keys::LevelXP.Set(SaturatingSub(points, needed));
+    keys::Levelxpup.Set(SaturatingAdd(keys::Levelxpup.Get(), 1));
+    keys::LevelXPtoUp.Set(SaturatingAdd(needed, 10));
+  }
+  ShowExperience();
+}
+
+void MainUtility::ShowExperience() const {
+  const int32_t points = keys::LevelXP.Get();
+  const int32_t needed = keys::LevelXPtoUp.Get();
+  SetText(levelUp, std::to_string(keys::Levelxpup.Get()));
+  SetText(textLevelxp, std::to_string(points) + "/" + std::to_string(needed) + " xp");
+  // A threshold of 0 or less only comes from a damaged save; the bar then reads full.
+  const float progress =
+      needed > 0 ? static_cast<float>(points) / static_cast<float>(needed) : 1.0f;
+  if (Image* bar = sliderLevelxp.get()) bar->setFillAmount(progress);
+}
+
+void MainUtility::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) ExitButton();
+  if (Application::developerMode()) DeveloperShortcuts();
+}
+
+// H wipes the save (a copy is kept beside it) and E adds coins: for testing the game only.
+void MainUtility::DeveloperShortcuts() const {
+  if (Input::GetKeyDown(KeyCode::H)) {
+    if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
+    Log::Write("all preferences deleted");
+  }
+  if (Input::GetKeyDown(KeyCode::E)) {
+    keys::Coins.Set(SaturatingAdd(keys::Coins.Get(), kDeveloperCoinBonus));
+  }
+}
+
+void MainUtility::StartGame() {
+  LoadLevel(levelName);
+}
+
+void MainUtility::LoadLevel(std::string name) {
+  Show(Loading, true);
+  Engine::Get().LoadSceneAsync(name);
+}
+
+void MainUtility::Exit() {
+  Application::Quit();
+}
+
+void MainUtility::ExitButton() {
+  Flip(exitMenu.get());
+}
+
+void MainUtility::ShowVideoAds() {
+  Log::Write("showing video ads");
+  if (Gamemanager* manager = Gamemanager::Instance) manager->ShowRewardBasedVideo();
+  Show(getfreeCoins, false);
+}
+
+void MainUtility::SetTrue(SceneObject* target) {
+  if (target) target->SetActive(true);
+}
+
+void MainUtility::SetFalse(SceneObject* target) {
+  if (target) target->SetActive(false);
+}
+
+void MainUtility::ToggleObject(SceneObject* target) {
+  Flip(target);
+}
+
+void MainUtility::OpenURL(std::string link) {
+  browser::OpenUrl(link);
+}

@@ -1,0 +1,22 @@
+#include "menu/SettingsLoader.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<SettingsLoader> registration("SettingsLoader", [](auto& type) {
+  type.Field("AmbiantSound", &SettingsLoader::AmbiantSound);
+});
+
+}  // namespace
+
+void SettingsLoader::Start() {
+  AudioSource* ambient = AmbiantSound.get();
+  if (!ambient) return;
+  if (keys::AmbientSound.Get() == 3) {
+    ambient->Play();
+  } else {
+    ambient->Stop();
+  }
+}

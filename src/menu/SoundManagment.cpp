@@ -1,0 +1,55 @@
+#include "menu/SoundManagment.h"
+
+#include <string>
+
+#include "menu/SoundOptions.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<SoundManagment> registration("SoundManagment", [](auto& type) {
+  using S = SoundManagment;
+  type.Field("soundsetting", &S::soundsetting)
+      .Field("failedsetting", &S::failedsetting)
+      .Operation("QualitySetting", &S::QualitySetting)
+      .Operation("DisableMusic", &S::DisableMusic)
+      .Operation("DisableAudio", &S::DisableAudio)
+      .Operation("Soundclick", &S::Soundclick);
+});
+
+}  // namespace
+
+void SoundManagment::Awake() {
+  // Setting a switch runs what is wired to it, which stores the value the save already holds.
+  if (Toggle* sound = soundsetting.toggleSound.get()) sound->setIsOn(sound_options::SoundOn());
+  if (Toggle* music = soundsetting.toggleMusic.get()) music->setIsOn(sound_options::MusicOn());
+  sound_options::ApplySavedMusic(soundsetting.menuMusic.get());
+  sound_options::ApplySavedSound();
+  SetFailedLine(0, "Total Scores is : " + std::to_string(keys::Coins.Get()));
+  SetFailedLine(1, "LevelXP: " + std::to_string(keys::LevelXP.Get()));
+}
+
+void SoundManagment::SetFailedLine(size_t entry, const std::string& text) const {
+  if (entry < failedsetting.failedtext.size()) SetText(failedsetting.failedtext[entry], text);
+}
+
+void SoundManagment::QualitySetting(int32_t level) {
+  sound_options::SetQuality(level);
+}
+
+void SoundManagment::DisableMusic(SceneObject* toggle) {
+  if (const Toggle* widget = sound_options::ToggleOf(toggle)) {
+    sound_options::SwitchMusic(soundsetting.menuMusic.get(), widget->isOn());
+  }
+}
+
+void SoundManagment::DisableAudio(SceneObject* toggle) {
+  if (const Toggle* widget = sound_options::ToggleOf(toggle)) {
+    sound_options::SwitchSound(widget->isOn());
+  }
+}
+
+void SoundManagment::Soundclick(SceneObject* source) {
+  sound_options::PlayFromStart(source);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+// The music and the two switches of a menu.
+struct SoundSetting {
+  Ref<AudioSource> menuMusic;
+  Ref<Toggle> toggleMusic;
+  Ref<Toggle> toggleSound;
+};
+
+// The level-failed screen's labels: entry 0 the money, entry 1 the experience points.
+struct FailedSetting {
+  std::vector<Ref<Text>> failedtext;
+};
+
+template <>
+struct RecordFields<SoundSetting> {
+  static constexpr std::tuple list{RecordField{"menuMusic", &SoundSetting::menuMusic},
+                                   RecordField{"toggleMusic", &SoundSetting::toggleMusic},
+                                   RecordField{"toggleSound", &SoundSetting::toggleSound}};
+};
+
+template <>
+struct RecordFields<FailedSetting> {
+  static constexpr std::tuple list{RecordField{"failedtext", &FailedSetting::failedtext}};
+};
+
+// A menu's sound switches, set from the save when the menu comes up, and the failed screen's
+// money and experience lines.
+class SoundManagment : public Component {
+ public:
+  SoundSetting soundsetting;
+  FailedSetting failedsetting;
+
+  void Awake() override;
+
+  void QualitySetting(int32_t level);
+  void DisableMusic(SceneObject* toggle);
+  void DisableAudio(SceneObject* toggle);
+  void Soundclick(SceneObject* source);
+
+ private:
+  void SetFailedLine(size_t entry, const std::string& text) const;
+};

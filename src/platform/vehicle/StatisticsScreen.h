@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+// The garage's statistics: the player's totals and experience, read from the save each time the
+// screen is shown.
+class StatisticsScreen : public Component {
+ public:
+  Ref<Text> passedText;      // levels completed, all attempts
+  Ref<Text> unlockedText;    // levels unlocked by completing them
+  Ref<Text> failedText;      // failed attempts
+  Ref<Text> collisionsText;  // collisions, all levels
+  Ref<Text> experienceText;  // experience level and points toward the next
+
+  void OnEnable() override;
+};
