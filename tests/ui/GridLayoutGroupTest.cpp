@@ -35,6 +35,10 @@ struct GridCase {
   float height;
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GridLayoutGroupTest : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridLayoutGroupTest, PlacesCellsRowAfterRowAndFitsItsHeight) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -10,6 +12,26 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "ui/UiScene.h"
+
+// Counts the allocations of this test program while a test asks for it, so that a test can show
+// that a steady frame's layout allocates nothing.
+namespace {
+thread_local bool countingAllocations = false;
+thread_local size_t allocations = 0;
+}  // namespace
+
+// Kept out of line: inlined into callers, the pairing of new with free draws a false warning.
+[[gnu::noinline]] void* operator new(size_t size) {
+  if (countingAllocations) ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -290,6 +312,21 @@ TEST_F(ScrollRectTest, CapturedHoldsForPointersOnTheUiThroughTheirLift) {
   EXPECT_FALSE(scene.ui.Captured(onTile));
   EXPECT_FALSE(scene.ui.Captured(-1));
   EXPECT_FALSE(scene.ui.Captured(Input::kMaxPointers));
+}
+
+TEST_F(ScrollRectTest, ASteadyLayoutAndDrawListAllocateNothing) {
+  scene.input.MouseMoved({640, 400});
+  scene.input.MouseWheel(-5);
+  scene.Frame();
+  scene.ui.BuildDrawList({1280, 720});
+  allocations = 0;
+  countingAllocations = true;
+  for (int i = 0; i < 10; ++i) {
+    scene.Layout();
+    scene.ui.BuildDrawList({1280, 720});
+  }
+  countingAllocations = false;
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

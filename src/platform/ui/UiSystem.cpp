@@ -48,9 +48,13 @@ void UiSystem::Close(Dropdown* dropdown) {
 void UiSystem::Layout(glm::vec2 screen) {
   nodes_.clear();
   views_.clear();
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+  const auto byOrder = [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  // Sorting takes a scratch buffer; canvases already in order need none.
+  if (!std::is_sorted(canvases_.begin(), canvases_.end(), byOrder)) {
+    std::stable_sort(canvases_.begin(), canvases_.end(), byOrder);
+  }
   for (Canvas* canvas : canvases_) {
     if (!canvas->isActiveAndEnabled()) continue;
     SceneObject& root = canvas->sceneObject();
