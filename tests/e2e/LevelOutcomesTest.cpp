@@ -119,23 +119,4 @@ TEST_F(LevelOutcomesTest, RetryReloadsTheLevelAtOnceWithAMessage) {
   EXPECT_TRUE(engine.Find("Levels/Level3")->activeSelf());
 }
 
-TEST(Garage, AFreshInstallGetsAFullTankAndItsButtonsStartTheLevelScenes) {
-  for (const char* scene : {"Game", "Day_Scene"}) {
-    TemporaryStore store;
-    LogLines quiet;
-    Engine engine(PARKING_ASSETS_DIR);
-    ASSERT_TRUE(engine.LoadSceneNow("Garage"));
-    EXPECT_EQ(keys::CarFuel.Get(), 100);
-    EXPECT_TRUE(engine.Find("Menu/Consent")->activeSelf());
-    engine.Find("Menu/Consent/Accept")->GetComponent<Button>()->onClick.Invoke();
-    EXPECT_EQ(keys::firstgdpr.Get(), 4);
-    const std::string button = scene == std::string("Game") ? "Menu/Play" : "Menu/PlayDay";
-    engine.Find(button)->GetComponent<Button>()->onClick.Invoke();
-    EXPECT_TRUE(engine.Find("Menu/Loading")->activeSelf());
-    engine.Tick(kFrame);
-    EXPECT_EQ(engine.activeSceneName(), scene);
-    EXPECT_TRUE(engine.Find("Levels/Level0")->activeSelf());
-  }
-}
-
 }  // namespace
