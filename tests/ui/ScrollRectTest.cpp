@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
 #include "ui/UiScene.h"
 
 // Counts the allocations of this test program while a test asks for it, so that a test can show
@@ -163,6 +164,17 @@ TEST_F(ScrollRectTest, ATapOrAShortWobbleStillClicks) {
   Tap({640, 360});                                // tile 1
   Drag(1, {{640, 260}, {645, 266}, {640, 262}});  // tile 2, under the threshold
   EXPECT_THAT(calls(), ElementsAre("Clicked 1", "Clicked 2"));
+  EXPECT_FLOAT_EQ(scrolled(), 0.0f);
+}
+
+TEST_F(ScrollRectTest, ASliderInsideTheViewKeepsItsDrag) {
+  SceneObject& volume = scene.engine.Find("Canvas/List/Viewport/Content/Tile0")
+                            ->AddChild(std::make_unique<SceneObject>("Volume"));
+  volume.AddComponent<RectTransform>().sizeDelta = {300, 40};  // x 490 … 790, y 440 … 480
+  volume.AddComponent<Image>();
+  auto& slider = volume.AddComponent<Slider>();
+  Drag(1, {{520, 460}, {600, 560}, {800, 700}});
+  EXPECT_FLOAT_EQ(slider.value(), 1.0f);
   EXPECT_FLOAT_EQ(scrolled(), 0.0f);
 }
 
