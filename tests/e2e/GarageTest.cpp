@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
 #include "menu/CameraMainMenu.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Toggle.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -65,13 +67,14 @@ class GarageTest : public ::testing::Test {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
-  // Frames until the scene `name` runs (asynchronous loads take a few).
+  // Frames until the scene `name` runs (asynchronous loads take a few) and has started.
   void FramesUntilScene(const std::string& name) {
     for (int i = 0; i < 3000 && engine.activeSceneName() != name; ++i) {
       engine.Tick(kFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_EQ(engine.activeSceneName(), name);
+    engine.Tick(kFrame);
   }
   CameraMainMenu& Garage() const { return Get<CameraMainMenu>("Camera"); }
   std::string Tile(int level) const {
@@ -243,6 +246,34 @@ TEST_F(GarageTest, AConfirmedLevelLoadsTheLevelSceneAtThatLevel) {
   EXPECT_FALSE(before);  // a new copy of the scene
   EXPECT_EQ(engine.activeSceneName(), "Game");
   EXPECT_TRUE(Shown("Levels/Level1"));
+}
+
+TEST_F(GarageTest, FinishingTheFirstLevelUnlocksTheNextAndTheListShowsTheResult) {
+  keys::firstgdpr.Set(4);
+  Open();
+  Click("Menu/Play");
+  FramesUntilScene("Game");
+  auto* parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
+  Frames(30);
+  LevelDriver driver(engine);
+  for (int frame = 0; frame < 60 * 60 && !parking->finished(); ++frame) {
+    driver.Drive();
+    engine.Tick(kFrame);
+  }
+  ASSERT_TRUE(parking->finished());
+  EXPECT_EQ(keys::LevelNum.Get(), 2);
+  EXPECT_EQ(keys::Coins.Get(), 3);
+  Click("Hud/FinishMenu/Garage");
+  FramesUntilScene("Garage");
+  EXPECT_EQ(keys::Coins.Get(), 3);
+  EXPECT_EQ(TextOf("Menu/TopBar/Experience/Bar/Points"), "3/10 xp");  // three points, no collision
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "3 $");
+  Click("Menu/Sidebar/LevelsButton");
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Shown(Tile(1) + "/Lock"));
+  EXPECT_TRUE(Shown(Tile(2) + "/Lock"));
+  EXPECT_TRUE(Shown(Tile(0) + "/Stars/Star3"));
+  EXPECT_NE(TextOf(Tile(0) + "/BestTime"), "No record");
 }
 
 TEST_F(GarageTest, ColoursAreBoughtOnceAndSurviveARestart) {
