@@ -41,7 +41,14 @@ void Settings::Awake() {
 }
 
 void Settings::Start() {
-  if (Dropdown* quality = qualityDrop.get()) quality->setValue(keys::Quality.Get());
+  if (Dropdown* quality = qualityDrop.get()) {
+    // Until the player has chosen here, the list shows the level in force and changes nothing.
+    if (keys::Quality.Written()) {
+      quality->setValue(keys::Quality.Get());
+    } else {
+      quality->SetValueWithoutNotify(QualitySettings::EffectiveLevel());
+    }
+  }
   if (Dropdown* resolution = resolutionDrop.get()) resolution->setValue(keys::Resolution.Get());
 }
 

@@ -47,6 +47,12 @@ void TypedKey<Value, Param>::Set(Param value) const {
   (prefs->*Access<Value>::set)(name, value);
 }
 
+template <class Value, class Param>
+bool TypedKey<Value, Param>::Written() const {
+  const Prefs* prefs = Prefs::Current();
+  return prefs != nullptr && prefs->HasKey(name);
+}
+
 template struct TypedKey<int32_t>;
 template struct TypedKey<float>;
 template struct TypedKey<std::string, std::string_view>;

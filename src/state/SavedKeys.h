@@ -17,6 +17,7 @@ struct TypedKey {
   Value Get() const { return Get(absent); }
   Value Get(Param defaultValue) const;
   void Set(Param value) const;
+  bool Written() const;  // the key is in the store
 };
 
 using IntKey = TypedKey<int32_t>;

@@ -562,17 +562,25 @@ TEST_F(GarageTest, TheLevelScenesFailedScreenSettingsAndAmbientSound) {
     // The pause menu's settings: steering and quality by drop-down, stored apart from the garage's.
     keys::AmbientSound.Set(3);
     keys::QualitySettings.Set(2);
+    QualitySettings::SetQualityLevel(3, true);
     Open(scene);
     EXPECT_TRUE(Get<AudioSource>("Street").isPlaying());
     At("Controls/SettingsPanel").SetActive(true);
     engine.Tick(kFrame);
     auto& quality = Get<Dropdown>("Controls/SettingsPanel/Card/Quality");
     EXPECT_EQ(quality.options.size(), QualitySettings::names.size());
+    EXPECT_EQ(quality.value(), 3);  // nothing chosen here yet: the level in force, unchanged
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    EXPECT_FALSE(store.prefs.HasKey("Quality"));
     EXPECT_FALSE(Get<Dropdown>("Controls/SettingsPanel/Card/Resolution").options.empty());
     quality.setValue(1);
     EXPECT_EQ(keys::Quality.Get(), 1);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     EXPECT_EQ(keys::QualitySettings.Get(), 2);
+    Open(scene);  // the next level shows and applies the choice
+    At("Controls/SettingsPanel").SetActive(true);
+    engine.Tick(kFrame);
+    EXPECT_EQ(Get<Dropdown>("Controls/SettingsPanel/Card/Quality").value(), 1);
     Click("Controls/SettingsPanel/Card/Arrows");
     EXPECT_EQ(keys::ControlType.Get(), 1);
     EXPECT_TRUE(Shown("Controls/SettingsPanel/Card/Arrows/Mark"));
