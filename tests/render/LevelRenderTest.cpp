@@ -6,22 +6,18 @@
 #include "level/ParkingManager.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
+#include "support/RenderedFrame.h"
 #include "support/StoreFixture.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-struct Rgb {
-  int r, g, b;
-};
 
 // Level 0 of the day scene in a real window: the player's view with its HUD, before and after
 // the car is parked.
@@ -49,33 +45,25 @@ class LevelRenderTest : public ::testing::Test {
     }
     for (int i = 0; i < 2; ++i) {
       engine->Tick(kFrame);
-      renderer->ReadPixels(width, height, pixels);
+      frame.Read(*renderer);
       window->Present();
     }
   }
-  // A pixel counted from the top-left corner (rows come top first), as the UI is laid out.
-  Rgb Pixel(int x, int yFromTop) const {
-    const uint8_t* p = &pixels[(static_cast<size_t>(yFromTop) * width + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  Rgb At(glm::vec3 world) const {
-    const glm::vec3 s = Camera::main()->WorldToScreenPoint(world);
-    return Pixel(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
-  }
+  Rgb Pixel(int x, int yFromTop) const { return frame.Pixel(x, yFromTop); }
+  Rgb At(glm::vec3 world) const { return frame.At(world); }
 
   TemporaryStore store;
   LogLines quiet;
   std::unique_ptr<Window> window;
   std::unique_ptr<Engine> engine;
   GlRenderer* renderer = nullptr;
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> pixels;
+  RenderedFrame frame;
 };
 
 TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithThreeStars) {
   for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the fade clears
   Draw();
-  ASSERT_EQ(width, 1280);
+  ASSERT_EQ(frame.width, 1280);
   auto* car = engine->FindObjectOfType<CarController>();
   const Rgb body = At(car->transform().TransformPoint({0.0f, 0.9f, -1.6f}));
   EXPECT_GT(body.r, body.g + 80) << body.r << " " << body.g << " " << body.b;
