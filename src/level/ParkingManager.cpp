@@ -155,8 +155,7 @@ void ParkingManager::InTheBay() {
 }
 
 void ParkingManager::OutsideTheBay() {
-  StopRoutine(finishCheck_);
-  finishCheck_ = {};
+  StopFinishCheck();
   isFinish = false;
   SetFuelBurning(true);
   Show(cartimercount, false);
@@ -262,9 +261,14 @@ void ParkingManager::TimeDown() {
   if (minutes <= 0.0f && seconds <= 0.0f) TimeFailed();
 }
 
+void ParkingManager::StopFinishCheck() {
+  StopRoutine(finishCheck_);
+  finishCheck_ = {};
+}
+
 void ParkingManager::TimeFailed() {
   // A time-out ends the attempt: a finish check still pending must not score it afterwards.
-  StopRoutine(finishCheck_);
+  StopFinishCheck();
   Log::Write("show interstitial ads");
   ShowInterstitial();
   Play(clipLost);

@@ -112,6 +112,7 @@ class ParkingManager : public Component, public ParkingSite {
   SceneObject* Hint() const override { return Helper.get(); }
   void ShowInterstitial() override;
   void SaveFuel() override;
+  void StopFinishCheck() override;
 
  private:
   bool BayHoldsCar() const;

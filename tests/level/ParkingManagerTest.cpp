@@ -3,7 +3,10 @@
 
 #include <optional>
 
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/Obstacle.h"
 #include "state/SavedKeys.h"
 #include "support/LevelScene.h"
 
@@ -254,6 +257,48 @@ TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
   EXPECT_FALSE(level.parking->finished());
   EXPECT_FALSE(level.finishMenu->activeSelf());
   EXPECT_EQ(keys::TotalPassed.Get(), 0);
+}
+
+// Hits the car with an obstacle inside the fixed step of the frame it is armed for.
+class Hitter : public Component {
+ public:
+  Obstacle* obstacle = nullptr;
+  Collider* car = nullptr;
+  bool armed = false;
+
+  void FixedUpdate() override {
+    if (!armed) return;
+    armed = false;
+    Collision collision;
+    collision.collider = car;
+    collision.sceneObject = &car->sceneObject();
+    obstacle->OnCollisionEnter(collision);
+  }
+};
+
+TEST(ParkingManager, AFailingHitInTheFrameTheFinishFallsDueIsAFailureOnly) {
+  LevelScene level;
+  SceneObject& cone = level.engine.CreateObject("Cone");
+  auto& hitter = cone.AddComponent<Hitter>();
+  hitter.obstacle = &cone.AddComponent<Obstacle>();
+  hitter.car = level.car->sceneObject().Find("Body")->GetComponent<Collider>();
+  level.Run(1.0);
+  level.parking->CollisionCount = 2;  // the next hit reaches the limit of 3
+  const int32_t unlocked = keys::LevelNum.Get();
+  level.SetBay(true);
+  level.Run(4.0);  // the check started in the first of these frames; it is due in the next
+  ASSERT_TRUE(level.parking->finishCheckPending());
+  hitter.armed = true;
+  level.Run(kFrame);
+  level.Run(1.0);
+  EXPECT_TRUE(level.failedMenu->activeSelf());
+  EXPECT_FALSE(level.finishMenu->activeSelf());
+  EXPECT_EQ(keys::TotalFailed.Get(), 1);
+  EXPECT_EQ(keys::TotalCollisions.Get(), 1);
+  EXPECT_EQ(keys::TotalPassed.Get(), 0);
+  EXPECT_FALSE(Prefs::Current()->HasKey("Star0"));
+  EXPECT_EQ(keys::LevelNum.Get(), unlocked);
+  EXPECT_EQ(keys::LevelXP.Get(), 0);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class TestParkingSite : public Component, public ParkingSite {
   SceneObject* Hint() const override { return hint.get(); }
   void ShowInterstitial() override { journal->push_back("ShowInterstitial"); }
   void SaveFuel() override { journal->push_back("SaveFuel"); }
+  void StopFinishCheck() override { journal->push_back("StopFinishCheck"); }
 
   int flagsSet() const;
   bool holdsCar() const { return flagsSet() == 6; }

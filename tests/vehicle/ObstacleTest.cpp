@@ -88,7 +88,7 @@ TEST_F(ObstacleTest, TheThirdOrdinaryHitFailsTheLevel) {
   Place(kTouching.at("ConeLeft3"));
   engine.Tick(kStep);
   EXPECT_EQ(Label(), "3");
-  EXPECT_THAT(steps, ElementsAre("ShowInterstitial", "SaveFuel"));
+  EXPECT_THAT(steps, ElementsAre("StopFinishCheck", "ShowInterstitial", "SaveFuel"));
   EXPECT_TRUE(Shown("Manager/FailedMenu"));
   EXPECT_FALSE(Shown("Manager/Controls"));
   EXPECT_TRUE(body->isKinematic);
@@ -106,7 +106,8 @@ TEST_F(ObstacleTest, AParkedCarFailsTheLevelAtTheFourthHitOnly) {
     const char* fourth;
     Journal steps;
   };
-  const Case cases[] = {{"ParkedCar", {}}, {"ConeLeft1", {"ShowInterstitial", "SaveFuel"}}};
+  const Case cases[] = {{"ParkedCar", {"StopFinishCheck"}},
+                        {"ConeLeft1", {"StopFinishCheck", "ShowInterstitial", "SaveFuel"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fourth);
     store.prefs.DeleteAll();

@@ -55,6 +55,7 @@ void Obstacle::Count(ParkingSite& site) {
 }
 
 void Obstacle::FailLevel(ParkingSite& site, bool ordinaryFailure) {
+  site.StopFinishCheck();
   if (ordinaryFailure) site.ShowInterstitial();
   if (SceneObject* screen = site.FailureScreen()) screen->SetActive(true);
   if (ordinaryFailure) site.SaveFuel();

@@ -30,6 +30,8 @@ class ParkingSite {
   virtual SceneObject* Hint() const = 0;             // Helper
   virtual void ShowInterstitial() = 0;               // the game manager's showinterstitial()
   virtual void SaveFuel() = 0;  // the game manager's SettotalFuel(fuelSystem.TotalFuel)
+  // A failed attempt is never scored: a finish check still waiting ends at once.
+  virtual void StopFinishCheck() = 0;
 };
 
 // The parking manager as a kit component holds it: null once it is removed (or about to be).
