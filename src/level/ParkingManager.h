@@ -99,6 +99,8 @@ class ParkingManager : public Component, public ParkingSite {
 
   // For the HUD and the tests.
   bool finished() const { return FinisheD; }
+  // Scored, failed by time or failed by collisions (then about to be removed).
+  bool attemptOver() const { return FinisheD || !enabled() || destroyPending(); }
   bool finishCheckPending() const { return finishCheck_.running(); }
 
   // What the vehicle kit's triggers and obstacles use.

@@ -1,6 +1,7 @@
 #include "level/PauseMen.h"
 
 #include "level/InputSystem.h"
+#include "level/ParkingManager.h"
 #include "manager/Gamemanager.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -44,15 +45,27 @@ void PauseMen::Awake() {
 
 void PauseMen::Start() {
   Time::setTimeScale(1.0f);
+  if (SceneObject* site = Engine::Get().FindWithTag("Manager")) {
+    attempt_ = site->GetComponent<ParkingManager>();
+  }
+  hadAttempt_ = static_cast<bool>(attempt_);
 }
 
 void PauseMen::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) Pause();
+  if (Input::GetKeyDown(KeyCode::Escape) && PauseKeyAllowed()) Pause();
   // P and O set the tank to half or nearly empty: for testing, never for players.
   Gamemanager* manager = Gamemanager::Instance;
   if (!manager || !Application::developerMode()) return;
   if (Input::GetKeyDown(KeyCode::P)) manager->SettotalFuel(50);
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
+}
+
+// Not over the finish or failure screen, and not while the next scene is on its way.
+bool PauseMen::PauseKeyAllowed() const {
+  if (Engine::Get().sceneSwitchPending()) return false;
+  if (!hadAttempt_) return true;
+  const ParkingManager* attempt = attempt_.get();
+  return attempt && !attempt->attemptOver();
 }
 
 bool PauseMen::MobileControls() const {

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 
 class InputSystem;
+class ParkingManager;
 
 // The in-level menu: pause and resume through the time scale, the in-level fuel shop, retry,
 // next level, and the ways out of the level with a loading message or screen.
@@ -40,6 +41,10 @@ class PauseMen : public Component {
 
  private:
   Routine Reload(std::string scene);
+  bool PauseKeyAllowed() const;
   bool MobileControls() const;
   void PauseEngineSound(bool paused);
+
+  Ref<ParkingManager> attempt_;  // the level's parking manager, when there is one
+  bool hadAttempt_ = false;
 };

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
+#include "level/PauseMen.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/Obstacle.h"
 #include "state/SavedKeys.h"
@@ -257,6 +260,40 @@ TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
   EXPECT_FALSE(level.parking->finished());
   EXPECT_FALSE(level.finishMenu->activeSelf());
   EXPECT_EQ(keys::TotalPassed.Get(), 0);
+}
+
+TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenOrWhileLoading) {
+  struct Ending {
+    const char* name;
+    std::function<void(LevelScene&)> end;
+  };
+  const Ending endings[] = {
+      {"scored", [](LevelScene& l) { l.SetBay(true), l.Run(5.0); }},
+      {"timed out", [](LevelScene& l) { l.parking->TimeFailed(); }},
+      {"loading",
+       [](LevelScene& l) { l.engine.Find("Controls")->GetComponent<PauseMen>()->Restart(); }},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    LevelScene level;
+    Input& input = level.engine.GetOrAddSubsystem<Input>();
+    SceneObject* pause = level.engine.Find("Controls/PauseScreen");
+    level.Run(1.0);
+    input.Tap(KeyCode::Escape);
+    level.Run(kFrame);
+    ASSERT_TRUE(pause->activeSelf());
+    const SceneObject* camera = level.engine.Find("Car/ChaseCamera");
+    input.Tap(KeyCode::C);
+    level.Run(kFrame);
+    EXPECT_TRUE(camera->activeSelf());  // no camera switch while paused
+    level.engine.Find("Controls")->GetComponent<PauseMen>()->Resume();
+    e.end(level);
+    level.Run(kFrame);
+    input.Tap(KeyCode::Escape);
+    level.Run(kFrame);
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  }
 }
 
 // Hits the car with an obstacle inside the fixed step of the frame it is armed for.

@@ -74,6 +74,8 @@ class Engine {
   // Builds the scene over the next frames, then switches at the end of a frame.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // A scene switch has been asked for and has not happened yet.
+  bool sceneSwitchPending() const { return !pendingScene_.empty() || asyncLoad_ != nullptr; }
 
   // --- Subsystems (physics, input, UI, rendering, audio) ------------------------------------
   // Owned by the engine and called in the order they were added; they outlive every scene object.

@@ -1,6 +1,7 @@
 #include "platform/vehicle/CameraSwitcher.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void CameraSwitcher::Start() {
 }
 
 void CameraSwitcher::NextCam() {
-  if (!canSwitch || cameras.empty()) return;
+  if (!canSwitch || cameras.empty() || Time::timeScale() == 0.0f) return;  // not while paused
   current_ = (current_ + 1) % cameras.size();
   for (size_t i = 0; i < cameras.size(); ++i) {
     if (cameras[i]) cameras[i]->SetActive(i == current_);
