@@ -312,18 +312,25 @@ Routine Gamemanager::cangasongame() {
 // its own: a second one takes over the banner at once while the first keeps its schedule.
 Routine Gamemanager::StartAnimationconnect(std::string msg, Color color) {
   constexpr std::string_view kState = "opencontactmsg";
+  // The newest message owns the banner for its whole time: an older one, still running, no
+  // longer closes it early, and a close under way does not swallow the new text.
+  const uint64_t message = ++bannerMessages_;
+  auto banner = [this, message]() -> Animator* {
+    return message == bannerMessages_ ? adsmanager.connecttointernet.get() : nullptr;
+  };
   SetText(mainMenusettings.infoconectingmsg, msg);
   if (Image* background = adsmanager.CnxBgColor.get()) background->color = color;
-  if (Animator* animator = adsmanager.connecttointernet.get()) {
+  if (Animator* animator = banner()) {
     animator->setEnabled(true);
+    animator->SetBool(kState, false);
     animator->Play(kState);
   }
   co_await WaitForSecondsRealtime{0.5f};
-  if (Animator* animator = adsmanager.connecttointernet.get()) animator->setEnabled(true);
+  if (Animator* animator = banner()) animator->setEnabled(true);
   co_await WaitForSecondsRealtime{1.5f};
-  if (Animator* animator = adsmanager.connecttointernet.get()) animator->SetBool(kState, true);
+  if (Animator* animator = banner()) animator->SetBool(kState, true);
   co_await WaitForSecondsRealtime{1.5f};
-  if (Animator* animator = adsmanager.connecttointernet.get()) {
+  if (Animator* animator = banner()) {
     animator->SetBool(kState, false);
     animator->setEnabled(false);
   }

@@ -106,6 +106,7 @@ class Gamemanager : public Component {
   void SubscribeDailyRewards();
   void UnsubscribeDailyRewards();
 
+  uint64_t bannerMessages_ = 0;  // messages shown so far; the latest drives the banner
   AdSdk::HandlerId rewardHandler_ = 0;
   AdSdk::HandlerId bannerLoadedHandler_ = 0;
 };

@@ -56,28 +56,35 @@ TEST(StatusBanner, AMessageRunsItsThreeAndAHalfSecondsAlsoWhilePaused) {
   }
 }
 
-TEST(StatusBanner, ASecondMessageTakesOverAtOnceAndTheFirstClosesTheBanner) {
-  ManagerScene scene;
-  Gamemanager& m = scene.Started(/*mainMenu=*/false);
-  Animator& animator = *scene.w.bannerAnimator;
-  double now = 0.0;
-  m.StartRoutine(m.StartAnimationconnect("There is not \n enough money", Color::red()));
-  ExpectSchedule(scene, now, {{1.0, false, true}});
-  EXPECT_GT(animator.stateTime(), 0.0f);
+TEST(StatusBanner, ASecondMessageTakesOverAtOnceAndIsShownForItsOwnTime) {
+  // Early, and while the first message is closing: either way the second runs its 3.5 seconds.
+  for (const double second : {1.0, 2.5}) {
+    SCOPED_TRACE(testing::Message() << "second message at " << second << " s");
+    ManagerScene scene;
+    Gamemanager& m = scene.Started(/*mainMenu=*/false);
+    Animator& animator = *scene.w.bannerAnimator;
+    double now = 0.0;
+    m.StartRoutine(m.StartAnimationconnect("There is not \n enough money", Color::red()));
+    ExpectSchedule(scene, now, {{second, second >= 2.0, true}});
+    EXPECT_GT(animator.stateTime(), 0.0f);
 
-  m.showmsg("The fuel tank is full", Color::blue());
-  EXPECT_EQ(scene.w.bannerText->text(), "The fuel tank is full");
-  EXPECT_EQ(scene.w.bannerBackground->color, Color::blue());
-  EXPECT_EQ(animator.stateTime(), 0.0f);  // played again from its start
+    m.showmsg("The fuel tank is full", Color::blue());
+    EXPECT_EQ(scene.w.bannerText->text(), "The fuel tank is full");
+    EXPECT_EQ(scene.w.bannerBackground->color, Color::blue());
+    EXPECT_EQ(animator.currentState(), kState);  // opening again, not closing
+    EXPECT_EQ(animator.stateTime(), 0.0f);
+    scene.Frames(1);
+    now += ManagerScene::kFrame;
+    EXPECT_EQ(animator.currentState(), kState);
 
-  ExpectSchedule(scene, now,
-                 {{1.75, false, true},
-                  {2.0, true, true},  // the first message's schedule
-                  {3.0, true, true},
-                  {3.5, false, false},  // closed 2.5 s into the second message
-                  {4.25, false, false},
-                  {4.5, false, false}});
-  EXPECT_EQ(scene.w.bannerText->text(), "The fuel tank is full");
+    ExpectSchedule(scene, now,
+                   {{second + 1.75, false, true},
+                    {second + 2.0, true, true},
+                    {second + 3.25, true, true},
+                    {second + 3.5, false, false},
+                    {second + 6.0, false, false}});
+    EXPECT_EQ(scene.w.bannerText->text(), "The fuel tank is full");
+  }
 }
 
 TEST(StatusBanner, MultiLineMessagesKeepTheirLineBreaks) {
