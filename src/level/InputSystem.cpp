@@ -75,6 +75,7 @@ void InputSystem::Update() {
   CarController* car = controller.get();
   if (!car) return;
   if (accelInput) ReadTilt();
+  if (controllType == InputType::Mobile) ReadKeysBesideTheScreen();
   if (sWheelControl && steeringWheel) steerInput = steeringWheel->GetClampedValue();
   if (controllType == InputType::Keyboard) ReadKeyboard();
   car->Move(motorInput, steerInput, handBrake);
@@ -95,6 +96,50 @@ void InputSystem::ReadKeyboard() {
     ShowReverse();
   }
   if (Input::GetKeyDown(KeyCode::C) && camManager) camManager->NextCam();
+}
+
+// A desktop player with one mouse cannot hold a pedal and steer at once: the keys (and a
+// gamepad's stick) drive beside the on-screen controls, and the wheel and gear follow them.
+void InputSystem::ReadKeysBesideTheScreen() {
+  const float vertical = Input::GetAxis("Vertical");
+  const float horizontal = Input::GetAxis("Horizontal");
+  const bool wheel = sWheelControl && steeringWheel;
+  if (horizontal != 0.0f) {
+    if (wheel) {
+      steeringWheel->TurnTo(horizontal);
+    } else {
+      steerInput = horizontal;
+    }
+    keySteering_ = true;
+  } else if (keySteering_) {
+    if (!wheel) steerInput = 0.0f;
+    keySteering_ = false;
+  }
+  if (vertical > 0.0f) {
+    motorInput = reversing ? -1.0f : 1.0f;
+    keyThrottle_ = true;
+  } else if (keyThrottle_) {
+    motorInput = 0.0f;
+    keyThrottle_ = false;
+  }
+  if (Input::GetKey(KeyCode::Space) || vertical < 0.0f) {
+    handBrake = true;
+    keyBrake_ = true;
+  } else if (keyBrake_) {
+    handBrake = !isnofuel;
+    keyBrake_ = false;
+  }
+  if (Input::GetKeyDown(KeyCode::R)) ShiftByKey();
+  if (Input::GetKeyDown(KeyCode::C) && camManager) camManager->NextCam();
+}
+
+void InputSystem::ShiftByKey() {
+  if (Scrollbar* gear = gearSlider.get()) {
+    gear->setValue(reversing ? 0.0f : 1.0f);  // up is reverse; the gear's event shifts
+    return;
+  }
+  reversing = !reversing;
+  ShowReverse();
 }
 
 void InputSystem::ShowReverse() {

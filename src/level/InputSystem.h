@@ -95,5 +95,12 @@ class InputSystem : public TankBrake {
   void ApplyControlType(int32_t type);
   void ReadTilt();
   void ReadKeyboard();
+  void ReadKeysBesideTheScreen();
+  void ShiftByKey();
   void ShowReverse();
+
+  // What the keys hold beside the on-screen controls, so that letting go gives them back.
+  bool keySteering_ = false;
+  bool keyThrottle_ = false;
+  bool keyBrake_ = false;
 };

@@ -64,7 +64,7 @@ TEST_F(InputSystemTest, AFreshInstallSteersWithTheWheel) {
   wheel->DragTo({0.0f, -100.0f});  // a quarter turn clockwise: right
   Frames(1);
   EXPECT_GT(system->steering(), 0.0f);
-  EXPECT_FLOAT_EQ(system->steering(), wheel->GetClampedValue());
+  EXPECT_FLOAT_EQ(system->steering(), 1.0f);
 }
 
 TEST_F(InputSystemTest, TiltSteersBeyondItsDeadZoneAndTheWheelPrevails) {
@@ -83,7 +83,7 @@ TEST_F(InputSystemTest, TiltSteersBeyondItsDeadZoneAndTheWheelPrevails) {
   EXPECT_EQ(keys::ControlType.Get(), 0);
   input.SetAcceleration({-0.9f, 0.0f, -1.0f});
   Frames(1);
-  EXPECT_FLOAT_EQ(system->steering(), wheel->GetClampedValue());
+  EXPECT_FLOAT_EQ(system->steering(), 1.0f);
   system->isarrowKeys();
   EXPECT_EQ(keys::ControlType.Get(), 1);
   EXPECT_TRUE(arrowDisplay->activeSelf());
@@ -148,6 +148,38 @@ TEST_F(InputSystemTest, AutoSwitchMakesKeyboardControlsMobileWithoutAGearListene
   EXPECT_EQ(system->controllType, InputType::Mobile);
   gear->setValue(1.0f);
   EXPECT_FALSE(system->isReversing());
+}
+
+TEST_F(InputSystemTest, TheKeysDriveBesideTheOnScreenControlsAndTheWheelAndGearFollow) {
+  Open(InputType::Mobile);
+  const glm::vec3 start = CarPosition();
+  input.KeyDown(KeyCode::UpArrow);
+  input.KeyDown(KeyCode::RightArrow);
+  Frames(64);
+  EXPECT_FLOAT_EQ(system->motor(), 1.0f);
+  EXPECT_GT(wheel->GetClampedValue(), 0.9f);  // the wheel shows the keys' steering
+  EXPECT_FLOAT_EQ(system->steering(), 1.0f);
+  EXPECT_GT(glm::length(CarPosition() - start), 1.0f);
+  input.KeyUp(KeyCode::UpArrow);
+  input.KeyUp(KeyCode::RightArrow);
+  Frames(64);
+  EXPECT_FLOAT_EQ(system->motor(), 0.0f);
+  EXPECT_FLOAT_EQ(wheel->GetClampedValue(), 0.0f);  // sprung back
+
+  input.Tap(KeyCode::R);
+  Frames(1);
+  EXPECT_FLOAT_EQ(gear->value(), 1.0f);
+  EXPECT_TRUE(system->isReversing());
+  input.KeyDown(KeyCode::UpArrow);
+  Frames(2);
+  EXPECT_FLOAT_EQ(system->motor(), -1.0f);
+  input.KeyUp(KeyCode::UpArrow);
+  input.KeyDown(KeyCode::Space);
+  Frames(1);
+  EXPECT_TRUE(system->handBrakeOn());
+  input.KeyUp(KeyCode::Space);
+  Frames(2);
+  EXPECT_FALSE(system->handBrakeOn());  // the on-screen brake is not held
 }
 
 }  // namespace

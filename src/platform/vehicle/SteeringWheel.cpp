@@ -55,6 +55,11 @@ void SteeringWheel::Release() {
   held_ = false;
 }
 
+void SteeringWheel::TurnTo(float clampedValue) {
+  if (held_) return;
+  angle_ = std::clamp(clampedValue, -1.0f, 1.0f) * std::max(maximumSteeringAngle, 0.0f);
+}
+
 void SteeringWheel::Update() {
   if (held_ || angle_ == 0.0f) return;
   const float step = std::max(wheelReleasedSpeed, 0.0f) * Time::deltaTime();

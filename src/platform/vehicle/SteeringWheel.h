@@ -19,6 +19,9 @@ class SteeringWheel : public Component {
   void Press(const glm::vec2& pointer, const glm::vec2& centre);
   void DragTo(const glm::vec2& pointer);
   void Release();
+  // Turns the wheel to `clampedValue` (-1 … +1) for input that is not a finger on it (keys, a
+  // stick); a finger holding the wheel keeps it.
+  void TurnTo(float clampedValue);
 
   void Update() override;
 
