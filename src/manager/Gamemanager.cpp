@@ -128,21 +128,25 @@ void Gamemanager::Start() {
   rewardHandler_ =
       ads.AddRewardHandler([this](const AdPlacement& p) { RewardedVideoAdRewardedEvent(p); });
   bannerLoadedHandler_ = ads.AddBannerLoadedHandler([] {});
-  if (ismainmenu) {
-    ShowCans();
-    if (Image* gauge = fuelSystem.FuelSlider.get()) {
-      gauge->setFillAmount(static_cast<float>(fuelSystem.TotalFuel) * 0.01f);
-    }
-    if (fuelSystem.TotalFuel > 0) {
-      SetText(fuelSystem.FuelText, Percent(fuelSystem.TotalFuel));
-    } else {
-      StyleEmpty(fuelSystem.FuelText, 16);
-    }
+  // The HUD is true from the first frame: the stored tank, the refill buttons by their rule,
+  // the coins.
+  ShowCans();
+  if (Image* gauge = fuelSystem.FuelSlider.get()) {
+    gauge->setFillAmount(static_cast<float>(fuelSystem.TotalFuel) * 0.01f);
+  }
+  if (fuelSystem.TotalFuel > 0) {
+    SetText(fuelSystem.FuelText, Percent(fuelSystem.TotalFuel));
   } else {
+    StyleEmpty(fuelSystem.FuelText, 16);
+  }
+  if (!ismainmenu) {
+    ShowRefillButtons();
     ads.LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
     ads.DisplayBanner();
   }
-  SetText(gamePlay.FuelPanelcash, std::to_string(keys::Coins.Get()));
+  const std::string coins = std::to_string(keys::Coins.Get());
+  SetText(gamePlay.FuelPanelcash, coins);
+  SetText(changecach, coins);
 }
 
 void Gamemanager::OnDisable() {

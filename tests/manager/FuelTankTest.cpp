@@ -26,6 +26,27 @@ class FuelTankTest : public ::testing::Test {
   ManagerScene scene;
 };
 
+TEST_F(FuelTankTest, ALevelShowsTheStoredTankTheRefillButtonsAndTheCoinsFromItsFirstFrame) {
+  struct Stored {
+    int32_t fuel, cans;
+    bool plusFuel, useCan;
+  };
+  for (const Stored& s :
+       {Stored{40, 0, true, false}, Stored{40, 2, false, true}, Stored{80, 0, false, false}}) {
+    SCOPED_TRACE(s.fuel);
+    ManagerScene level;
+    keys::CarFuel.Set(s.fuel);
+    keys::CanGasoline.Set(s.cans);
+    keys::Coins.Set(120);
+    level.Started(/*mainMenu=*/false);
+    EXPECT_FLOAT_EQ(level.w.gauge->fillAmount(), static_cast<float>(s.fuel) / 100.0f);
+    EXPECT_EQ(level.w.fuelText->text(), std::to_string(s.fuel) + "%");
+    EXPECT_EQ(level.w.btnPlusFuel->activeSelf(), s.plusFuel);
+    EXPECT_EQ(level.w.cangazFuelbtn->activeSelf(), s.useCan);
+    EXPECT_EQ(level.w.coins->text(), "120");
+  }
+}
+
 struct Purchase {
   const char* name;
   int32_t money;
