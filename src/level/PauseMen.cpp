@@ -1,7 +1,6 @@
 #include "level/PauseMen.h"
 
 #include "level/InputSystem.h"
-#include "level/ParkingManager.h"
 #include "manager/Gamemanager.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -45,10 +44,7 @@ void PauseMen::Awake() {
 
 void PauseMen::Start() {
   Time::setTimeScale(1.0f);
-  if (SceneObject* site = Engine::Get().FindWithTag("Manager")) {
-    attempt_ = site->GetComponent<ParkingManager>();
-  }
-  hadAttempt_ = static_cast<bool>(attempt_);
+  attempt_.Bind(Engine::Get());
 }
 
 void PauseMen::Update() {
@@ -62,10 +58,7 @@ void PauseMen::Update() {
 
 // Not over the finish or failure screen, and not while the next scene is on its way.
 bool PauseMen::PauseKeyAllowed() const {
-  if (Engine::Get().sceneSwitchPending()) return false;
-  if (!hadAttempt_) return true;
-  const ParkingManager* attempt = attempt_.get();
-  return attempt && !attempt->attemptOver();
+  return !Engine::Get().sceneSwitchPending() && !attempt_.over();
 }
 
 bool PauseMen::MobileControls() const {

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "level/LevelAttempt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 
 class InputSystem;
-class ParkingManager;
 
 // The in-level menu: pause and resume through the time scale, the in-level fuel shop, retry,
 // next level, and the ways out of the level with a loading message or screen.
@@ -45,6 +45,5 @@ class PauseMen : public Component {
   bool MobileControls() const;
   void PauseEngineSound(bool paused);
 
-  Ref<ParkingManager> attempt_;  // the level's parking manager, when there is one
-  bool hadAttempt_ = false;
+  LevelAttempt attempt_;
 };

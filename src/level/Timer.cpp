@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
 
@@ -26,9 +27,11 @@ char* WriteTwoDigits(char* out, char* end, int32_t value) {
 
 void Timer::Start() {
   starttime = Time::time();
+  attempt_.Bind(Engine::Get());
 }
 
 void Timer::Update() {
+  if (attempt_.over()) return;
   const float t = Time::time() - starttime;
   timecount = t;
   minutes = SaturatingFloorToInt(t / 60.0f);

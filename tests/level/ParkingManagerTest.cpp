@@ -296,6 +296,26 @@ TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenOrWhileLo
   }
 }
 
+TEST(ParkingManager, TheElapsedTimeStopsOnceTheLevelIsScoredOrFailed) {
+  for (const bool scored : {true, false}) {
+    SCOPED_TRACE(scored ? "scored" : "timed out");
+    LevelScene level;
+    level.Run(1.0);
+    if (scored) {
+      level.SetBay(true);
+      level.Run(5.0);
+      ASSERT_TRUE(level.parking->finished());
+    } else {
+      level.parking->TimeFailed();
+    }
+    level.Run(kFrame);
+    const Text& elapsed = *level.engine.Find("Hud/ElapsedTime")->GetComponent<Text>();
+    const std::string stopped = elapsed.text();
+    level.Run(2.0);
+    EXPECT_EQ(elapsed.text(), stopped);
+  }
+}
+
 // Hits the car with an obstacle inside the fixed step of the frame it is armed for.
 class Hitter : public Component {
  public:
