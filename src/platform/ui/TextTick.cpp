@@ -1,0 +1,25 @@
+#include "platform/ui/TextTick.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+const ComponentRegistration<TextTick> registration("TextTick", [](auto& type) {
+  type.Field("sound", &TextTick::sound);
+});
+
+}  // namespace
+
+void TextTick::OnEnable() {
+  shown_ = false;
+}
+
+void TextTick::LateUpdate() {
+  const Text* text = sceneObject().GetComponent<Text>();
+  if (!text || (shown_ && text->text() == heard_)) return;
+  shown_ = true;
+  heard_ = text->text();
+  if (AudioSource* source = sound.get()) source->Play();
+}
