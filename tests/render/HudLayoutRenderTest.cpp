@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "level/PauseMen.h"
+#include "platform/app/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/RenderedFrame.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kSlack = 0.5f;  // pixels: rectangles that only touch do not overlap
+
+// An axis-aligned rectangle in window pixels, from the lower-left corner.
+struct Box {
+  glm::vec2 min{1e9f};
+  glm::vec2 max{-1e9f};
+
+  bool empty() const { return max.x - min.x < 1.0f || max.y - min.y < 1.0f; }
+  void Add(const Box& other) {
+    min = glm::min(min, other.min);
+    max = glm::max(max, other.max);
+  }
+  bool Overlaps(const Box& o) const {
+    return min.x < o.max.x - kSlack && o.min.x < max.x - kSlack && min.y < o.max.y - kSlack &&
+           o.min.y < max.y - kSlack;
+  }
+  bool Inside(glm::vec2 screen) const {
+    return min.x >= -kSlack && min.y >= -kSlack && max.x <= screen.x + kSlack &&
+           max.y <= screen.y + kSlack;
+  }
+  bool Covers(glm::vec2 screen) const {
+    return min.x <= kSlack && min.y <= kSlack && max.x >= screen.x - kSlack &&
+           max.y >= screen.y - kSlack;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "[" << b.min.x << ", " << b.min.y << " .. " << b.max.x << ", " << b.max.y << "]";
+}
+
+Box Placed(const RectTransform& rect) {
+  const UiRect& r = rect.placed();
+  Box box;
+  for (const glm::vec2 corner :
+       {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+    box.Add({r.At(corner), r.At(corner)});
+  }
+  return box;
+}
+
+// Something is drawn on the object itself: a visible graphic (a label with text).
+bool Draws(const SceneObject& object) {
+  const Graphic* graphic = object.GetComponent<Graphic>();
+  if (!graphic || graphic->color.a <= 0.0f) return false;
+  const Text* text = object.GetComponent<Text>();
+  return !text || !text->text().empty();
+}
+
+// What a widget covers on screen: its own rectangle where it draws and that of everything shown
+// inside it. A scroll view covers its own rectangle only: the view clips its content.
+Box Footprint(const SceneObject& object) {
+  Box box;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect || !object.activeInHierarchy() || rect->placed().alpha <= 0.0f) return box;
+  if (Draws(object) || object.GetComponent<ScrollRect>()) box.Add(Placed(*rect));
+  if (object.GetComponent<ScrollRect>()) return box;
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    const Box inner = Footprint(*object.child(i));
+    if (!inner.empty()) box.Add(inner);
+  }
+  return box;
+}
+
+struct Widget {
+  std::string path;
+  Box box;
+};
+
+// One screen the player sees: the widgets are the children of its panels.
+struct ScreenSpec {
+  std::string name;
+  std::vector<std::string> panels;
+  std::vector<std::string> shown;  // objects shown to put it up
+  std::vector<std::string> hidden;
+};
+
+// The HUD and each of the level's screens, each with every widget it can show at once.
+const std::vector<ScreenSpec>& Screens(bool onScreenControls) {
+  static const std::vector<ScreenSpec> keyboard = {
+      {"driving",
+       {"Hud", "Controls"},
+       {"Hud/BuyFuel", "Hud/UseCan", "Hud/TimeLimit", "Hud/Countdown"},
+       {}},
+      {"finished", {"Hud/FinishMenu"}, {"Hud/FinishMenu", "Hud/FinishMenu/Stars3", "Hud/Hint"}, {}},
+      {"failed", {"Hud/FailedMenu"}, {"Hud/FailedMenu"}, {}},
+      {"paused", {"Controls/PauseScreen"}, {"Controls/PauseScreen"}, {}},
+      {"fuel shop", {"Controls/FuelShop"}, {"Controls/FuelShop"}, {}},
+      {"level list", {"Controls/LevelsPanel/Card"}, {"Controls/LevelsPanel"}, {}},
+      {"settings", {"Controls/SettingsPanel/Card"}, {"Controls/SettingsPanel"}, {}},
+  };
+  static const std::vector<ScreenSpec> touch = [] {
+    std::vector<ScreenSpec> screens = keyboard;
+    screens[0].panels.push_back("Controls/OnScreen");
+    screens.insert(screens.begin() + 1, {"driving with arrows",
+                                         {"Hud", "Controls", "Controls/OnScreen"},
+                                         {"Hud/BuyFuel", "Hud/UseCan", "Hud/TimeLimit",
+                                          "Hud/Countdown", "Controls/OnScreen/Arrows"},
+                                         {"Controls/OnScreen/Wheel"}});
+    return screens;
+  }();
+  return onScreenControls ? touch : keyboard;
+}
+
+struct Shape {
+  int32_t width, height;
+};
+
+// Both level scenes in a real window at several window shapes: every screen's widgets stay
+// clear of each other and inside the window, from the layout the UI drew.
+class HudLayoutRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+    window = Window::Open({"Parking HUD layout test", 1280, 720, false});
+    ASSERT_TRUE(window) << "no GL 3.3 window on this display";
+    keys::CarFuel.Set(100);
+  }
+  void TearDown() override {
+    engine.reset();
+    window.reset();
+    Screen::SetDrawableSize(1280, 720);
+    Screen::SetFullScreenState(false);
+  }
+
+  void Load(const std::string& scene) {
+    engine.reset();
+    engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
+    engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
+    renderer =
+        &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+    ASSERT_TRUE(engine->LoadSceneNow(scene));
+    for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the fade clears
+  }
+  void Resize(Shape shape) {
+    Screen::SetResolution(shape.width, shape.height, false);
+    window->ApplyScreenRequest();
+    ASSERT_EQ(Screen::width(), shape.width);
+    ASSERT_EQ(Screen::height(), shape.height);
+  }
+  void Draw() {
+    engine->Tick(kFrame);
+    frame.Read(*renderer);
+    window->Present();
+  }
+  glm::vec2 ScreenSize() const {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  }
+  void SetShown(const std::vector<std::string>& paths, bool shown) {
+    for (const std::string& path : paths) {
+      SceneObject* object = engine->Find(path);
+      ASSERT_TRUE(object) << path;
+      object->SetActive(shown);
+    }
+  }
+
+  std::vector<Widget> Widgets(const ScreenSpec& screen) const {
+    std::vector<Widget> widgets;
+    for (const std::string& panel : screen.panels) {
+      const SceneObject& parent = *engine->Find(panel);
+      for (size_t i = 0; i < parent.childCount(); ++i) {
+        const SceneObject& child = *parent.child(i);
+        // Full-screen backgrounds and containers are the screen itself, not widgets on it.
+        const RectTransform* rect = child.GetComponent<RectTransform>();
+        if (rect && Placed(*rect).Covers(ScreenSize())) continue;
+        const Box box = Footprint(child);
+        if (box.empty()) continue;
+        widgets.push_back({panel + "/" + child.name(), box});
+      }
+    }
+    return widgets;
+  }
+
+  void ExpectClearAndInside(const ScreenSpec& screen) {
+    const std::vector<Widget> widgets = Widgets(screen);
+    EXPECT_GE(widgets.size(), 3u) << screen.name;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      EXPECT_TRUE(widgets[i].box.Inside(ScreenSize()))
+          << screen.name << ": " << widgets[i].path << " " << widgets[i].box << " is cut off";
+      for (size_t j = i + 1; j < widgets.size(); ++j) {
+        EXPECT_FALSE(widgets[i].box.Overlaps(widgets[j].box))
+            << screen.name << ": " << widgets[i].path << " " << widgets[i].box << " overlaps "
+            << widgets[j].path << " " << widgets[j].box;
+      }
+    }
+  }
+
+  TemporaryStore store;
+  LogLines quiet;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Engine> engine;
+  GlRenderer* renderer = nullptr;
+  RenderedFrame frame;
+};
+
+TEST_F(HudLayoutRenderTest, EveryScreenOfBothLevelScenesFitsEveryWindowShape) {
+  const Shape shapes[] = {{1280, 720}, {1280, 400}, {800, 600}, {500, 700}};
+  for (const char* scene : {"Game", "Day_Scene"}) {
+    Load(scene);
+    const bool touch = std::string(scene) == "Day_Scene";
+    for (const Shape shape : shapes) {
+      Resize(shape);
+      for (const ScreenSpec& screen : Screens(touch)) {
+        SCOPED_TRACE(std::string(scene) + " " + std::to_string(shape.width) + "x" +
+                     std::to_string(shape.height) + " " + screen.name);
+        SetShown(screen.shown, true);
+        SetShown(screen.hidden, false);
+        Draw();
+        ASSERT_EQ(frame.width, shape.width);
+        ExpectClearAndInside(screen);
+        SetShown(screen.shown, false);
+        SetShown(screen.hidden, true);
+      }
+    }
+  }
+}
+
+}  // namespace
