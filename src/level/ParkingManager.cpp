@@ -94,7 +94,7 @@ std::string ClockLine(std::string_view prefix, float minutes, float seconds) {
 }
 
 Gamemanager* Manager() {
-  return Gamemanager::Instance;
+  return Gamemanager::Instance.get();
 }
 
 }  // namespace
@@ -266,6 +266,14 @@ void ParkingManager::StopFinishCheck() {
   finishCheck_ = {};
 }
 
+void ParkingManager::RecordCollision() {
+  keys::TotalCollisions.Set(SaturatingAdd(keys::TotalCollisions.Get(), 1));
+}
+
+void ParkingManager::RecordFailure() {
+  keys::TotalFailed.Set(SaturatingAdd(keys::TotalFailed.Get(), 1));
+}
+
 void ParkingManager::TimeFailed() {
   // A time-out ends the attempt: a finish check still pending must not score it afterwards.
   StopFinishCheck();
@@ -275,7 +283,7 @@ void ParkingManager::TimeFailed() {
   SetFuelBurning(false);
   SaveFuel();
   Show(FailedMenu, true);
-  keys::TotalFailed.Set(SaturatingAdd(keys::TotalFailed.Get(), 1));
+  RecordFailure();
   Show(cartimercount, false);
   Show(Controller, false);
   setEnabled(false);

@@ -115,6 +115,8 @@ class ParkingManager : public Component, public ParkingSite {
   void ShowInterstitial() override;
   void SaveFuel() override;
   void StopFinishCheck() override;
+  void RecordCollision() override;
+  void RecordFailure() override;
 
  private:
   bool BayHoldsCar() const;

@@ -50,7 +50,7 @@ void PauseMen::Start() {
 void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::Escape) && PauseKeyAllowed()) Pause();
   // P and O set the tank to half or nearly empty: for testing, never for players.
-  Gamemanager* manager = Gamemanager::Instance;
+  Gamemanager* manager = Gamemanager::Instance.get();
   if (!manager || !Application::developerMode()) return;
   if (Input::GetKeyDown(KeyCode::P)) manager->SettotalFuel(50);
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
@@ -104,7 +104,7 @@ void PauseMen::Restart() {
 void PauseMen::FuelShop() {
   Show(FuelPanel, true);
   PauseEngineSound(true);
-  if (Gamemanager* manager = Gamemanager::Instance) {
+  if (Gamemanager* manager = Gamemanager::Instance.get()) {
     manager->SettotalFuel(manager->fuelSystem.TotalFuel);
   }
   Time::setTimeScale(0.0f);
@@ -113,7 +113,7 @@ void PauseMen::FuelShop() {
 void PauseMen::ResumeFuelShop() {
   if (MobileControls()) Show(mobileControlls, true);
   Show(FuelPanel, false);
-  Gamemanager* manager = Gamemanager::Instance;
+  Gamemanager* manager = Gamemanager::Instance.get();
   if (manager) {
     manager->fuelSystem.TotalFuel = manager->GettotalFuel();
     if (Text* label = manager->fuelSystem.FuelText.get()) {

@@ -17,7 +17,7 @@
 #include "state/SavedKeys.h"
 #include "transitions/ScreenFade.h"
 
-Gamemanager* Gamemanager::Instance = nullptr;
+Ref<Gamemanager> Gamemanager::Instance;
 
 namespace {
 

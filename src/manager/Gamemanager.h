@@ -10,6 +10,7 @@
 #include "platform/adsdk/AdSdk.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 #include "promotion/RequistWebtext.h"
 #include "transitions/FadeDirection.h"
@@ -22,8 +23,8 @@ class Gamemanager : public Component {
  public:
   using FadeDirection = ::FadeDirection;
 
-  // The manager of the current scene; set at creation, never cleared.
-  static Gamemanager* Instance;
+  // The manager of the current scene; set at creation, and null once that manager is destroyed.
+  static Ref<Gamemanager> Instance;
 
   bool ismainmenu = false;
   FadeSence fadesence;

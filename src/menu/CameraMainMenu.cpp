@@ -164,7 +164,7 @@ void CameraMainMenu::LevelSelectActive(bool shown) {
 }
 
 void CameraMainMenu::freeCachActive(bool shown) {
-  const Gamemanager* manager = Gamemanager::Instance;
+  const Gamemanager* manager = Gamemanager::Instance.get();
   if (manager && manager->isrewardedvidaviable()) Show(menuPanels.freeCach, shown);
 }
 

@@ -106,7 +106,7 @@ void LevelSelect::SelectLevel(int32_t id) {
 void LevelSelect::SelectLevelNow() {
   if (loading) {
     loading->SetActive(true);
-    if (Gamemanager* manager = Gamemanager::Instance) manager->hidebaner();
+    if (Gamemanager* manager = Gamemanager::Instance.get()) manager->hidebaner();
   }
   if (!inGarage) {
     for (SceneObject* object = &sceneObject(); object; object = object->parent()) {

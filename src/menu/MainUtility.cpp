@@ -127,7 +127,7 @@ void MainUtility::ExitButton() {
 
 void MainUtility::ShowVideoAds() {
   Log::Write("showing video ads");
-  if (Gamemanager* manager = Gamemanager::Instance) manager->ShowRewardBasedVideo();
+  if (Gamemanager* manager = Gamemanager::Instance.get()) manager->ShowRewardBasedVideo();
   Show(getfreeCoins, false);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/Browser.h"
 #include "state/SavedKeys.h"
+#include "support/ManagerScene.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST_F(ConsentTest, TogglesLookAtTheOwnFlagAndRatingOpensTheStorePage) {
   manager.rateUs();
   browser::SetOpener({});
   EXPECT_EQ(opened, "market://details?id=" + std::string(browser::ApplicationIdentifier()));
+}
+
+TEST(GamemanagerInstance, ReadsNullOnceItsManagerIsDestroyed) {
+  ManagerScene scene;
+  Gamemanager& manager = scene.Started(/*mainMenu=*/true);
+  EXPECT_EQ(Gamemanager::Instance.get(), &manager);
+  scene.engine.Destroy(&manager);
+  scene.Frames(1);
+  EXPECT_EQ(Gamemanager::Instance.get(), nullptr);
 }
 
 }  // namespace

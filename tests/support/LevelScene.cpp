@@ -24,7 +24,7 @@ T& Widget(const Engine& engine, const std::string& path) {
 LevelScene::LevelScene(const std::function<void(ParkingManager&)>& configure) {
   keys::CarFuel.Set(100);
   if (!engine.LoadSceneNow("Game")) throw std::runtime_error("the level scene was refused");
-  manager = Gamemanager::Instance;
+  manager = Gamemanager::Instance.get();
   parking = &Widget<ParkingManager>(engine, "Levels/Level0/Manager");
   countdown = &Widget<Text>(engine, "Hud/Countdown/Digits");
   countdownDisplay = &Object(engine, "Hud/Countdown");

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/engine/MathUtil.h"
+#include "state/SavedKeys.h"
+
+// Kept the way the game keeps them, so that the kit's tests read the same saved totals.
+void TestParkingSite::RecordCollision() {
+  keys::TotalCollisions.Set(SaturatingAdd(keys::TotalCollisions.Get(), 1));
+}
+
+void TestParkingSite::RecordFailure() {
+  keys::TotalFailed.Set(SaturatingAdd(keys::TotalFailed.Get(), 1));
+}
+
 int TestParkingSite::flagsSet() const {
   return static_cast<int>(std::count(flags.begin(), flags.end(), true));
 }

@@ -35,6 +35,8 @@ class TestParkingSite : public Component, public ParkingSite {
   void ShowInterstitial() override { journal->push_back("ShowInterstitial"); }
   void SaveFuel() override { journal->push_back("SaveFuel"); }
   void StopFinishCheck() override { journal->push_back("StopFinishCheck"); }
+  void RecordCollision() override;
+  void RecordFailure() override;
 
   int flagsSet() const;
   bool holdsCar() const { return flagsSet() == 6; }

@@ -10,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
-#include "state/SavedKeys.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ Obstacle::FailureRule Obstacle::failureRule(const ParkingSite& site) const {
 void Obstacle::Count(ParkingSite& site) {
   int32_t& count = site.CollisionCounter();
   count = SaturatingAdd(count, 1);
-  keys::TotalCollisions.Set(SaturatingAdd(keys::TotalCollisions.Get(), 1));
+  site.RecordCollision();
   if (AudioSource* alarm = site.Alarm()) alarm->Play();
   if (Text* label = site.CollisionLabel()) label->setText(std::to_string(count));
   OnCountedHit();
@@ -64,7 +63,7 @@ void Obstacle::FailLevel(ParkingSite& site, bool ordinaryFailure) {
   if (SceneObject* car = engine.FindWithTag("Player")) {
     if (auto* body = car->GetComponent<Rigidbody>()) body->isKinematic = true;
   }
-  keys::TotalFailed.Set(SaturatingAdd(keys::TotalFailed.Get(), 1));
+  site.RecordFailure();
   // Removal ends the manager's updates and routines (fuel, clock, a pending finish). From now
   // on no obstacle counts or fails again: the reference reads empty.
   engine.Destroy(site_.component());

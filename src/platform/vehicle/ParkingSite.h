@@ -32,6 +32,9 @@ class ParkingSite {
   virtual void SaveFuel() = 0;  // the game manager's SettotalFuel(fuelSystem.TotalFuel)
   // A failed attempt is never scored: a finish check still waiting ends at once.
   virtual void StopFinishCheck() = 0;
+  // The player's totals, which the game keeps: one more counted hit, one more failed attempt.
+  virtual void RecordCollision() = 0;
+  virtual void RecordFailure() = 0;
 };
 
 // The parking manager as a kit component holds it: null once it is removed (or about to be).
