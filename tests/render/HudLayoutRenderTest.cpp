@@ -8,6 +8,7 @@
 #include "level/PauseMen.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
@@ -98,6 +99,7 @@ struct ScreenSpec {
   std::vector<std::string> panels;
   std::vector<std::string> shown;  // objects shown to put it up
   std::vector<std::string> hidden;
+  std::vector<std::pair<std::string, std::string>> texts{};  // labels the game fills in by then
 };
 
 // The HUD and each of the level's screens, each with every widget it can show at once.
@@ -107,12 +109,22 @@ const std::vector<ScreenSpec>& Screens(bool onScreenControls) {
        {"Hud", "Controls"},
        {"Hud/BuyFuel", "Hud/UseCan", "Hud/TimeLimit", "Hud/Countdown"},
        {}},
-      {"finished", {"Hud/FinishMenu"}, {"Hud/FinishMenu", "Hud/FinishMenu/Stars3", "Hud/Hint"}, {}},
-      {"failed", {"Hud/FailedMenu"}, {"Hud/FailedMenu"}, {}},
-      {"paused", {"Controls/PauseScreen"}, {"Controls/PauseScreen"}, {}},
-      {"fuel shop", {"Controls/FuelShop"}, {"Controls/FuelShop"}, {}},
-      {"level list", {"Controls/LevelsPanel/Card"}, {"Controls/LevelsPanel"}, {}},
-      {"settings", {"Controls/SettingsPanel/Card"}, {"Controls/SettingsPanel"}, {}},
+      {"finished",
+       {"Hud/FinishMenu"},
+       {"Hud/FinishMenu", "Hud/FinishMenu/Stars3", "Hud/Hint"},
+       {},
+       {{"Hud/FinishMenu/CoinsLine", "Awarded Coins : 3"},
+        {"Hud/FinishMenu/BestTime", "Best Time : 00:59"},
+        {"Hud/FinishMenu/CurrentTime", "CurrentTime : 00:59"}}},
+      {"failed",
+       {"Hud/FailedMenu"},
+       {"Hud/FailedMenu"},
+       {},
+       {{"Hud/FailedMenu/Money", "1,234,567 $"}, {"Hud/FailedMenu/Experience", "Experience 14"}}},
+      {"paused", {"Controls/PauseScreen"}, {"Controls/PauseScreen"}, {}, {}},
+      {"fuel shop", {"Controls/FuelShop"}, {"Controls/FuelShop"}, {}, {}},
+      {"level list", {"Controls/LevelsPanel/Card"}, {"Controls/LevelsPanel"}, {}, {}},
+      {"settings", {"Controls/SettingsPanel/Card"}, {"Controls/SettingsPanel"}, {}, {}},
   };
   static const std::vector<ScreenSpec> touch = [] {
     std::vector<ScreenSpec> screens = keyboard;
@@ -121,7 +133,8 @@ const std::vector<ScreenSpec>& Screens(bool onScreenControls) {
                                          {"Hud", "Controls", "Controls/OnScreen"},
                                          {"Hud/BuyFuel", "Hud/UseCan", "Hud/TimeLimit",
                                           "Hud/Countdown", "Controls/OnScreen/Arrows"},
-                                         {"Controls/OnScreen/Wheel"}});
+                                         {"Controls/OnScreen/Wheel"},
+                                         {}});
     return screens;
   }();
   return onScreenControls ? touch : keyboard;
@@ -163,7 +176,10 @@ class HudLayoutRenderTest : public ::testing::Test {
     ASSERT_EQ(Screen::width(), shape.width);
     ASSERT_EQ(Screen::height(), shape.height);
   }
+  // One frame of the game's loop: the window's events (a new size among them), the frame, the
+  // picture.
   void Draw() {
+    window->PumpEvents(engine->GetOrAddSubsystem<Input>(), nullptr);
     engine->Tick(kFrame);
     frame.Read(*renderer);
     window->Present();
@@ -185,9 +201,11 @@ class HudLayoutRenderTest : public ::testing::Test {
       const SceneObject& parent = *engine->Find(panel);
       for (size_t i = 0; i < parent.childCount(); ++i) {
         const SceneObject& child = *parent.child(i);
-        // Full-screen backgrounds and containers are the screen itself, not widgets on it.
+        // Full-screen backgrounds and containers are the screen itself, not widgets on it; a
+        // label is a widget whatever its size.
         const RectTransform* rect = child.GetComponent<RectTransform>();
-        if (rect && Placed(*rect).Covers(ScreenSize())) continue;
+        const bool label = child.GetComponent<Text>() != nullptr;
+        if (rect && !label && Placed(*rect).Covers(ScreenSize())) continue;
         const Box box = Footprint(child);
         if (box.empty()) continue;
         widgets.push_back({panel + "/" + child.name(), box});
@@ -230,12 +248,53 @@ TEST_F(HudLayoutRenderTest, EveryScreenOfBothLevelScenesFitsEveryWindowShape) {
                      std::to_string(shape.height) + " " + screen.name);
         SetShown(screen.shown, true);
         SetShown(screen.hidden, false);
+        for (const auto& [path, text] : screen.texts) {
+          engine->Find(path)->GetComponent<Text>()->setText(text);
+        }
         Draw();
         ASSERT_EQ(frame.width, shape.width);
         ExpectClearAndInside(screen);
         SetShown(screen.shown, false);
         SetShown(screen.hidden, true);
       }
+    }
+  }
+}
+
+// F11 to full screen and back: the picture, the UI's screen and its widgets follow the window,
+// so nothing is cropped or left where the old size had it.
+TEST_F(HudLayoutRenderTest, FullScreenAndBackKeepTheWholePictureOnTheWindow) {
+  Load("Day_Scene");
+  Resize({800, 600});
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "back in a window");
+    Screen::setFullScreen(fullScreen);  // what F11 asks for
+    window->ApplyScreenRequest();
+    ASSERT_EQ(Screen::fullScreen(), fullScreen);
+    for (int i = 0; i < 10; ++i) Draw();  // the window's events of the switch arrive
+    // The drawable the frame used is the one the game lays out for.
+    EXPECT_EQ(frame.width, Screen::width());
+    EXPECT_EQ(frame.height, Screen::height());
+    if (!fullScreen) {
+      EXPECT_EQ(ScreenSize(), glm::vec2(800, 600));  // the window's own size again
+    }
+    for (const char* canvas : {"Hud", "Controls"}) {
+      const Box ui = Placed(*engine->Find(canvas)->GetComponent<RectTransform>());
+      EXPECT_TRUE(ui.Covers(ScreenSize()) && ui.Inside(ScreenSize())) << canvas << " " << ui;
+    }
+    // The corners of the picture hold what the layout put there: the full fuel gauge at the top
+    // left, the green pedal at the bottom right.
+    const auto at = [&](const char* path, glm::vec2 fraction) {
+      const Box box = Placed(*engine->Find(path)->GetComponent<RectTransform>());
+      return frame.AtScreen(glm::mix(box.min, box.max, fraction));
+    };
+    const std::pair<const char*, glm::vec2> greens[] = {
+        {"Hud/FuelGauge", {0.1f, 0.5f}},  // clear of its centred label
+        {"Controls/OnScreen/Throttle", {0.5f, 0.5f}}};
+    for (const auto& [path, fraction] : greens) {
+      const Rgb green = at(path, fraction);
+      EXPECT_GT(green.g, green.r + 60)
+          << path << " " << green.r << " " << green.g << " " << green.b;
     }
   }
 }
