@@ -1,10 +1,13 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldCodec.h"
@@ -28,6 +31,137 @@ std::string ParseReason(const std::exception& e) {
   return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
 }
 
+// A JSON value read as a type it does not hold: the builder checks types first, so this is the
+// last line of defence, reported against the scene file.
+std::string ConversionFault(std::string_view sceneName, const std::exception& e) {
+  return "assets/scenes/" + std::string(sceneName) + ".json: " + ParseReason(e);
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool IsRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode);
+}
+
+// The whole of a regular file of at most SceneLoader::kMaxFileBytes. Anything else is refused
+// without waiting on it: the type is checked before opening, opening never waits for a FIFO's
+// writer, and the opened file is checked again in case it was swapped in between.
+std::string ReadRegularFile(const std::filesystem::path& path, const std::string& display) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw SceneError(display + ": cannot open the file");
+  if (!IsRegularFile(info)) throw SceneError(display + ": not a regular file");
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.fd() < 0) throw SceneError(display + ": cannot open the file");
+  if (::fstat(file.fd(), &info) != 0 || !IsRegularFile(info)) {
+    throw SceneError(display + ": not a regular file");
+  }
+  constexpr size_t kCap = SceneLoader::kMaxFileBytes;
+  std::string text;
+  text.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), kCap) + 1);
+  char chunk[16 * 1024];
+  // One byte past the cap tells an oversized file from one of exactly the cap.
+  while (text.size() <= kCap) {
+    const ssize_t got = ::read(file.fd(), chunk, std::min(sizeof chunk, kCap + 1 - text.size()));
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw SceneError(display + ": cannot read the file");
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  if (text.size() > kCap) {
+    throw SceneError(display + ": larger than " + std::to_string(kCap / (1024 * 1024)) + " MiB");
+  }
+  return text;
+}
+
+// Whether arrays and objects nest deeper than `limit` anywhere in a JSON text. Checked before
+// parsing, so that a deep file never costs a tree of that depth.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+size_t CappedSum(size_t a, size_t b) {
+  return std::min(a + b, SceneLoader::kMaxObjects + 1);
+}
+
+// How many objects a scene makes once its prefabs are placed, counted on the JSON alone (no
+// object is made), stopping just past the cap. Malformed nodes count as one: the builder
+// refuses them with their place.
+class ObjectCount {
+ public:
+  explicit ObjectCount(const PrefabCache& prefabs) : prefabs_(prefabs) {}
+
+  size_t OfList(const Json& list) {
+    std::vector<const Json*> pending;
+    if (list.is_array()) {
+      for (const Json& node : list) pending.push_back(&node);
+    }
+    return Walk(std::move(pending));
+  }
+
+ private:
+  size_t Walk(std::vector<const Json*> pending) {
+    size_t total = 0;
+    while (!pending.empty() && total <= SceneLoader::kMaxObjects) {
+      const Json& node = *pending.back();
+      pending.pop_back();
+      const auto prefab = node.find("prefab");
+      const bool placesPrefab = prefab != node.end() && prefab->is_string();
+      total = CappedSum(total, placesPrefab ? OfPrefab(prefab->get_ref<const std::string&>()) : 1);
+      const auto children = node.find("children");
+      if (children == node.end() || !children->is_array()) continue;
+      for (const Json& child : *children) pending.push_back(&child);
+    }
+    return total;
+  }
+
+  // Each prefab is counted once however often it is placed. One that contains itself counts as
+  // one object inside itself; the builder refuses it for its nesting.
+  size_t OfPrefab(const std::string& name) {
+    if (const auto known = known_.find(name); known != known_.end()) return known->second;
+    known_.emplace(name, 1);
+    const auto prefab = prefabs_.find(name);
+    if (prefab == prefabs_.end() || !prefab->second.json) return 1;
+    const size_t count = Walk({prefab->second.json.get()});
+    known_[name] = count;
+    return count;
+  }
+
+  const PrefabCache& prefabs_;
+  std::map<std::string, size_t, std::less<>> known_;
+};
+
 }  // namespace
 
 // Turns documents into object trees. The work is a stack of tasks, so that building can stop
@@ -49,7 +183,7 @@ class SceneBuilder {
     if (objects == doc.end()) reader.Fail("missing \"objects\"");
     FieldReader::Step step(reader, "objects");
     field_codec::ArraySize(*objects, reader);
-    PushChildren(*objects, scene_.display, reader.pointer(), &sceneScope_, nullptr, 0);
+    PushChildren(*objects, scene_.display, reader.pointer(), &sceneScope_, nullptr, 0, 1);
   }
 
   // Builds up to `budget` objects; true once everything is built and every reference bound.
@@ -91,16 +225,18 @@ class SceneBuilder {
     RefScope* ownScope = nullptr;   // Build of a prefab root: the scope that it roots
     SceneObject* parent = nullptr;  // Build: where it goes; Overrides: the instance root
     std::string prefabName;
-    int depth = 0;
+    int depth = 0;  // prefabs placed inside one another
+    int level = 0;  // objects inside one another; the top objects are at level 1
   };
 
   void PushChildren(const Json& list, const std::string& file, const std::string& pointer,
-                    const RefScope* scope, SceneObject* parent, int depth) {
+                    const RefScope* scope, SceneObject* parent, int depth, int level) {
     for (size_t i = list.size(); i-- > 0;) {
       Task task;
       task.origin = {&list[i], file, pointer + "/" + std::to_string(i), scope};
       task.parent = parent;
       task.depth = depth;
+      task.level = level;
       tasks_.push_back(std::move(task));
     }
   }
@@ -114,6 +250,10 @@ class SceneBuilder {
     const Json& node = *task.origin.node;
     FieldReader reader = task.origin.Reader(refs_);
     if (!node.is_object()) reader.Fail("expected an object");
+    if (task.level > SceneLoader::kMaxObjectDepth) {
+      reader.Fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                  " levels");
+    }
     if (node.contains("prefab") && !task.instance.node) {
       PushPrefabRoot(task, reader);
       return false;
@@ -135,16 +275,21 @@ class SceneBuilder {
     task.parent = instanceTask.parent;
     task.prefabName = name;
     task.depth = instanceTask.depth + 1;
+    task.level = instanceTask.level;
     tasks_.push_back(std::move(task));
   }
 
   const SceneDocument& PrefabNamed(const std::string& name, const FieldReader& reader) {
-    if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
-    try {
-      return prefabs_.emplace(name, loader_.ReadPrefab(name)).first->second;
-    } catch (const SceneError& e) {
-      reader.Fail(e.what());
+    auto it = prefabs_.find(name);
+    if (it == prefabs_.end()) {
+      try {
+        it = prefabs_.emplace(name, loader_.ReadPrefab(name)).first;
+      } catch (const SceneError& e) {
+        reader.Fail(e.what());
+      }
     }
+    if (!it->second.json) reader.Fail(it->second.refusal);
+    return it->second;
   }
 
   void Build(Task& task) {
@@ -169,17 +314,17 @@ class SceneBuilder {
       overrides.prefabName = task.prefabName;
       tasks_.push_back(std::move(overrides));
     }
-    if (isPrefabRoot) PushChildList(task.instance, made, task.depth);
-    PushChildList(task.origin, made, task.depth);
+    if (isPrefabRoot) PushChildList(task.instance, made, task.depth, task.level + 1);
+    PushChildList(task.origin, made, task.depth, task.level + 1);
   }
 
-  void PushChildList(const Origin& origin, SceneObject& parent, int depth) {
+  void PushChildList(const Origin& origin, SceneObject& parent, int depth, int level) {
     const auto children = origin.node->find("children");
     if (children == origin.node->end()) return;
     FieldReader reader = origin.Reader(refs_);
     FieldReader::Step step(reader, "children");
     field_codec::ArraySize(*children, reader);
-    PushChildren(*children, origin.file, reader.pointer(), origin.scope, &parent, depth);
+    PushChildren(*children, origin.file, reader.pointer(), origin.scope, &parent, depth, level);
   }
 
   void ReadObject(const Origin& origin, SceneObject& object, bool asInstance, bool isPrefabRoot) {
@@ -330,14 +475,14 @@ SceneDocument SceneLoader::Read(std::string_view folder, std::string_view name) 
   if (!IsPlainName(name)) {
     throw SceneError(display + ": not a plain name (letters, digits, '_' and '-' only)");
   }
-  std::ifstream in(assetsDir_ / relative, std::ios::binary);
-  if (!in) throw SceneError(display + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SceneError(display + ": cannot read the file");
+  const std::string text = ReadRegularFile(assetsDir_ / relative, display);
+  if (NestsDeeperThan(text, kMaxJsonDepth)) {
+    throw SceneError(display + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   try {
-    return {display, std::make_shared<const Json>(Json::parse(text.str()))};
-  } catch (const Json::parse_error& e) {
+    return {display, std::make_shared<const Json>(Json::parse(text)), {}};
+  } catch (const Json::exception& e) {
+    // Syntax errors and numbers beyond double range ("1e309") alike.
     throw SceneError(display + ": " + ParseReason(e));
   }
 }
@@ -350,34 +495,55 @@ SceneDocument SceneLoader::ReadPrefab(std::string_view prefabName) const {
   return Read("scenes/prefabs", prefabName);
 }
 
-void SceneLoader::Preload(const Json& document, PrefabCache& cache, int depth) const {
-  if (depth > kMaxPrefabDepth) return;
-  if (document.is_object()) {
-    const auto prefab = document.find("prefab");
-    if (prefab != document.end() && prefab->is_string() &&
-        !cache.contains(prefab->get<std::string>())) {
-      const std::string name = prefab->get<std::string>();
-      try {
-        const SceneDocument& read = cache.emplace(name, ReadPrefab(name)).first->second;
-        Preload(*read.json, cache, depth + 1);
-      } catch (const SceneError&) {
-        // Reported with its place in the file when the builder reaches it.
+void SceneLoader::Preload(const Json& document, PrefabCache& cache) const {
+  // A stack rather than recursion: the walk goes through every node of every file it reads.
+  std::vector<std::pair<const Json*, int>> pending{{&document, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    const auto prefab = node->find("prefab");
+    if (prefab != node->end() && prefab->is_string() && depth < kMaxPrefabDepth) {
+      const std::string& name = prefab->get_ref<const std::string&>();
+      if (!cache.contains(name)) {
+        SceneDocument read;
+        try {
+          read = ReadPrefab(name);
+        } catch (const SceneError& e) {
+          read.refusal = e.what();  // reported with its place in the file by the builder
+        }
+        const SceneDocument& kept = cache.emplace(name, std::move(read)).first->second;
+        if (kept.json) pending.emplace_back(kept.json.get(), depth + 1);
       }
     }
+    if (node->is_structured()) {
+      for (const Json& child : *node) pending.emplace_back(&child, depth);
+    }
   }
-  if (document.is_structured()) {
-    for (const Json& child : document) Preload(child, cache, depth);
+}
+
+SceneDocument SceneLoader::ReadWithPrefabs(std::string_view sceneName, PrefabCache& prefabs) const {
+  SceneDocument scene = ReadScene(sceneName);
+  Preload(*scene.json, prefabs);
+  const auto objects = scene.json->find("objects");
+  if (objects != scene.json->end() && ObjectCount(prefabs).OfList(*objects) > kMaxObjects) {
+    throw SceneError(scene.display + ": /objects: more than " + std::to_string(kMaxObjects) +
+                     " objects once its prefabs are placed");
   }
+  return scene;
 }
 
 SceneLoader::Result SceneLoader::Load(std::string_view sceneName) const {
   Result result;
   try {
-    SceneBuilder builder(*this, ReadScene(sceneName), {});
+    PrefabCache prefabs;
+    SceneDocument scene = ReadWithPrefabs(sceneName, prefabs);
+    SceneBuilder builder(*this, std::move(scene), std::move(prefabs));
     builder.Step(SIZE_MAX);
     result.roots = builder.TakeRoots();
   } catch (const SceneError& e) {
     result.error = e.what();
+  } catch (const Json::exception& e) {
+    result.error = ConversionFault(sceneName, e);
   }
   return result;
 }
@@ -385,8 +551,8 @@ SceneLoader::Result SceneLoader::Load(std::string_view sceneName) const {
 SceneLoadOperation::SceneLoadOperation(const SceneLoader& loader, std::string_view sceneName)
     : loader_(loader), sceneName_(sceneName) {
   reading_ = std::async(std::launch::async, [&loader, name = sceneName_] {
-    Read read{loader.ReadScene(name), {}};
-    loader.Preload(*read.scene.json, read.prefabs);
+    Read read;
+    read.scene = loader.ReadWithPrefabs(name, read.prefabs);
     return read;
   });
 }
@@ -407,6 +573,9 @@ void SceneLoadOperation::Step(size_t budget) {
   } catch (const SceneError& e) {
     builder_.reset();
     Fail(e.what());
+  } catch (const Json::exception& e) {
+    builder_.reset();
+    Fail(ConversionFault(sceneName_, e));
   }
 }
 

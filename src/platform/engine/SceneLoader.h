@@ -16,11 +16,12 @@ class SceneBuilder;
 
 // A parsed scene or prefab file and the name it is reported under.
 struct SceneDocument {
-  std::string display;  // "assets/scenes/Game.json"
-  std::shared_ptr<const nlohmann::ordered_json> json;
+  std::string display;                                 // "assets/scenes/Game.json"
+  std::shared_ptr<const nlohmann::ordered_json> json;  // null when the file was refused
+  std::string refusal;                                 // why, then
 };
 
-// Prefab files read so far, by prefab name.
+// Prefab files read so far, by prefab name; a refused one keeps its message, with no JSON.
 using PrefabCache = std::map<std::string, SceneDocument, std::less<>>;
 
 // Builds scene object trees from the JSON files under `<assets>/scenes/`:
@@ -35,8 +36,20 @@ using PrefabCache = std::map<std::string, SceneDocument, std::less<>>;
 // paths: from the scene's roots in a scene file, from the instance root in a prefab ("." is the
 // root itself); a path that starts with "/" starts at the scene's roots from any file. Override
 // values resolve like the file that holds them.
+//
+// Files come from players' machines and mods as much as from us, so every limit below refuses a
+// file with a message instead of letting it take the game's memory, stack or time.
 class SceneLoader {
  public:
+  // Bytes of one file; only regular files are read (never a FIFO, a device or a folder).
+  static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+  // Arrays and objects inside one another in one file: room for kMaxObjectDepth object levels.
+  static constexpr int kMaxJsonDepth = 160;
+  // Objects inside one another, prefab roots included, across files.
+  static constexpr int kMaxObjectDepth = 64;
+  // Objects of a scene once its prefabs are placed.
+  static constexpr size_t kMaxObjects = 100'000;
+
   struct Result {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string error;  // empty on success
@@ -47,12 +60,16 @@ class SceneLoader {
   // Reads and builds the whole scene at once.
   Result Load(std::string_view sceneName) const;
 
-  // Throw SceneError for a missing, unreadable or malformed file, or a name that is not plain.
+  // Throw SceneError for a missing, unreadable, oversized or malformed file, or a name that is
+  // not plain.
   SceneDocument ReadScene(std::string_view sceneName) const;
   SceneDocument ReadPrefab(std::string_view prefabName) const;
   // Reads, ahead of building, the prefabs a document uses (and theirs), so that building does
-  // not wait for the disk. Files that fail are left for the builder to report.
-  void Preload(const nlohmann::ordered_json& document, PrefabCache& cache, int depth = 0) const;
+  // not wait for the disk. Files that fail keep their message for the builder to report.
+  void Preload(const nlohmann::ordered_json& document, PrefabCache& cache) const;
+  // Reads the scene and every prefab it uses; throws SceneError when the scene would have more
+  // than kMaxObjects objects.
+  SceneDocument ReadWithPrefabs(std::string_view sceneName, PrefabCache& prefabs) const;
 
  private:
   SceneDocument Read(std::string_view folder, std::string_view name) const;
