@@ -44,6 +44,24 @@ float Arrow(glm::vec2 p, float n) {
   return edge + 0.02f * n;
 }
 
+float Coin(glm::vec2 p, float n) {
+  // A disc with a groove near its rim, so that it reads as a coin and not a dot.
+  const float r = glm::length(p);
+  const float disc = r - (n * 0.5f - 1);
+  const float groove = 0.035f * n - std::abs(r - 0.36f * n);
+  return std::max(disc, groove);
+}
+
+float Can(glm::vec2 p, float n) {
+  // A jerrycan: the body, a handle hole in its upper corner and a spout on the other side.
+  const float body =
+      Box(p - glm::vec2(0.04f * n, -0.06f * n), glm::vec2(0.3f * n, 0.36f * n), 0.06f * n);
+  const float hole =
+      -Box(p - glm::vec2(0.12f * n, 0.2f * n), glm::vec2(0.1f * n, 0.05f * n), 0.03f * n);
+  const float spout = Segment(p, {-0.2f * n, 0.28f * n}, {-0.36f * n, 0.44f * n}) - 0.05f * n;
+  return std::min(std::max(body, hole), spout);
+}
+
 std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const Shape& shape) {
   auto texture = std::make_shared<Texture>(n, n);
   for (int y = 0; y < n; ++y) {
@@ -63,7 +81,7 @@ std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const S
   return sprite;
 }
 
-std::array<SpriteRef, 7> BuildLibrary() {
+std::array<SpriteRef, 9> BuildLibrary() {
   return {
       Draw("White", 4, 0, [](glm::vec2, float) { return -1.0f; }),
       Draw("Rounded", 64, 20,
@@ -75,13 +93,15 @@ std::array<SpriteRef, 7> BuildLibrary() {
       Draw("Arrow", 128, 0, Arrow),
       Draw("Pedal", 128, 0,
            [](glm::vec2 p, float n) { return Box(p, glm::vec2(n * 0.3f, n * 0.46f), n * 0.1f); }),
+      Draw("Coin", 128, 0, Coin),
+      Draw("Can", 128, 0, Can),
   };
 }
 
 }  // namespace
 
 SpriteRef Sprite::Named(std::string_view name) {
-  static const std::array<SpriteRef, 7> library = BuildLibrary();
+  static const std::array<SpriteRef, 9> library = BuildLibrary();
   for (const SpriteRef& sprite : library) {
     if (sprite->name == name) return sprite;
   }
