@@ -11,6 +11,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/net/Browser.h"
+#include "platform/notify/LocalNotifications.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "promotion/RemoteSettingsReader.h"
@@ -44,6 +45,8 @@ const ComponentRegistration<Gamemanager> registration("Gamemanager", [](auto& ty
       .Operation("ShowRewardBasedVideo", &G::ShowRewardBasedVideo)
       .Operation("showrewardforcach", &G::showrewardforcach)
       .Operation("GetFreeCoins", &G::GetFreeCoins)
+      .Operation("OnClaimPrizeDailyRewards", &G::OnClaimPrizeDailyRewards)
+      .Operation("sentrewaeddailynotify", &G::sentrewaeddailynotify)
       .Operation("Gdpraccept", &G::Gdpraccept)
       .Operation("rateUs", &G::rateUs)
       .Operation("GameobjectInavtive", &G::GameobjectInavtive)
@@ -165,9 +168,47 @@ void Gamemanager::FixedUpdate() {
   UpdatePromotion();
 }
 
-void Gamemanager::SubscribeDailyRewards() {}
+void Gamemanager::SubscribeDailyRewards() {
+  claimHandler_ = DailyRewardsService::Get().AddClaimHandler(
+      [this](int32_t day) { OnClaimPrizeDailyRewards(day); });
+  LocalNotifications::Get();  // wakes the reminders the last run left
+}
 
-void Gamemanager::UnsubscribeDailyRewards() {}
+void Gamemanager::UnsubscribeDailyRewards() {
+  if (DailyRewardsService* rewards = DailyRewardsService::Find())
+    rewards->RemoveClaimHandler(claimHandler_);
+}
+
+// --- Daily rewards -------------------------------------------------------------------------
+
+void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
+  LocalNotifications::Get().Cancel(1);
+  const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
+  Log::Write(reward.rewardName);
+  Log::Write(std::to_string(reward.reward));
+  Log::Write("day is " + std::to_string(day) + " player pref is " + reward.playerPrefsKey +
+             " name is " + reward.rewardName + " reward count " + std::to_string(reward.reward));
+  Prefs& prefs = *Prefs::Current();
+  const int32_t total = SaturatingAdd(SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward),
+                                      prefs.GetInt(reward.playerPrefsKey));
+  prefs.SetInt(reward.playerPrefsKey, total);
+  prefs.Flush();
+  refreshdataUI();
+  sentrewaeddailynotify();
+}
+
+void Gamemanager::sentrewaeddailynotify() {
+  Notification reminder;
+  reminder.id = 1;
+  reminder.title = "Zendrik";
+  reminder.message = "Your Free Reward is ready to open!";
+  reminder.ticker = "Ticker";
+  reminder.sound = reminder.vibration = reminder.lights = true;
+  reminder.smallIcon = "princess";
+  reminder.smallIconColor = {248, 159, 2, 255};
+  reminder.largeIcon = "app_icon";
+  LocalNotifications::Get().Schedule(std::move(reminder), std::chrono::hours(24));
+}
 
 // --- Fuel tank -----------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Text.h"
 #include "promotion/RequistWebtext.h"
 #include "transitions/FadeDirection.h"
@@ -74,6 +75,10 @@ class Gamemanager : public Component {
   bool isrewardedvidaviable() const;
   void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
 
+  // Daily rewards (garage only).
+  void OnClaimPrizeDailyRewards(int32_t day);
+  void sentrewaeddailynotify();
+
   // Consent, rating and object toggles.
   void Gdpraccept();
   void rateUs();
@@ -103,11 +108,11 @@ class Gamemanager : public Component {
   void ShowCoins(bool withDollar);
   void ShowCans();
   void UpdatePromotion();
-  // The daily-rewards calendar is not in the game yet; these are where it will hook in.
   void SubscribeDailyRewards();
   void UnsubscribeDailyRewards();
 
   uint64_t bannerMessages_ = 0;  // messages shown so far; the latest drives the banner
   AdSdk::HandlerId rewardHandler_ = 0;
   AdSdk::HandlerId bannerLoadedHandler_ = 0;
+  DailyRewardsService::HandlerId claimHandler_ = 0;
 };
