@@ -65,6 +65,21 @@ TEST(ParkingManager, CountsDownAndScoresFourSecondsAfterTheCarStoodInTheBay) {
   EXPECT_TRUE(level.parking->finished());
 }
 
+TEST(ParkingManager, EveryNumberOfTheCountdownTicks) {
+  LevelScene level;
+  level.Run(1.0);
+  auto& tick = *level.engine.Find("Hud/Countdown/Digits/Tick")->GetComponent<AudioSource>();
+  EXPECT_FALSE(tick.isPlaying());
+  level.SetBay(true);
+  int ticks = 0;
+  for (int i = 0; i < 40 && !level.parking->finished(); ++i) {
+    level.engine.Tick(kFrame);
+    ticks += tick.isPlaying();
+    tick.Stop();
+  }
+  EXPECT_EQ(ticks, 4);  // 3, 2, 1, 0
+}
+
 TEST(ParkingManager, LeavingTheBayOrOneFlickeringFlagRestartsTheCountdown) {
   for (const bool flickerOnly : {false, true}) {
     SCOPED_TRACE(flickerOnly ? "one flag for one frame" : "leaving at 3.75 s");
