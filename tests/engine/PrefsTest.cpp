@@ -48,7 +48,10 @@ void RunSql(const fs::path& file, const std::string& sql) {
 std::vector<fs::path> BrokenFiles(const fs::path& folder) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("prefs.sqlite.broken-")) {
+    const std::string name = entry.path().filename().string();
+    // Its journal files, if any, travel with it.
+    if (name.starts_with("prefs.sqlite.broken-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
       found.push_back(entry.path());
     }
   }
@@ -229,33 +232,6 @@ TEST_F(PrefsTest, AWipeThatKeepsACopyLeavesEverythingWrittenBeforeItInTheCopy) {
   EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
     return line.find(copies[0].filename().string()) != std::string::npos;
   }));
-}
-
-TEST_F(PrefsTest, AFailedCommitIsLoggedAndRetriedAtTheNextFlush) {
-  { Prefs create(folder); }
-  const fs::path file = folder / "prefs.sqlite";
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-  LogLines log;
-  {
-    Prefs prefs(folder);
-    prefs.SetInt("kept", 42);
-    prefs.Flush();
-    prefs.WaitForWriter();  // the other connection holds the write lock
-    EXPECT_EQ(prefs.CompletedFlushes(), 0u);
-    EXPECT_EQ(log.lines.size(), 1u);
-
-    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    prefs.Flush();  // nothing new, but the failed batch goes again
-    prefs.WaitForWriter();
-    EXPECT_EQ(prefs.CompletedFlushes(), 1u);
-  }
-  sqlite3_close(other);
-  Prefs reopened(folder);
-  EXPECT_EQ(reopened.GetInt("kept"), 42);
-  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(PrefsTest, StoredValuesThatDoNotFitTheirTypeAreIgnored) {

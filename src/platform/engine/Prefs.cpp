@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -32,6 +34,12 @@ constexpr const char* kTableBody =
     "('int','float','string')), value NOT NULL)";
 // Another process holding the file (a second copy of the game) gets this long to let go.
 constexpr int kBusyTimeoutMs = 1000;
+// While saving fails the writer retries on its own, from this pause doubling up to the longest.
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kFirstRetry{250};
+constexpr std::chrono::milliseconds kLongestRetry{8000};
+// How long closing the store keeps trying to save before it gives up.
+constexpr std::chrono::seconds kExitWait{5};
 
 Prefs* currentPrefs = nullptr;
 
@@ -46,7 +54,10 @@ struct Batch {
 
 // `newer` on top of `older`, as if both had been one flush.
 Batch Combined(Batch older, Batch newer) {
-  if (newer.deleteAll) return newer;
+  if (newer.deleteAll) {
+    if (newer.copyBeforeDelete.empty()) newer.copyBeforeDelete = std::move(older.copyBeforeDelete);
+    return newer;
+  }
   newer.writes.merge(older.writes);  // keeps newer's value where both have the key
   newer.deleteAll = older.deleteAll;
   newer.copyBeforeDelete = std::move(older.copyBeforeDelete);
@@ -194,40 +205,69 @@ Outcome LoadRows(sqlite3* db, ValueMap& values) {
   return rows.Finished();
 }
 
-// Checks come first and only read, so that a file set aside keeps the bytes it had.
-Outcome PrepareStore(sqlite3* db, ValueMap& values) {
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+// Whatever only reads the file; a file set aside keeps the bytes it had.
+Outcome CheckFile(sqlite3* db) {
   if (auto problem = CheckIntegrity(db)) return problem;
-  if (auto problem = CheckSchema(db)) return problem;
+  return CheckSchema(db);
+}
+
+// Checks come first and only read, so that a file set aside keeps the bytes it had.
+Outcome PrepareStore(sqlite3* db, ValueMap* values) {
+  if (auto problem = CheckFile(db)) return problem;
   if (auto problem = Execute(db, "PRAGMA journal_mode=WAL")) return problem;
   if (auto problem = Execute(db, "PRAGMA synchronous=FULL")) return problem;
   const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kTableBody;
   if (auto problem = Execute(db, create.c_str())) return problem;
-  return LoadRows(db, values);
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return Problem{SQLITE_READONLY, "the file is read-only"};
+  return values ? LoadRows(db, *values) : std::nullopt;
 }
 
 struct Opened {
-  Db db;  // null when the file could not be used
-  Problem problem;
+  Db db;            // null when the file could not be used
+  Outcome problem;  // empty when `db` is ready
 };
 
-Opened OpenStore(const fs::path& file, ValueMap& values) {
+Opened Connect(const fs::path& file, int flags) {
   sqlite3* raw = nullptr;
-  const int code =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   Db db(raw);
   if (code != SQLITE_OK) return {nullptr, ProblemOf(db.get(), code)};
-  if (auto problem = PrepareStore(db.get(), values)) {
-    values.clear();
-    return {nullptr, *problem};
-  }
-  return {std::move(db), {}};
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  return {std::move(db), std::nullopt};
 }
 
-// A file that another process holds is healthy; anything else that fails means the file is bad.
-bool MeansBrokenFile(const Problem& problem) {
+// Ready for writing, with its rows in `values` when given.
+Opened OpenForWriting(const fs::path& file, ValueMap* values) {
+  Opened opened = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!opened.problem) opened.problem = PrepareStore(opened.db.get(), values);
+  if (opened.problem) {
+    if (values) values->clear();
+    opened.db.reset();
+  }
+  return opened;
+}
+
+// The rows of a file that cannot be written, so that the game plays on with the player's values.
+void ReadWhatWeCan(const fs::path& file, ValueMap& values) {
+  Opened opened = Connect(file, SQLITE_OPEN_READONLY);
+  if (opened.problem || CheckFile(opened.db.get()) || LoadRows(opened.db.get(), values)) {
+    values.clear();
+  }
+}
+
+bool SaysBrokenFile(const Problem& problem) {
   const int primary = problem.code & 0xff;
-  return primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A second look through a read-only connection: a passing read error must never cost the player
+// the save, and neither may a folder or a file we are not allowed to touch.
+bool ConfirmedBroken(const fs::path& file) {
+  Opened opened = Connect(file, SQLITE_OPEN_READONLY);
+  if (opened.problem) return false;
+  const Outcome problem = CheckFile(opened.db.get());
+  return problem && SaysBrokenFile(*problem);
 }
 
 std::string UtcStamp() {
@@ -298,6 +338,8 @@ Outcome WriteRows(sqlite3* db, const ValueMap& writes) {
 
 // A consistent copy of the whole store in a new file (outside any transaction).
 Outcome CopyStore(sqlite3* db, const fs::path& target) {
+  std::error_code ignored;  // what is there is our own copy that failed half-way (a full disk)
+  fs::remove(target, ignored);
   Statement vacuum(db, "VACUUM INTO ?1");
   if (auto problem = vacuum.PrepareProblem()) return problem;
   const std::string name = target.string();
@@ -316,7 +358,6 @@ Outcome WriteBatch(sqlite3* db, const Batch& batch) {
 
 // One transaction: all of the batch is on disk afterwards, or none of it.
 Outcome Commit(sqlite3* db, const Batch& batch) {
-  if (db == nullptr) return Problem{SQLITE_CANTOPEN, "no store file is open"};
   Outcome problem = WriteBatch(db, batch);
   if (problem && !sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
   return problem;
@@ -328,7 +369,7 @@ struct Prefs::Impl {
   explicit Impl(const fs::path& folder) : file(folder / kFileName) {
     std::error_code ignored;  // a folder that cannot be made shows up as an open failure
     fs::create_directories(folder, ignored);
-    db = OpenOrStartFresh();
+    Open();
     writer = std::thread([this] { WriterLoop(); });
   }
 
@@ -337,37 +378,41 @@ struct Prefs::Impl {
     {
       std::lock_guard lock(mutex);
       stop = true;
+      exitDeadline = Clock::now() + kExitWait;
+      retryAt = Clock::now();  // a failing save tries once more at once
     }
     wake.notify_one();
     writer.join();
   }
 
-  Db OpenOrStartFresh() {
-    Opened opened = OpenStore(file, values);
-    if (opened.db) return std::move(opened.db);
-    if (!MeansBrokenFile(opened.problem)) {
-      Log::Write("Prefs: " + file.string() + " is in use (" + opened.problem.text +
-                 "); preferences are kept in memory only");
-      return nullptr;
+  void Open() {
+    Opened opened = OpenForWriting(file, &values);
+    if (!opened.problem) {
+      db = std::move(opened.db);
+    } else if (SaysBrokenFile(*opened.problem) && ConfirmedBroken(file)) {
+      SetAsideAndStartFresh(*opened.problem);
+    } else {
+      ReadWhatWeCan(file, values);
+      ReportFailure(*opened.problem);
+      ScheduleRetry();
     }
-    const std::optional<fs::path> aside = SetAside(file);
-    if (!aside) {
-      Log::Write("Prefs: " + file.string() + " cannot be opened (" + opened.problem.text +
-                 ") nor moved aside; preferences are kept in memory only");
-      return nullptr;
-    }
-    Log::Write("Prefs: " + file.string() + " could not be read (" + opened.problem.text +
-               "); moved it to " + aside->filename().string() + " and started a fresh store");
-    return StartFresh();
   }
 
-  Db StartFresh() {
-    Opened fresh = OpenStore(file, values);
-    if (!fresh.db) {
-      Log::Write("Prefs: cannot create " + file.string() + " (" + fresh.problem.text +
-                 "); preferences are kept in memory only");
+  void SetAsideAndStartFresh(const Problem& problem) {
+    const std::optional<fs::path> aside = SetAside(file);
+    Opened fresh;
+    if (aside) {
+      Log::Write("Prefs: " + file.string() + " could not be read (" + problem.text +
+                 "); moved it to " + aside->filename().string() + " and started a fresh store");
+      fresh = OpenForWriting(file, &values);
+    } else {
+      fresh.problem = Problem{problem.code, problem.text + "; it cannot be moved aside either"};
     }
-    return std::move(fresh.db);
+    if (fresh.problem) {
+      ReportFailure(*fresh.problem);
+      ScheduleRetry();
+    }
+    db = std::move(fresh.db);
   }
 
   template <class T>
@@ -399,7 +444,6 @@ struct Prefs::Impl {
   // failed does not go ahead, so nothing is lost for good.
   Outcome KeepCopyFor(Batch& batch) const {
     if (batch.copyBeforeDelete.empty()) return std::nullopt;
-    if (db == nullptr) return Problem{SQLITE_CANTOPEN, "no store file is open"};
     if (auto problem = CopyStore(db.get(), batch.copyBeforeDelete)) return problem;
     Log::Write("Prefs: kept a copy of the store as " +
                fs::path(batch.copyBeforeDelete).filename().string() + " before deleting every key");
@@ -410,10 +454,19 @@ struct Prefs::Impl {
   void Flush() {
     {
       std::lock_guard lock(mutex);
-      if (pending.Empty() && failed.Empty()) return;
+      if (pending.Empty()) return;
+      if (retrying) {
+        // The writer's next attempt takes these along, on its own schedule.
+        failed = Combined(std::move(failed), std::exchange(pending, Batch{}));
+        return;
+      }
       queue.push_back(std::exchange(pending, Batch{}));
     }
     wake.notify_one();
+  }
+
+  void EndFrame() {
+    if (std::exchange(flushAtEndOfFrame, false)) Flush();
   }
 
   void WaitForWriter() {
@@ -421,51 +474,131 @@ struct Prefs::Impl {
     idle.wait(lock, [this] { return queue.empty() && !busy; });
   }
 
-  // Commits queued batches in order; a batch that failed rides along with the next one.
+  // Commits queued batches in order, one transaction each. While saving fails, everything not
+  // saved yet is one batch that the writer retries with growing pauses, without waiting for a
+  // flush; at the end it keeps trying until the exit deadline.
   void WriterLoop() {
     std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stop || !queue.empty(); });
-      if (queue.empty()) return;
-      Batch batch = Combined(std::exchange(failed, Batch{}), std::move(queue.front()));
-      queue.pop_front();
+    while (WaitForWork(lock)) {
+      Batch batch = TakeWork();
       busy = true;
       lock.unlock();
-      Outcome problem = KeepCopyFor(batch);
-      if (!problem) problem = Commit(db.get(), batch);
-      if (problem) LogFailedCommit(*problem);
+      const Outcome problem = Save(batch);
+      problem ? ReportFailure(*problem) : ReportSuccess();
       lock.lock();
       busy = false;
-      if (problem) {
-        failed = std::move(batch);
-      } else {
-        completed.fetch_add(1, std::memory_order_release);
-      }
+      problem ? KeepForRetry(std::move(batch)) : CountCommitted(batch);
       idle.notify_all();
     }
+    if (retrying && !failed.Empty()) LogLoss();
   }
 
-  void LogFailedCommit(const Problem& problem) const {
-    Log::Write("Prefs: could not save changes to " + file.string() + " (" + problem.text +
-               "); they are kept for the next flush");
+  // Waits for something to do; false once the writer is done.
+  bool WaitForWork(std::unique_lock<std::mutex>& lock) {
+    if (!retrying) {
+      wake.wait(lock, [this] { return stop || !queue.empty(); });
+      return !queue.empty();
+    }
+    if (stop && (failed.Empty() || Clock::now() >= exitDeadline)) return false;
+    const bool stopping = stop;
+    wake.wait_until(lock, retryAt, [&] { return stop != stopping; });
+    return true;
+  }
+
+  Batch TakeWork() {
+    if (retrying) return std::exchange(failed, Batch{});
+    Batch batch = std::move(queue.front());
+    queue.pop_front();
+    return batch;
+  }
+
+  // On the writer thread. A connection that failed is dropped: a read-only one, or one after an
+  // I/O error, does not recover by itself, so the next attempt opens the file afresh.
+  Outcome Save(Batch& batch) {
+    if (!db) {
+      Opened opened = OpenForWriting(file, nullptr);
+      if (opened.problem) return opened.problem;
+      db = std::move(opened.db);
+    }
+    Outcome problem = KeepCopyFor(batch);
+    if (!problem && !batch.Empty()) problem = Commit(db.get(), batch);
+    if (problem) db.reset();
+    return problem;
+  }
+
+  // Under `mutex`. Flushes that came during the attempt, and any still queued, are newer.
+  void KeepForRetry(Batch batch) {
+    failed = Combined(std::move(batch), std::exchange(failed, Batch{}));
+    for (Batch& queued : queue) failed = Combined(std::move(failed), std::move(queued));
+    queue.clear();
+    ScheduleRetry();
+  }
+
+  // Under `mutex`.
+  void CountCommitted(const Batch& batch) {
+    if (!batch.Empty()) completed.fetch_add(1, std::memory_order_release);
+    if (!retrying) return;
+    retrying = false;
+    retryDelay = kFirstRetry;
+    if (!failed.Empty()) queue.push_back(std::exchange(failed, Batch{}));
+  }
+
+  // Under `mutex` (or before the writer starts).
+  void ScheduleRetry() {
+    retrying = true;
+    const Clock::time_point now = Clock::now();
+    if (stop) {
+      retryAt = std::min(now + kFirstRetry, exitDeadline);
+      return;
+    }
+    retryAt = now + retryDelay;
+    retryDelay = std::min(retryDelay * 2, kLongestRetry);
+  }
+
+  // One line when saving starts failing, not one per attempt.
+  void ReportFailure(const Problem& problem) {
+    lastFailure = problem.text;
+    if (health.exchange(SaveHealth::Failing) == SaveHealth::Failing) return;
+    Log::Write("Prefs: cannot save to " + file.string() + " (" + problem.text +
+               "); keeping progress in memory and retrying");
+  }
+
+  void ReportSuccess() {
+    if (health.exchange(SaveHealth::Saving) == SaveHealth::Saving) return;
+    Log::Write("Prefs: saving to " + file.string() + " works again");
+  }
+
+  void LogLoss() const {
+    const size_t changes = failed.writes.size() + (failed.deleteAll ? 1 : 0);
+    Log::Write("Prefs: gave up saving to " + file.string() + " (" + lastFailure + ") after " +
+               std::to_string(kExitWait.count()) + " s; " + std::to_string(changes) +
+               " changes were lost");
   }
 
   const fs::path file;
-  Db db;  // after construction only the writer thread uses it
+  // After construction only the writer thread uses these.
+  Db db;                    // null while the file cannot be opened for writing
+  std::string lastFailure;  // what the last failed attempt said
 
   // Main thread only.
   ValueMap values;
   Batch pending;  // changes since the last flush
+  bool flushAtEndOfFrame = false;
 
   // Shared with the writer, under `mutex`.
   std::mutex mutex;
   std::condition_variable wake;  // work or stop for the writer
-  std::condition_variable idle;  // the writer finished a batch
+  std::condition_variable idle;  // the writer finished an attempt
   std::deque<Batch> queue;
-  Batch failed;  // the last batch that could not be committed
+  Batch failed;           // everything not saved yet while `retrying`
+  bool retrying = false;  // saving fails: flushes join `failed`, the writer retries on its own
+  Clock::time_point retryAt;
+  std::chrono::milliseconds retryDelay = kFirstRetry;
+  Clock::time_point exitDeadline;
   bool busy = false;
   bool stop = false;
 
+  std::atomic<SaveHealth> health{SaveHealth::Saving};
   std::atomic<uint64_t> completed{0};
   std::thread writer;  // started once the store is open; joined before it closes
 };
@@ -531,8 +664,18 @@ void Prefs::Flush() {
 void Prefs::WaitForWriter() {
   impl_->WaitForWriter();
 }
+void Prefs::FlushAtEndOfFrame() {
+  impl_->flushAtEndOfFrame = true;
+}
+void Prefs::EndFrame() {
+  impl_->EndFrame();
+}
 uint64_t Prefs::CompletedFlushes() const {
   return impl_->completed.load(std::memory_order_acquire);
+}
+
+SaveHealth Prefs::health() const {
+  return impl_->health.load(std::memory_order_relaxed);
 }
 
 const fs::path& Prefs::file() const {

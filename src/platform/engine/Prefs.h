@@ -6,15 +6,27 @@
 #include <string>
 #include <string_view>
 
+// Whether the player's progress currently reaches the disk.
+enum class SaveHealth {
+  Saving,   // every flush is committed to the file
+  Failing,  // the file cannot be written (full disk, permissions, a lock, an I/O error): the
+            // changes are kept in memory and the writer keeps retrying on its own
+};
+
 // The player's preferences store: keys (case-sensitive) mapping to one int32, float or string.
 // Writes are visible at once; Flush() hands the changes to a background writer that commits them
 // to SQLite in one transaction, so a crash leaves exactly the state of some completed flush.
 class Prefs {
  public:
-  // Opens (or creates) the store in `folder`/prefs.sqlite. A file that cannot be read is moved
-  // aside under a new name and a fresh store starts; one log line says so.
+  // Opens (or creates) the store in `folder`/prefs.sqlite. Only a file that is truly not a
+  // database, or corrupt (a second, read-only check agrees), is moved aside under a new name and
+  // replaced by a fresh store; one log line says so. A file that cannot be written or read for
+  // any other reason is left untouched: the store starts with what it could read (maybe nothing),
+  // health() reads Failing, and the writer keeps trying to open it in the background.
   explicit Prefs(const std::filesystem::path& folder);
-  ~Prefs();  // flushes and waits for the writer
+  // Flushes and waits for the writer; while saving fails it keeps retrying for up to 5 s (a
+  // lock held by another process, say) and then logs how many changes were lost.
+  ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
@@ -40,10 +52,22 @@ class Prefs {
 
   // Queues the changes since the last flush for the writer; cheap on the calling thread.
   void Flush();
-  // Blocks until every queued flush is on disk (quit, tests).
+  // Asks for one flush when the current frame ends, so that every write of one game operation
+  // (the goods and their price), before or after this call, reaches the disk in one transaction.
+  // Cheap; asking again in the same frame changes nothing.
+  void FlushAtEndOfFrame();
+  // Carries out a FlushAtEndOfFrame() request; the engine calls it once at the end of each frame.
+  void EndFrame();
+  // Blocks until every queued flush is committed, or has failed and is held for the writer's
+  // retries (quit, tests).
   void WaitForWriter();
-  // Number of flushes that have been committed to disk so far.
+  // Number of transactions the writer has committed so far; flushes that piled up while saving
+  // failed land together in one.
   uint64_t CompletedFlushes() const;
+
+  // Cheap (one atomic read), for the main thread: compare with the value seen last frame to learn
+  // when saving starts failing and when it works again. The writer logs each change once.
+  SaveHealth health() const;
 
   const std::filesystem::path& file() const;
 
