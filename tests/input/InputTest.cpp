@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "support/TempDir.h"
@@ -82,6 +84,50 @@ TEST_F(InputTest, GamepadButtonsActAsTheGamesKeys) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::C));
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
 }
+
+TEST_F(InputTest, PadButtonsReadThemselvesAndEastIsNoKey) {
+  input.SetGamepadButton(GamepadButton::East, true);
+  input.SetGamepadButton(GamepadButton::DPadUp, true);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown(GamepadButton::East));
+  EXPECT_TRUE(Input::GetButton(GamepadButton::DPadUp));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+  Frame();
+  EXPECT_FALSE(Input::GetButtonDown(GamepadButton::East));
+  EXPECT_TRUE(Input::GetButton(GamepadButton::East));
+  input.SetGamepadButton(GamepadButton::East, false);
+  Frame();
+  EXPECT_FALSE(Input::GetButton(GamepadButton::East));
+}
+
+// Held to the right for 16 frames of 1/16 s with the game paused: a step on the press, then after
+// 0.4 s, then every 0.12 s (the next frame at or after each time).
+class NavigationRepeatTest : public InputTest,
+                             public ::testing::WithParamInterface<void (*)(Input&, bool)> {};
+
+TEST_P(NavigationRepeatTest, StepsOnThePressThenRepeatInRealTime) {
+  engine.clock().timeScale = 0.0f;
+  GetParam()(input, true);
+  std::vector<int> steps;
+  for (int frame = 1; frame <= 16; ++frame) {
+    Frame(1.0 / 16.0);
+    if (input.navigationStep() == NavigationStep::Right) steps.push_back(frame);
+    EXPECT_NE(input.navigationStep(), NavigationStep::Left);
+  }
+  EXPECT_EQ(steps, (std::vector<int>{1, 8, 10, 12, 14, 16}));
+  GetParam()(input, false);
+  Frame(1.0 / 16.0);
+  EXPECT_EQ(input.navigationStep(), NavigationStep::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArrowDPadAndStick, NavigationRepeatTest,
+    ::testing::Values(
+        [](Input& in, bool down) {
+          down ? in.KeyDown(KeyCode::RightArrow) : in.KeyUp(KeyCode::RightArrow);
+        },
+        [](Input& in, bool down) { in.SetGamepadButton(GamepadButton::DPadRight, down); },
+        [](Input& in, bool down) { in.SetGamepadAxis(GamepadAxis::LeftX, down ? 0.7f : 0.3f); }));
 
 TEST_F(InputTest, PointerAxesAndWheelCountThisFrameOnly) {
   input.MouseMoved({100, 100});

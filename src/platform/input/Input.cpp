@@ -12,6 +12,10 @@ namespace {
 // Keyboard axes move toward their target at this rate per second and fall back at the same rate.
 constexpr float kAxisSensitivity = 3.0f;
 constexpr float kPointerAxisScale = 0.1f;
+// The left stick counts as a navigation press beyond this push.
+constexpr float kStickStep = 0.5f;
+constexpr float kRepeatDelay = 0.4f;
+constexpr float kRepeatInterval = 0.12f;
 
 float MoveTowards(float value, float target, float maxStep) {
   if (std::abs(target - value) <= maxStep) return target;
@@ -35,7 +39,6 @@ KeyCode KeyOfButton(GamepadButton button) {
     case GamepadButton::North:
       return KeyCode::C;
     case GamepadButton::Start:
-    case GamepadButton::East:
       return KeyCode::Escape;
     default:
       return KeyCode::None;
@@ -53,6 +56,15 @@ void WarnUnknownAxis(std::string_view name) {
 }  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {}
+
+bool Input::GetButton(GamepadButton b) {
+  const Input* in = Current();
+  return in && in->button(b);
+}
+bool Input::GetButtonDown(GamepadButton b) {
+  const Input* in = Current();
+  return in && in->buttonDown(b);
+}
 
 Input* Input::Current() {
   Engine* engine = Engine::Current();
@@ -177,6 +189,7 @@ void Input::Tap(KeyCode k) {
 
 void Input::MouseMoved(glm::vec2 position) {
   mouse_ = position;
+  mousePresent_ = true;
   if (Pointer* p = FindPointer(true, 0)) p->position = position;
 }
 
@@ -217,6 +230,9 @@ void Input::SetGamepadAxis(GamepadAxis axis, float value) {
 }
 
 void Input::SetGamepadButton(GamepadButton button, bool down) {
+  if (button >= GamepadButton::Count) return;
+  if (down && !padHeld_[Index(button)]) padPressedSincePoll_[Index(button)] = true;
+  padHeld_[Index(button)] = down;
   const KeyCode k = KeyOfButton(button);
   if (down) {
     KeyDown(k);
@@ -236,6 +252,7 @@ void Input::ReleaseAll() {
     if (p.inUse) ReleasePointer(&p, p.position);
   }
   pad_.fill(0.0f);
+  padHeld_.reset();
 }
 
 Input::Pointer* Input::FindPointer(bool fromMouse, int64_t finger) {
@@ -268,11 +285,73 @@ void Input::SmoothedAxis::Step(float target, float dt) {
   value = MoveTowards(value, target, kAxisSensitivity * dt);
 }
 
+bool Input::Repeater::Step(bool down, bool pressed, float dt) {
+  if (!down) {
+    held = false;
+    return false;
+  }
+  if (!held || pressed) {
+    held = true;
+    heldFor = 0.0f;
+    nextAt = kRepeatDelay;
+    return true;
+  }
+  heldFor += dt;
+  if (heldFor < nextAt) return false;
+  // A long frame fires once, not a burst.
+  nextAt = std::max(nextAt + kRepeatInterval, heldFor);
+  return true;
+}
+
+Input::NavigationKeys Input::KeysOf(NavigationStep step) {
+  switch (step) {
+    case NavigationStep::Up:
+      return {KeyCode::UpArrow, GamepadButton::DPadUp};
+    case NavigationStep::Down:
+      return {KeyCode::DownArrow, GamepadButton::DPadDown};
+    case NavigationStep::Left:
+      return {KeyCode::LeftArrow, GamepadButton::DPadLeft};
+    case NavigationStep::Right:
+      return {KeyCode::RightArrow, GamepadButton::DPadRight};
+    case NavigationStep::None:
+      break;
+  }
+  return {KeyCode::None, GamepadButton::Count};
+}
+
+bool Input::NavigationHeld(NavigationStep step) const {
+  const float x = pad_[static_cast<size_t>(GamepadAxis::LeftX)];
+  const float y = pad_[static_cast<size_t>(GamepadAxis::LeftY)];  // up reads negative
+  const bool stick = step == NavigationStep::Up     ? y < -kStickStep
+                     : step == NavigationStep::Down ? y > kStickStep
+                     : step == NavigationStep::Left ? x < -kStickStep
+                                                    : x > kStickStep;
+  const NavigationKeys keys = KeysOf(step);
+  return stick || key(keys.key) || button(keys.button);
+}
+
+// Of the directions that fire in one frame, the first in the order up, down, left, right wins.
+void Input::PollNavigation(float dt) {
+  step_ = NavigationStep::None;
+  for (size_t i = 0; i < repeaters_.size(); ++i) {
+    const auto direction = static_cast<NavigationStep>(i + 1);
+    const NavigationKeys keys = KeysOf(direction);
+    const bool pressed = keyDown(keys.key) || buttonDown(keys.button);
+    if (repeaters_[i].Step(NavigationHeld(direction), pressed, dt) &&
+        step_ == NavigationStep::None) {
+      step_ = direction;
+    }
+  }
+}
+
 void Input::PollInput() {
   downFrame_ = pressedSincePoll_;
   upFrame_ = releasedSincePoll_;
   pressedSincePoll_.reset();
   releasedSincePoll_.reset();
+  padDownFrame_ = padPressedSincePoll_;
+  padFrame_ = padHeld_ | padPressedSincePoll_;
+  padPressedSincePoll_.reset();
   for (size_t b = 0; b < 3; ++b) {
     mouseDownFrame_[b] = std::exchange(mousePressedSincePoll_[b], false);
     mouseUpFrame_[b] = std::exchange(mouseReleasedSincePoll_[b], false);
@@ -285,6 +364,7 @@ void Input::PollInput() {
   using K = KeyCode;
   horizontal_.Step(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), dt);
   vertical_.Step(KeyPair(K::UpArrow, K::DownArrow, K::W, K::S), dt);
+  PollNavigation(dt);
   PollPointers();
 }
 

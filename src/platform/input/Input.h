@@ -24,7 +24,22 @@ struct Touch {
 };
 
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
-enum class GamepadButton : uint8_t { South, East, West, North, Start, Back, Count };
+enum class GamepadButton : uint8_t {
+  South,
+  East,
+  West,
+  North,
+  Start,
+  Back,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  Count
+};
+
+// A step of menu navigation: arrows, the D-pad or the left stick.
+enum class NavigationStep : uint8_t { None, Up, Down, Left, Right };
 
 // Keys, named axes, the pointer, touches and the device's acceleration, sampled once per frame
 // at the input poll. Device events from the window and scripted input from tests go through the
@@ -35,7 +50,11 @@ enum class GamepadButton : uint8_t { South, East, West, North, Start, Back, Coun
 // their target and snap back through zero when reversed), "Mouse X" and "Mouse Y" (pointer
 // movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame × 0.1).
 // Gamepad buttons act as the keys the game reads: South = Space, West = R, North = C,
-// Start and East = Escape.
+// Start = Escape. East is no key: the menus read it as "back".
+//
+// Navigation: the arrow keys, the D-pad and the left stick pushed past half way step once when
+// pressed, then again after 0.4 s held and every 0.12 s after that, in real time (menus run with
+// the game paused).
 class Input : public Subsystem {
  public:
   static constexpr int kMaxPointers = 10;
@@ -56,6 +75,8 @@ class Input : public Subsystem {
   static int32_t touchCount();
   static Touch GetTouch(int32_t index);
   static glm::vec3 acceleration();
+  static bool GetButton(GamepadButton button);
+  static bool GetButtonDown(GamepadButton button);
   static Input* Current();
 
   // --- Frame state of this instance ---------------------------------------------------------
@@ -70,6 +91,13 @@ class Input : public Subsystem {
   glm::vec2 pointerPosition() const { return polledMouse_; }
   const std::vector<Touch>& touches() const { return touches_; }
   glm::vec3 deviceAcceleration() const { return acceleration_; }
+  bool button(GamepadButton b) const { return b < GamepadButton::Count && padFrame_[Index(b)]; }
+  bool buttonDown(GamepadButton b) const {
+    return b < GamepadButton::Count && padDownFrame_[Index(b)];
+  }
+  NavigationStep navigationStep() const { return step_; }
+  // The mouse has moved over the window at least once (a phone has no hovering pointer).
+  bool mousePresent() const { return mousePresent_; }
 
   // --- Feed: device events and scripted input -----------------------------------------------
   void KeyDown(KeyCode k);
@@ -104,8 +132,25 @@ class Input : public Subsystem {
     float value = 0.0f;
     void Step(float target, float dt);
   };
+  // One navigation direction held down: fires on the press and then at the repeat times.
+  struct Repeater {
+    bool held = false;
+    float heldFor = 0.0f;
+    float nextAt = 0.0f;
+    // `pressed`: pressed again this frame, after a release between two polls.
+    bool Step(bool down, bool pressed, float dt);
+  };
+  static constexpr size_t kButtons = static_cast<size_t>(GamepadButton::Count);
 
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  static size_t Index(GamepadButton b) { return static_cast<size_t>(b); }
+  struct NavigationKeys {
+    KeyCode key;
+    GamepadButton button;
+  };
+  static NavigationKeys KeysOf(NavigationStep step);
+  bool NavigationHeld(NavigationStep step) const;
+  void PollNavigation(float dt);
   float KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minusAlt) const;
   float StickHorizontal() const;
   float StickVertical() const;
@@ -122,6 +167,10 @@ class Input : public Subsystem {
   glm::vec2 mouse_{0.0f}, polledMouse_{0.0f}, mouseDelta_{0.0f};
   float wheelSincePoll_ = 0.0f, wheelFrame_ = 0.0f;
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> pad_{};
+  std::bitset<kButtons> padHeld_, padPressedSincePoll_, padFrame_, padDownFrame_;
+  std::array<Repeater, 4> repeaters_{};
+  NavigationStep step_ = NavigationStep::None;
+  bool mousePresent_ = false;
   SmoothedAxis horizontal_, vertical_;
   std::array<Pointer, kMaxPointers> pointers_{};
   std::vector<Touch> touches_;

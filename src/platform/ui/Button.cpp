@@ -16,6 +16,11 @@ void Button::OnPointerClick(const PointerEvent&) {
   onClick.Invoke();
 }
 
+void Button::Submit() {
+  FlashPressed();
+  onClick.Invoke();
+}
+
 namespace {
 
 const ComponentRegistration<Button> registration("Button", [](auto& type) {

@@ -15,4 +15,5 @@ class Button : public Selectable {
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnPointerClick(const PointerEvent& e) override;
+  void Submit() override;  // a click, with a moment of the pressed tint
 };

@@ -45,6 +45,7 @@ void Dropdown::Show() {
   const RectTransform* rect = sceneObject().GetComponent<RectTransform>();
   if (!rect) return;
   opener_ = rect->placed();
+  marked_ = value_;
   expanded_ = true;
   if (Engine* world = sceneObject().world()) world->GetOrAddSubsystem<UiSystem>().Open(this);
 }
@@ -57,6 +58,21 @@ void Dropdown::Hide() {
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
   Show();
+}
+
+void Dropdown::Submit() {
+  FlashPressed();
+  Show();
+}
+
+void Dropdown::MoveMark(int32_t direction) {
+  marked_ = Clamped(marked_ + std::clamp(direction, -1, 1));
+}
+
+void Dropdown::ChooseMarked() {
+  const int32_t index = marked_;
+  Hide();
+  setValue(index);
 }
 
 UiRect Dropdown::ItemRect(int32_t index) const {
@@ -81,7 +97,7 @@ void Dropdown::BuildList(DrawList& list, float canvasScale) const {
   rowLabel_.wrap = false;
   for (int32_t i = 0; i < static_cast<int32_t>(options.size()); ++i) {
     const UiRect row = ItemRect(i);
-    rowBackground_.color = i == value_ ? chosenColor : listColor;
+    rowBackground_.color = i == marked_ ? chosenColor : listColor;
     rowBackground_.Build(list, row, canvasScale);
     UiRect inset = row;
     inset.min.x += 10.0f;

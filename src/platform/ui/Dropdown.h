@@ -10,7 +10,9 @@
 
 // A choice among `options`. A click opens the list below the widget; a click on an entry
 // chooses it and closes the list, a click anywhere else just closes it. The caption shows the
-// chosen entry; every change of the choice runs `onValueChanged` with its index.
+// chosen entry; every change of the choice runs `onValueChanged` with its index. From the keys, a
+// press opens the list with the chosen entry marked; steps move the mark and a second press
+// chooses the marked entry.
 class Dropdown : public Selectable {
  public:
   std::vector<std::string> options;
@@ -35,6 +37,13 @@ class Dropdown : public Selectable {
   void Awake() override;
   void OnDisable() override;
   void OnPointerClick(const PointerEvent& e) override;
+  void Submit() override;
+
+  // The entry marked in the open list (the chosen one when it opens); `direction` -1 marks the
+  // entry above, +1 the one below.
+  int32_t marked() const { return marked_; }
+  void MoveMark(int32_t direction);
+  void ChooseMarked();
 
   // The open list, for the UI system: the entry under a screen point (-1: none), and its drawing.
   int32_t ItemAt(glm::vec2 screen) const;
@@ -46,6 +55,7 @@ class Dropdown : public Selectable {
   UiRect ItemRect(int32_t index) const;
 
   int32_t value_ = 0;
+  int32_t marked_ = 0;
   bool expanded_ = false;
   UiRect opener_;  // the widget's rectangle when the list opened
   mutable Image rowBackground_;

@@ -18,6 +18,14 @@ constexpr float kStopSpeed = 1.0f;
 
 }  // namespace
 
+ScrollRect* ScrollRect::Enclosing(SceneObject* object) {
+  for (; object; object = object->parent()) {
+    auto* scroll = object->GetComponent<ScrollRect>();
+    if (scroll && scroll->isActiveAndEnabled()) return scroll;
+  }
+  return nullptr;
+}
+
 SceneObject& ScrollRect::viewObject() const {
   if (RectTransform* view = viewport.get()) return view->sceneObject();
   return sceneObject();
@@ -105,6 +113,33 @@ void ScrollRect::Scroll(float steps) {
   } else if (horizontal) {
     MoveContent({distance, 0.0f});
   }
+}
+
+void ScrollRect::ScrollIntoView(const UiRect& shown) {
+  if (!laidOut_) return;
+  Box box{glm::vec2(std::numeric_limits<float>::infinity()),
+          glm::vec2(-std::numeric_limits<float>::infinity())};
+  const glm::vec2 corners[4] = {
+      shown.min, {shown.max.x, shown.min.y}, shown.max, {shown.min.x, shown.max.y}};
+  for (const glm::vec2& corner : corners) {
+    const glm::vec2 inView = view_.ToLocal(shown.ToScreen(corner));
+    box.min = glm::min(box.min, inView);
+    box.max = glm::max(box.max, inView);
+  }
+  glm::vec2 delta(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    // A rectangle taller than the view shows its top (its left).
+    if (box.max[axis] - box.min[axis] > viewBox_.max[axis] - viewBox_.min[axis]) {
+      delta[axis] =
+          axis == 1 ? viewBox_.max[axis] - box.max[axis] : viewBox_.min[axis] - box.min[axis];
+    } else if (box.min[axis] < viewBox_.min[axis]) {
+      delta[axis] = viewBox_.min[axis] - box.min[axis];
+    } else if (box.max[axis] > viewBox_.max[axis]) {
+      delta[axis] = viewBox_.max[axis] - box.max[axis];
+    }
+  }
+  velocity_ = glm::vec2(0.0f);
+  MoveContent(delta * Axes());
 }
 
 void ScrollRect::OnPointerDown(const PointerEvent& e) {

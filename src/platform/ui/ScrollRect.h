@@ -40,6 +40,8 @@ class ScrollRect : public Component, public PointerTarget {
   glm::vec2 velocity() const { return velocity_; }
   bool dragging() const { return dragPointer_ >= 0; }
 
+  // The nearest live scroll view on the object or above it.
+  static ScrollRect* Enclosing(SceneObject* object);
   // The object whose rectangle is the view.
   SceneObject& viewObject() const;
   // From the UI system's layout pass: the content's rectangle `placed` inside the view `view`,
@@ -48,6 +50,9 @@ class ScrollRect : public Component, public PointerTarget {
   bool Constrain(const UiRect& view, const UiRect& placed);
   // Wheel steps over the view; positive steps (away from the player) scroll toward the top.
   void Scroll(float steps);
+  // Moves the content the least distance that brings `shown` (a rectangle inside it, as the
+  // latest layout placed it) into the view, on the axes that scroll.
+  void ScrollIntoView(const UiRect& shown);
 
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;

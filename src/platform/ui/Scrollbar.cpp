@@ -43,6 +43,14 @@ void Scrollbar::OnDrag(const PointerEvent& e) {
   setValue(slider_axis::PointerFraction(e, direction, std::clamp(size, 0.0f, 1.0f)));
 }
 
+bool Scrollbar::Adjust(NavigationStep step) {
+  const int sign = slider_axis::StepSign(direction, step);
+  if (sign == 0) return false;
+  const float amount = numberOfSteps >= 2 ? 1.0f / static_cast<float>(numberOfSteps - 1) : 0.1f;
+  setValue(value_ + static_cast<float>(sign) * amount);
+  return true;
+}
+
 struct ScrollbarFields {
   static constexpr auto value = &Scrollbar::value_;
 };

@@ -23,6 +23,8 @@ class Scrollbar : public Selectable {
   bool keepsDrags() const override { return true; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
+  // Along the bar: one of its steps, or a tenth.
+  bool Adjust(NavigationStep step) override;
 
  private:
   friend struct ScrollbarFields;

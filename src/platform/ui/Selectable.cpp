@@ -1,12 +1,35 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+
+#include "platform/engine/Time.h"
+
+namespace {
+
+constexpr float kPressFlashSeconds = 0.12f;
+
+}  // namespace
+
+void Selectable::FlashPressed() {
+  pressedFlash_ = kPressFlashSeconds;
+}
+
 void Selectable::LateUpdate() {
-  if (Graphic* graphic = targetGraphic.get()) {
-    graphic->tint = !interactable ? disabledColor : pressed() ? pressedColor : normalColor;
+  pressedFlash_ = std::max(0.0f, pressedFlash_ - Time::unscaledDeltaTime());
+  Graphic* graphic = targetGraphic.get();
+  if (!graphic) return;
+  if (!interactable) {
+    graphic->tint = disabledColor;
+  } else if (pressed()) {
+    graphic->tint = pressedColor;
+  } else {
+    graphic->tint = hovered_ || focused_ ? highlightedColor : normalColor;
   }
 }
 
 void Selectable::OnDisable() {
   pressedBy_ = 0;
+  pressedFlash_ = 0.0f;
+  hovered_ = focused_ = false;
   if (Graphic* graphic = targetGraphic.get()) graphic->tint = normalColor;
 }

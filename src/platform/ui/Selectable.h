@@ -3,21 +3,39 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerTarget.h"
 
 // What the interactive widgets share: they can be switched off, and they tint their target
-// graphic while pressed or switched off.
+// graphic while pressed, highlighted (under the mouse or holding the keyboard focus) or switched
+// off. Tints multiply the graphic's colour, so the highlight darkens a white button slightly and
+// pressing darkens it more.
+//
+// Keys and the gamepad reach a widget through the focus: `Submit` is its press, `Adjust` a
+// navigation step that the widget may take for itself (a slider's value) instead of moving the
+// focus. `navigable` false keeps the focus away (controls that are only ever touched).
 class Selectable : public Component, public PointerTarget {
  public:
   bool interactable = true;
+  bool navigable = true;
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::white();
+  Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   bool acceptsPointer() const override { return interactable; }
-  bool pressed() const { return pressedBy_ > 0; }
+  bool pressed() const { return pressedBy_ > 0 || pressedFlash_ > 0.0f; }
+  bool hovered() const { return hovered_; }
+  bool focused() const { return focused_; }
+
+  virtual void Submit() {}
+  virtual bool Adjust(NavigationStep) { return false; }
+
+  // For the UI system.
+  void setHovered(bool on) { hovered_ = on; }
+  void setFocused(bool on) { focused_ = on; }
 
   void LateUpdate() override;  // keeps the tint in step with the state
   void OnDisable() override;
@@ -27,9 +45,14 @@ class Selectable : public Component, public PointerTarget {
   void OnPointerUp(const PointerEvent&) override {
     if (pressedBy_ > 0) --pressedBy_;
   }
+  // Shows the pressed tint for a moment: a key press has no lift to wait for.
+  void FlashPressed();
 
  private:
   int pressedBy_ = 0;
+  float pressedFlash_ = 0.0f;  // seconds of real time left
+  bool hovered_ = false;
+  bool focused_ = false;
 };
 
 // Registers the shared fields of a selectable widget type.
@@ -37,7 +60,9 @@ template <class Builder, class T>
 void SelectableFields(Builder& type) {
   type.Field("interactable", InheritedField<T>(&Selectable::interactable))
       .Field("targetGraphic", InheritedField<T>(&Selectable::targetGraphic))
+      .Field("navigable", InheritedField<T>(&Selectable::navigable))
       .Field("normalColor", InheritedField<T>(&Selectable::normalColor))
+      .Field("highlightedColor", InheritedField<T>(&Selectable::highlightedColor))
       .Field("pressedColor", InheritedField<T>(&Selectable::pressedColor))
       .Field("disabledColor", InheritedField<T>(&Selectable::disabledColor));
 }

@@ -52,6 +52,14 @@ void Slider::OnDrag(const PointerEvent& e) {
   FollowPointer(e);
 }
 
+bool Slider::Adjust(NavigationStep step) {
+  const int sign = slider_axis::StepSign(direction, step);
+  if (sign == 0) return false;
+  const float amount = wholeNumbers ? 1.0f : 0.1f * std::abs(maxValue - minValue);
+  setValue(value_ + static_cast<float>(sign) * (maxValue >= minValue ? amount : -amount));
+  return true;
+}
+
 struct SliderFields {
   static constexpr auto value = &Slider::value_;
 };

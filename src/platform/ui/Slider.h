@@ -26,6 +26,8 @@ class Slider : public Selectable {
   bool keepsDrags() const override { return true; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
+  // Along the slider: a tenth of the range, or 1 with whole numbers.
+  bool Adjust(NavigationStep step) override;
 
  private:
   friend struct SliderFields;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/engine/FieldCodec.h"
+#include "platform/input/Input.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"
 
@@ -24,6 +25,16 @@ inline int Axis(SliderDirection d) {
 
 inline bool Reversed(SliderDirection d) {
   return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+
+// How a navigation step moves a value that grows in `d`: +1 toward its end, -1 toward its start,
+// 0 across it (the step moves the focus instead).
+inline int StepSign(SliderDirection d, NavigationStep step) {
+  const bool along = Axis(d) == 0 ? step == NavigationStep::Left || step == NavigationStep::Right
+                                  : step == NavigationStep::Up || step == NavigationStep::Down;
+  if (!along) return 0;
+  const bool forward = step == NavigationStep::Right || step == NavigationStep::Up;
+  return forward != Reversed(d) ? 1 : -1;
 }
 
 // Where the pointer is along the widget, 0 at its start and 1 at its end, for a track whose

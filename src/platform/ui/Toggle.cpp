@@ -25,6 +25,11 @@ void Toggle::OnPointerClick(const PointerEvent&) {
   setIsOn(!isOn_);
 }
 
+void Toggle::Submit() {
+  FlashPressed();
+  setIsOn(!isOn_);
+}
+
 struct ToggleFields {
   static constexpr auto isOn = &Toggle::isOn_;
 };

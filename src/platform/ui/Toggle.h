@@ -17,6 +17,7 @@ class Toggle : public Selectable {
 
   void Awake() override;
   void OnPointerClick(const PointerEvent& e) override;
+  void Submit() override;
 
  private:
   friend struct ToggleFields;

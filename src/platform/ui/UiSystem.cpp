@@ -22,7 +22,8 @@ constexpr float kWheelAxisPerStep = 0.1f;
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : input_(engine.GetOrAddSubsystem<Input>()) {}
+UiSystem::UiSystem(Engine& engine)
+    : input_(engine.GetOrAddSubsystem<Input>()), navigator_(*this, input_) {}
 
 void UiSystem::Add(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
@@ -146,6 +147,7 @@ const DrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
       if (graphic && graphic->isActiveAndEnabled()) graphic->Build(list_, node.rect, node.scale);
     }
   }
+  navigator_.BuildRing(list_);
   // An open list lies over everything, whatever view its widget sits in.
   list_.SetClip(std::nullopt);
   if (const auto* open = static_cast<const Dropdown*>(openList_.get())) {
@@ -189,15 +191,6 @@ Component* WidgetFrom(SceneObject* object) {
   return nullptr;
 }
 
-// The nearest live scroll view on the object or above it.
-ScrollRect* ScrollFrom(SceneObject* object) {
-  for (; object; object = object->parent()) {
-    auto* scroll = object->GetComponent<ScrollRect>();
-    if (scroll && scroll->isActiveAndEnabled()) return scroll;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // The topmost graphic that catches a pointer at `screen`, inside its clip.
@@ -222,7 +215,7 @@ Component* UiSystem::TargetComponentAt(glm::vec2 screen) const {
 
 ScrollRect* UiSystem::ScrollAt(glm::vec2 screen) const {
   const Node* node = TopmostAt(screen);
-  return node && node->rect.interactable ? ScrollFrom(node->object) : nullptr;
+  return node && node->rect.interactable ? ScrollRect::Enclosing(node->object) : nullptr;
 }
 
 bool UiSystem::Captured(int32_t fingerId) const {
@@ -239,10 +232,12 @@ void UiSystem::DispatchPointerEvents() {
   // A capture lasts through the frame of the lift.
   for (Press& press : presses_) press.captured = press.captured && press.down;
   Wheel();
+  bool pointerPressed = false;
   for (const Touch& touch : input_.touches()) {
     if (touch.fingerId < 0 || touch.fingerId >= Input::kMaxPointers) continue;
     switch (touch.phase) {
       case TouchPhase::Began:
+        pointerPressed = true;
         Begin(touch);
         break;
       case TouchPhase::Moved:
@@ -256,6 +251,20 @@ void UiSystem::DispatchPointerEvents() {
         break;
     }
   }
+  Hover();
+  navigator_.Update(pointerPressed);
+}
+
+// The widget under the mouse; an open list takes the pointer from everything below it.
+void UiSystem::Hover() {
+  Selectable* hovered = nullptr;
+  if (input_.mousePresent() && !openList_.get()) {
+    hovered = dynamic_cast<Selectable*>(TargetComponentAt(input_.pointerPosition()));
+  }
+  if (hovered_.get() == hovered) return;
+  if (Selectable* old = hovered_.get()) old->setHovered(false);
+  if (hovered) hovered->setHovered(true);
+  hovered_ = hovered;
 }
 
 void UiSystem::Wheel() {
@@ -302,7 +311,7 @@ void UiSystem::Begin(const Touch& touch) {
   press.captured = true;
   auto* target = dynamic_cast<PointerTarget*>(component);
   const Node* node = NodeOf(component->sceneObject());
-  if (ScrollRect* scroll = ScrollFrom(&component->sceneObject());
+  if (ScrollRect* scroll = ScrollRect::Enclosing(&component->sceneObject());
       scroll && scroll != component && !target->keepsDrags()) {
     press.scroll = scroll;
     press.downAt = touch.position;

@@ -9,6 +9,7 @@
 #include "platform/engine/Subsystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiRect.h"
 
 class Engine;
@@ -19,6 +20,7 @@ class PointerTarget;
 class RectTransform;
 class SceneObject;
 class ScrollRect;
+class Selectable;
 
 // Lays out the canvases, hands pointers to widgets and builds the UI's draw data.
 //
@@ -33,6 +35,8 @@ class ScrollRect;
 // has moved 10 canvas units: the widget is released without a click. Widgets that follow drags
 // themselves (sliders, scroll bars) keep theirs. The mouse wheel scrolls the innermost view under
 // the mouse pointer.
+//
+// Keys and the gamepad: see FocusNavigator; the widget under the mouse is highlighted.
 //
 // Layout: a grid layout group places its children, and a scroll view keeps its content within
 // its ends, as the pass reaches them, before their children are placed.
@@ -55,9 +59,13 @@ class UiSystem : public Subsystem {
   // of the UI through the frame it lifts, so that a camera leaves that drag to the UI.
   bool Captured(int32_t fingerId) const;
 
+  FocusNavigator& focus() { return navigator_; }
+
   void DispatchPointerEvents() override;
 
  private:
+  friend class FocusNavigator;
+
   struct Node {
     SceneObject* object;
     UiRect rect;
@@ -94,6 +102,7 @@ class UiSystem : public Subsystem {
   void HandOverToScroll(Press& press, const Touch& touch);
   void End(const Touch& touch);
   bool Deliver(const Touch& touch, Component*& component, PointerTarget*& target);
+  void Hover();
 
   Input& input_;
   std::vector<Canvas*> canvases_;
@@ -102,4 +111,6 @@ class UiSystem : public Subsystem {
   DrawList list_;
   std::array<Press, Input::kMaxPointers> presses_;
   Ref<Component> openList_;
+  Ref<Selectable> hovered_;
+  FocusNavigator navigator_;
 };

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/DrawList.h"
+
+class Button;
+class Dropdown;
+class FocusScope;
+class Selectable;
+class UiSystem;
+
+// The keyboard and gamepad focus of the UI. It moves between the widgets a pointer could press
+// right now: enabled, interactable and navigable selectables that the UI's hit test reaches at
+// their centre (or, scrolled out of a view, whose view is reachable), so that the top-most
+// panel holds the focus without any wiring. Arrows, the D-pad and the left stick move it to the
+// nearest widget in that direction; Enter, Space and pad A press it; pad B (Escape where the
+// panel's scope says so) presses the top-most scope's back button.
+//
+// The focus is shown (a ring, and the widget's highlight) only from a navigation press on, and
+// hidden again by the next pointer press; a hidden focus takes no presses, so Space in a level
+// stays the hand brake. The first navigation press only shows the focus.
+//
+// Panels: when a panel with a focus scope becomes the top-most, the focus goes to its first
+// selected widget and comes back to where it was once the panel closes. A focus that vanishes
+// otherwise goes to the widget nearest to where it was, or to the upper-left one.
+class FocusNavigator {
+ public:
+  FocusNavigator(UiSystem& ui, Input& input);
+
+  Selectable* focused() const;
+  bool shown() const { return shown_; }
+  void Focus(Selectable* widget);
+
+  // After the UI's layout and pointer events of the frame.
+  void Update(bool pointerPressed);
+  // The ring around the focused widget, clipped like it.
+  void BuildRing(DrawList& list) const;
+
+ private:
+  struct Candidate {
+    Selectable* widget;
+    glm::vec2 centre;
+  };
+  struct Beneath {
+    Ref<FocusScope> scope;  // null: the screen without a scope
+    Ref<Selectable> focus;
+  };
+
+  void Collect();
+  bool Reachable(const Selectable& widget) const;
+  const Candidate* CandidateOf(const Selectable* widget) const;
+  FocusScope* TopScope() const;
+  void FollowScopes();
+  bool Reveal(FocusScope* top);
+  void FocusFirstOf(FocusScope* scope);
+  void Recover();
+  void HandleKeys();
+  bool HandleList(Dropdown& list, NavigationStep step, bool submit);
+  Button* BackButton() const;
+  Selectable* Neighbour(const Candidate& from, NavigationStep step) const;
+  void Highlight();
+
+  UiSystem& ui_;
+  Input& input_;
+  std::vector<Candidate> candidates_;
+  std::vector<Beneath> beneath_;
+  Ref<Selectable> focus_;
+  Ref<Selectable> highlighted_;
+  Ref<FocusScope> top_;
+  std::optional<glm::vec2> lastSpot_;
+  bool shown_ = false;
+};
