@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -22,14 +23,24 @@ struct Transfer {
   std::shared_ptr<WebRequest> request;  // null for a blocking fetch
   std::string url;
   WebRequest::Body body = WebRequest::Body::Text;
+  HttpTimeouts timeouts = HttpClient::kTimeouts;
   bool overCap = false;
+  size_t headerBytes = 0;  // of the response being received (a redirect starts another)
+  bool headerOverCap = false;
   char errorText[CURL_ERROR_SIZE] = {};
   WebResponse response;
 
   size_t cap() const {
     return body == WebRequest::Body::Image ? HttpClient::kImageCap : HttpClient::kTextCap;
   }
+  std::chrono::seconds totalTimeout() const {
+    return body == WebRequest::Body::Image ? timeouts.imageTotal : timeouts.textTotal;
+  }
 };
+
+std::string Seconds(std::chrono::seconds duration) {
+  return std::to_string(duration.count()) + " s";
+}
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
@@ -40,6 +51,23 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   }
   transfer.response.text.append(data, bytes);
   return bytes;
+}
+
+size_t CountHeader(char* data, size_t size, size_t count, void* user) {
+  Transfer& transfer = *static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  transfer.headerBytes += bytes;
+  if (transfer.headerBytes > HttpClient::kHeaderCap) {
+    transfer.headerOverCap = true;
+    return 0;
+  }
+  // The blank line ends one response's headers.
+  if (bytes <= 2 && (data[0] == '\r' || data[0] == '\n')) transfer.headerBytes = 0;
+  return bytes;
+}
+
+long Whole(std::chrono::seconds duration) {
+  return static_cast<long>(duration.count());
 }
 
 CURL* MakeEasy(Transfer& transfer) {
@@ -57,6 +85,12 @@ CURL* MakeEasy(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CountHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, Whole(transfer.timeouts.connect));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kStallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Whole(transfer.timeouts.stall));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, Whole(transfer.totalTimeout()));
   return easy;
 }
 
@@ -91,14 +125,35 @@ void DecodeImage(WebResponse& response) {
   response.text.clear();
 }
 
+// libcurl gives one code for all three timeouts; the player's log says which one ran out.
+std::string TimeoutReason(const Transfer& transfer, CURL* easy) {
+  curl_off_t connected = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+  if (connected == 0) return "could not connect within " + Seconds(transfer.timeouts.connect);
+  if (std::string_view(transfer.errorText).starts_with("Operation too slow")) {
+    return "stalled: less than " + std::to_string(HttpClient::kStallBytesPerSecond) +
+           " byte/s for " + Seconds(transfer.timeouts.stall);
+  }
+  return "timed out after " + Seconds(transfer.totalTimeout());
+}
+
 void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
   WebResponse& response = transfer.response;
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   response.responseCode = status;
+  // A single header line past libcurl's own limit ends the transfer as "out of memory" before
+  // our count sees it; either way the headers were too large.
+  const bool headerTooLarge =
+      transfer.headerOverCap || (result == CURLE_OUT_OF_MEMORY && response.text.empty());
   if (transfer.overCap) {
     SetNetworkError(response,
                     "the body is over the cap of " + std::to_string(transfer.cap()) + " bytes");
+  } else if (headerTooLarge) {
+    SetNetworkError(response, "the server sent a header larger than " +
+                                  std::to_string(HttpClient::kHeaderCap / 1024) + " KiB");
+  } else if (result == CURLE_OPERATION_TIMEDOUT) {
+    SetNetworkError(response, TimeoutReason(transfer, easy));
   } else if (result != CURLE_OK) {
     SetNetworkError(response,
                     transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result));
@@ -184,6 +239,7 @@ void HttpClient::Send(std::shared_ptr<WebRequest> request) {
   auto transfer = std::make_unique<Transfer>();
   transfer->url = request->url();
   transfer->body = request->body();
+  transfer->timeouts = timeouts_;
   transfer->request = std::move(request);
   {
     const std::lock_guard lock(worker_->mutex);
