@@ -1,6 +1,10 @@
 #include "platform/engine/ComponentRegistry.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -9,6 +13,16 @@ auto FindNamed(const List& list, std::string_view name) -> decltype(&list.front(
   const auto it =
       std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.name == name; });
   return it == list.end() ? nullptr : &*it;
+}
+
+// The first name that appears twice in a list of fields or operations, or null.
+template <class List>
+const std::string* Repeated(const List& list) {
+  std::set<std::string_view> seen;
+  for (const auto& entry : list) {
+    if (!seen.insert(entry.name).second) return &entry.name;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -26,7 +40,27 @@ ComponentRegistry& ComponentRegistry::Instance() {
   return registry;
 }
 
+std::string ComponentRegistry::Refusal(const ComponentType& type) const {
+  const std::string prefix = "component type '" + type.name + "'";
+  if (Find(type.name)) return prefix + " is registered twice";
+  if (const ComponentType* same = FindByClass(type.cls)) {
+    return prefix + " registers the class of '" + same->name + "' again";
+  }
+  if (const std::string* field = Repeated(type.fields)) {
+    return prefix + ": field '" + *field + "' is registered twice";
+  }
+  if (const std::string* operation = Repeated(type.operations)) {
+    return prefix + ": operation '" + *operation + "' is registered twice";
+  }
+  return {};
+}
+
 void ComponentRegistry::Add(ComponentType type) {
+  if (const std::string refusal = Refusal(type); !refusal.empty()) {
+    // Registrations run before main: there is no caller to hand the fault to.
+    Log::Write("cannot register the component types: " + refusal);
+    std::abort();
+  }
   types_.push_back(std::make_unique<ComponentType>(std::move(type)));
   const ComponentType* added = types_.back().get();
   byName_[added->name] = added;

@@ -40,7 +40,11 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& Instance();
 
+  // A duplicate (type name, class, or a field or operation name within the type) would silently
+  // shadow another registration, so it stops the program at start-up with one log line.
   void Add(ComponentType type);
+  // Why `type` cannot be added, or an empty string.
+  std::string Refusal(const ComponentType& type) const;
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* FindByClass(std::type_index cls) const;
 
