@@ -1,13 +1,17 @@
 #include "platform/engine/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <limits>
@@ -228,18 +232,33 @@ struct Opened {
   Outcome problem;  // empty when `db` is ready
 };
 
-Opened Connect(const fs::path& file, int flags) {
+Opened Connect(const std::string& name, int flags) {
   sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  const int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   Db db(raw);
   if (code != SQLITE_OK) return {nullptr, ProblemOf(db.get(), code)};
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   return {std::move(db), std::nullopt};
 }
 
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+  return file.string() + suffix;
+}
+
+// Whether this process may write the file, or make it when it is not there yet. Asked before
+// SQLite opens it: SQLite would fall back to reading, and the shared-memory file it then makes
+// takes the store's read-only mode and keeps it read-only after the store is writable again.
+Outcome CheckWritable(const fs::path& file) {
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) {
+    return std::nullopt;
+  }
+  return Problem{SQLITE_READONLY, std::string("cannot write the file: ") + std::strerror(errno)};
+}
+
 // Ready for writing, with its rows in `values` when given.
 Opened OpenForWriting(const fs::path& file, ValueMap* values) {
-  Opened opened = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  Opened opened{nullptr, CheckWritable(file)};
+  if (!opened.problem) opened = Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!opened.problem) opened.problem = PrepareStore(opened.db.get(), values);
   if (opened.problem) {
     if (values) values->clear();
@@ -248,9 +267,32 @@ Opened OpenForWriting(const fs::path& file, ValueMap* values) {
   return opened;
 }
 
+// A file name as an SQLite URI path.
+std::string UriPath(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      uri += {'%', kHex[(c >> 4) & 0xf], kHex[c & 0xf]};
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Reads without making any file beside it: as unchanging when its journal holds nothing, which
+// also works in a folder we may not write.
+Opened OpenForReading(const fs::path& file) {
+  std::error_code error;
+  const bool journalEmpty = fs::file_size(WithSuffix(file, "-wal"), error) == 0 || error;
+  const std::string uri = UriPath(file) + (journalEmpty ? "?immutable=1" : "");
+  return Connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 // The rows of a file that cannot be written, so that the game plays on with the player's values.
 void ReadWhatWeCan(const fs::path& file, ValueMap& values) {
-  Opened opened = Connect(file, SQLITE_OPEN_READONLY);
+  Opened opened = OpenForReading(file);
   if (opened.problem || CheckFile(opened.db.get()) || LoadRows(opened.db.get(), values)) {
     values.clear();
   }
@@ -264,7 +306,7 @@ bool SaysBrokenFile(const Problem& problem) {
 // A second look through a read-only connection: a passing read error must never cost the player
 // the save, and neither may a folder or a file we are not allowed to touch.
 bool ConfirmedBroken(const fs::path& file) {
-  Opened opened = Connect(file, SQLITE_OPEN_READONLY);
+  Opened opened = OpenForReading(file);
   if (opened.problem) return false;
   const Outcome problem = CheckFile(opened.db.get());
   return problem && SaysBrokenFile(*problem);
@@ -284,10 +326,6 @@ fs::path UnusedName(const fs::path& base) {
   fs::path name = base;
   for (int n = 1; fs::exists(name); ++n) name = base.string() + "-" + std::to_string(n);
   return name;
-}
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) {
-  return file.string() + suffix;
 }
 
 // Moves the store and its journal files aside, keeping the player's data for inspection.
