@@ -56,6 +56,7 @@ void Engine::Tick(double realSeconds) {
   ForEachSubsystem([](Subsystem& s) { s.Render(); });
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
+  if (Prefs* prefs = Prefs::Current()) prefs->EndFrame();
   ProcessSceneLoads();
 }
 
