@@ -67,11 +67,10 @@ void FocusNavigator::Focus(Selectable* widget) {
 
 void FocusNavigator::Update(bool pointerPressed) {
   if (pointerPressed) shown_ = false;
-  Collect();
   FollowScopes();
-  if (!CandidateOf(focus_.get())) Recover();
+  if (!SpotOf(focus_.get())) Recover();
   HandleKeys();
-  if (const Candidate* at = CandidateOf(focus_.get())) lastSpot_ = at->centre;
+  if (const std::optional<glm::vec2> at = SpotOf(focus_.get())) lastSpot_ = at;
   Highlight();
 }
 
@@ -81,32 +80,34 @@ void FocusNavigator::Collect() {
     if (!node.rect.interactable) continue;
     for (size_t i = 0; i < node.object->componentCount(); ++i) {
       auto* widget = dynamic_cast<Selectable*>(node.object->component(i));
-      if (!widget || !widget->isActiveAndEnabled() || !widget->interactable || !widget->navigable ||
-          !Reachable(*widget)) {
-        continue;
+      if (widget && widget->isActiveAndEnabled() && widget->interactable && widget->navigable &&
+          Reachable(*widget, node.rect, node.clip)) {
+        candidates_.push_back({widget, node.rect.At({0.5f, 0.5f})});
       }
-      candidates_.push_back({widget, node.rect.At({0.5f, 0.5f})});
     }
   }
 }
 
-bool FocusNavigator::Reachable(const Selectable& widget) const {
-  const UiSystem::Node* node = ui_.NodeOf(widget.sceneObject());
-  if (!node) return false;
-  const glm::vec2 centre = node->rect.At({0.5f, 0.5f});
-  if (!node->clip || node->clip->Contains(centre)) return ui_.TargetComponentAt(centre) == &widget;
-  // Scrolled out of its view: reachable where the view is.
-  ScrollRect* view = ScrollRect::Enclosing(widget.sceneObject().parent());
-  const std::optional<glm::vec2> inside = NearestInside(*node->clip, centre);
-  return view && inside && ui_.ScrollAt(*inside) == view;
+// Where the widget is (its centre) while the focus could take it.
+std::optional<glm::vec2> FocusNavigator::SpotOf(const Selectable* widget) const {
+  if (!widget || !widget->isActiveAndEnabled() || !widget->interactable || !widget->navigable) {
+    return std::nullopt;
+  }
+  const UiSystem::Node* node = ui_.NodeOf(widget->sceneObject());
+  if (!node || !node->rect.interactable || !Reachable(*widget, node->rect, node->clip)) {
+    return std::nullopt;
+  }
+  return node->rect.At({0.5f, 0.5f});
 }
 
-const FocusNavigator::Candidate* FocusNavigator::CandidateOf(const Selectable* widget) const {
-  if (!widget) return nullptr;
-  for (const Candidate& candidate : candidates_) {
-    if (candidate.widget == widget) return &candidate;
-  }
-  return nullptr;
+bool FocusNavigator::Reachable(const Selectable& widget, const UiRect& rect,
+                               const std::optional<ClipRect>& clip) const {
+  const glm::vec2 centre = rect.At({0.5f, 0.5f});
+  if (!clip || clip->Contains(centre)) return ui_.TargetComponentAt(centre) == &widget;
+  // Scrolled out of its view: reachable where the view is.
+  ScrollRect* view = ScrollRect::Enclosing(widget.sceneObject().parent());
+  const std::optional<glm::vec2> inside = NearestInside(*clip, centre);
+  return view && inside && ui_.ScrollAt(*inside) == view;
 }
 
 // The last scope in drawing order whose first widget (or back button) is reachable.
@@ -116,7 +117,7 @@ FocusScope* FocusNavigator::TopScope() const {
     if (!scope || !scope->isActiveAndEnabled()) continue;
     const Selectable* anchor = scope->firstSelected.get();
     if (!anchor) anchor = scope->backButton.get();
-    if (CandidateOf(anchor)) return scope;
+    if (SpotOf(anchor)) return scope;
   }
   return nullptr;
 }
@@ -138,7 +139,7 @@ bool FocusNavigator::Reveal(FocusScope* top) {
     if (beneath_[i].scope.get() != top) continue;
     Selectable* before = beneath_[i].focus.get();
     beneath_.resize(i);
-    if (CandidateOf(before)) {
+    if (SpotOf(before)) {
       Focus(before);
     } else {
       FocusFirstOf(top);
@@ -150,12 +151,13 @@ bool FocusNavigator::Reveal(FocusScope* top) {
 
 void FocusNavigator::FocusFirstOf(FocusScope* scope) {
   Selectable* first = scope ? scope->firstSelected.get() : nullptr;
-  if (CandidateOf(first)) Focus(first);
+  if (SpotOf(first)) Focus(first);
 }
 
 // The focused widget went away: the one nearest to where it was, else the first one in reading
 // order (the top row, from the left).
 void FocusNavigator::Recover() {
+  Collect();
   const auto before = [&](const Candidate& a, const Candidate& b) {
     if (lastSpot_) return glm::distance(a.centre, *lastSpot_) < glm::distance(b.centre, *lastSpot_);
     const float rowA = std::round(a.centre.y), rowB = std::round(b.centre.y);
@@ -189,7 +191,7 @@ void FocusNavigator::HandleKeys() {
     return;
   }
   if (focus->Adjust(step)) return;
-  if (const Candidate* from = CandidateOf(focus)) Focus(Neighbour(*from, step));
+  if (const std::optional<glm::vec2> at = SpotOf(focus)) Focus(Neighbour(focus, *at, step));
 }
 
 bool FocusNavigator::HandleList(Dropdown& list, NavigationStep step, bool submit) {
@@ -217,14 +219,15 @@ Button* FocusNavigator::BackButton() const {
 
 // The nearest candidate ahead in the direction, sideways distance weighing more; the focus
 // itself when there is none.
-Selectable* FocusNavigator::Neighbour(const Candidate& from, NavigationStep step) const {
+Selectable* FocusNavigator::Neighbour(Selectable* from, glm::vec2 at, NavigationStep step) {
+  Collect();
   const glm::vec2 direction = DirectionOf(step);
-  Selectable* best = from.widget;
+  Selectable* best = from;
   float bestScore = std::numeric_limits<float>::infinity();
   for (const Candidate& candidate : candidates_) {
-    const glm::vec2 offset = candidate.centre - from.centre;
+    const glm::vec2 offset = candidate.centre - at;
     const float ahead = glm::dot(offset, direction);
-    if (candidate.widget == from.widget || ahead <= 0.0f) continue;
+    if (candidate.widget == from || ahead <= 0.0f) continue;
     const float across = std::abs(offset.x * direction.y - offset.y * direction.x);
     const float score = ahead + kAcrossWeight * across;
     if (score < bestScore) {

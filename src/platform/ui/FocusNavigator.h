@@ -7,6 +7,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/input/Input.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/UiRect.h"
 
 class Button;
 class Dropdown;
@@ -51,9 +52,12 @@ class FocusNavigator {
     Ref<Selectable> focus;
   };
 
+  // Every widget the focus could take now; built only when the focus has to choose.
   void Collect();
-  bool Reachable(const Selectable& widget) const;
-  const Candidate* CandidateOf(const Selectable* widget) const;
+  std::optional<glm::vec2> SpotOf(const Selectable* widget) const;
+  // The UI's hit test reaches the widget placed at `rect`, drawn inside `clip`.
+  bool Reachable(const Selectable& widget, const UiRect& rect,
+                 const std::optional<ClipRect>& clip) const;
   FocusScope* TopScope() const;
   void FollowScopes();
   bool Reveal(FocusScope* top);
@@ -62,7 +66,7 @@ class FocusNavigator {
   void HandleKeys();
   bool HandleList(Dropdown& list, NavigationStep step, bool submit);
   Button* BackButton() const;
-  Selectable* Neighbour(const Candidate& from, NavigationStep step) const;
+  Selectable* Neighbour(Selectable* from, glm::vec2 at, NavigationStep step);
   void Highlight();
 
   UiSystem& ui_;
