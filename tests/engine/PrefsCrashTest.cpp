@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,6 +21,10 @@ namespace {
 constexpr int kKeys = 20;
 constexpr int kTrials = 200;
 constexpr int kLongestLifeMicroseconds = 30000;
+// A fuel purchase: the tank fills and the price comes off the coins in the same frame.
+constexpr int32_t kStartCoins = 2'000'000'000;
+constexpr int32_t kPrice = 150;
+constexpr int32_t kFuelPerPurchase = 50;
 
 std::string KeyName(int i) {
   return "key" + std::to_string(i);
@@ -45,6 +50,25 @@ std::string Label(int32_t n) {
   }
 }
 
+// The purchase loop of the game: one purchase per frame, the store's end-of-frame flush request
+// made between the two writes. Reports every completed purchase like FlushUntilKilled.
+[[noreturn]] void BuyFuelUntilKilled(const fs::path& folder, int report) {
+  try {
+    Prefs prefs(folder);
+    for (int32_t n = prefs.GetInt("CarFuel") / kFuelPerPurchase + 1;; ++n) {
+      prefs.SetInt("CarFuel", n * kFuelPerPurchase);
+      prefs.FlushAtEndOfFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));  // the rest of the frame
+      prefs.SetInt("Coins", kStartCoins - n * kPrice);
+      prefs.EndFrame();
+      prefs.WaitForWriter();
+      if (::write(report, &n, sizeof n) != sizeof n) ::_exit(1);
+    }
+  } catch (...) {
+    ::_exit(2);
+  }
+}
+
 // The last completed flush the child reported, or 0 when it reported none.
 int32_t LastReported(int report) {
   int32_t n = 0;
@@ -53,8 +77,11 @@ int32_t LastReported(int report) {
   return last;
 }
 
+using ChildLife = std::function<void(const fs::path& folder, int report)>;
+
 // Starts a child on the store, kills it after `life`, and returns what it reported.
-int32_t RunAndKill(const fs::path& folder, std::chrono::microseconds life) {
+int32_t RunAndKill(const fs::path& folder, const ChildLife& childLife,
+                   std::chrono::microseconds life) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) {
     ADD_FAILURE() << "pipe failed";
@@ -69,7 +96,8 @@ int32_t RunAndKill(const fs::path& folder, std::chrono::microseconds life) {
   }
   if (child == 0) {
     ::close(pipeEnds[0]);
-    FlushUntilKilled(folder, pipeEnds[1]);
+    childLife(folder, pipeEnds[1]);
+    ::_exit(3);
   }
   ::close(pipeEnds[1]);
   std::this_thread::sleep_for(life);
@@ -94,22 +122,42 @@ int32_t StoredFlush(const fs::path& folder) {
   return n;
 }
 
-TEST(PrefsCrash, AKilledProcessLeavesExactlyTheLastOrTheInFlightFlush) {
+// The number of completed purchases the store holds; fails when the tank and the coins disagree.
+int32_t StoredPurchases(const fs::path& folder) {
+  Prefs prefs(folder);
+  const int32_t byFuel = prefs.GetInt("CarFuel") / kFuelPerPurchase;
+  const int32_t byCoins = (kStartCoins - prefs.GetInt("Coins", kStartCoins)) / kPrice;
+  EXPECT_EQ(byFuel, byCoins) << "the fuel and its price were saved apart";
+  return byFuel;
+}
+
+// Kills children of `childLife` at random moments; after each, the store must hold what the
+// last reported step left, or the one after it, never anything in between.
+void KillRepeatedly(const ChildLife& childLife,
+                    const std::function<int32_t(const fs::path&)>& storedStep) {
   TempDir dir;
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> lifeMicroseconds(0, kLongestLifeMicroseconds);
   int32_t stored = 0;
-  for (int trial = 0; trial < kTrials && !HasFailure(); ++trial) {
+  for (int trial = 0; trial < kTrials && !::testing::Test::HasFailure(); ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const int32_t reported =
-        RunAndKill(dir.path(), std::chrono::microseconds(lifeMicroseconds(random)));
-    // Nothing a completed flush wrote is lost, and at most the one flush after it landed.
+        RunAndKill(dir.path(), childLife, std::chrono::microseconds(lifeMicroseconds(random)));
+    // Nothing a completed step wrote is lost, and at most the one step after it landed.
     const int32_t floor = reported > 0 ? reported : stored;
-    stored = StoredFlush(dir.path());
+    stored = storedStep(dir.path());
     EXPECT_GE(stored, floor);
     EXPECT_LE(stored, floor + 1);
   }
-  EXPECT_GT(stored, 0) << "no child ever completed a flush";
+  EXPECT_GT(stored, 0) << "no child ever completed a step";
+}
+
+TEST(PrefsCrash, AKilledProcessLeavesExactlyTheLastOrTheInFlightFlush) {
+  KillRepeatedly(FlushUntilKilled, StoredFlush);
+}
+
+TEST(PrefsCrash, AKilledPurchaseNeverLeavesTheGoodsWithoutThePrice) {
+  KillRepeatedly(BuyFuelUntilKilled, StoredPurchases);
 }
 
 }  // namespace
