@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/render/Screen.h"
 
 namespace {
@@ -257,6 +258,7 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
       case SDL_MOUSEMOTION:
         input.MouseMoved(
             impl_->ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) DebugOverlay::Toggle();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -379,6 +379,9 @@ void PhysicsWorld::Impl::PushTransforms() {
       const btTransform frame = BodyFrame(rb, position, rotation);
       record->body->setWorldTransform(frame);
       record->body->setInterpolationWorldTransform(frame);
+      // A teleport is drawn at once, not blended into.
+      record->previousPosition = position;
+      record->previousRotation = rotation;
     }
     record->knownPosition = position;
     record->knownRotation = rotation;
@@ -398,6 +401,8 @@ void PhysicsWorld::Impl::PullTransforms() {
     if (!record->inWorld || record->kinematic) continue;
     Rigidbody& rb = *record->rigidbody;
     Transform& transform = rb.transform();
+    record->previousPosition = record->knownPosition;
+    record->previousRotation = record->knownRotation;
     const btTransform& frame = record->body->getWorldTransform();
     const glm::quat rotation = ToGlm(frame.getRotation());
     const glm::vec3 offset = rotation * (rb.centerOfMass * transform.lossyScale());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "platform/engine/Subsystem.h"
@@ -8,6 +9,7 @@
 class Engine;
 class Collider;
 class Rigidbody;
+class SceneObject;
 
 // Where a ray query met a collider.
 struct RaycastHit {
@@ -42,10 +44,26 @@ class PhysicsWorld : public Subsystem {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit);
 
+  // Where an object is drawn this frame. Dynamic bodies move once per fixed step, which beats
+  // against the display's frame rate; drawn poses are therefore blended between the body's last
+  // two steps by how far scaled time has run into the next one. The blend is for looking only:
+  // transforms, and so the simulation, keep the stepped poses. An object under no dynamic body,
+  // or one that game code has moved since the step, is drawn where it is.
+  glm::mat4 RenderedMatrix(const SceneObject& object) const;
+  // The same, for cameras following an object: its drawn position and rotation.
+  glm::vec3 RenderedPosition(const SceneObject& object) const;
+  glm::quat RenderedRotation(const SceneObject& object) const;
+  // The running engine's drawn poses; the stepped ones where there is no physics.
+  static glm::vec3 RenderedPositionOf(const SceneObject& object);
+  static glm::quat RenderedRotationOf(const SceneObject& object);
+
   // The simulation itself, for the physics sources.
   struct Impl;
   Impl& impl() { return *impl_; }
 
  private:
+  // The move from the stepped pose to the drawn pose of the body carrying `object`.
+  glm::mat4 RenderCorrection(const SceneObject& object) const;
+
   std::unique_ptr<Impl> impl_;
 };

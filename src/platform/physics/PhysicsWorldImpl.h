@@ -71,6 +71,9 @@ struct BodyRecord {
   // The transform as the world last left it; anything else means game code moved the object.
   glm::vec3 knownPosition{0.0f};
   glm::quat knownRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The pose before the last step, which rendering blends from.
+  glm::vec3 previousPosition{0.0f};
+  glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Rays and sweeps: the closest hit that is not a trigger and not the excluded object.
@@ -103,6 +106,7 @@ struct PhysicsWorld::Impl {
   // The same for a dynamic body, made now if it was enabled since the last step, so that it can
   // be set going at once; null for a kinematic one.
   static btRigidBody* DynamicBody(Rigidbody& rigidbody);
+  static const BodyRecord* BodyRecordOf(const Rigidbody& rigidbody);
   ColliderRecord* RecordOf(const btCollisionObject* object, int part) const;
 
   Engine& engine;

@@ -6,6 +6,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 void ChaseCamera::Start() {
   if (Engine* world = sceneObject().world()) target_ = world->FindWithTag(targetTag);
@@ -18,15 +19,16 @@ void ChaseCamera::LateUpdate() {
 
 void ChaseCamera::Place(float blend) {
   if (!target_) return;
-  const Transform& t = target_->transform();
-  glm::vec3 back = t.forward();
+  // The car as it is drawn, so that camera and car move together between physics steps.
+  const glm::vec3 targetPosition = PhysicsWorld::RenderedPositionOf(*target_);
+  glm::vec3 back = PhysicsWorld::RenderedRotationOf(*target_) * glm::vec3(0, 0, 1);
   back.y = 0.0f;
   back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, 1);
-  const glm::vec3 wanted = t.position() - back * distance + glm::vec3(0, height, 0);
+  const glm::vec3 wanted = targetPosition - back * distance + glm::vec3(0, height, 0);
   Transform& own = transform();
   const glm::vec3 at = own.position() + (wanted - own.position()) * blend;
   own.setPosition(at);
-  const glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0) - at;
+  const glm::vec3 look = targetPosition + glm::vec3(0, lookHeight, 0) - at;
   if (glm::length(look) < 1e-4f) return;
   const glm::vec3 d = glm::normalize(look);
   const float yaw = glm::degrees(std::atan2(d.x, d.z));

@@ -11,7 +11,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
@@ -108,6 +110,20 @@ void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0)
 constexpr const char* kDepthFragment = R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
+)";
+
+// Debug shapes: flat colour, no light.
+constexpr const char* kGizmoVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kGizmoFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 constexpr const char* kUiVertex = R"(
@@ -208,12 +224,14 @@ GLenum WindowColorFormat() {
 
 struct GlRenderer::Impl {
   Engine& engine;
-  GLuint scene = 0, depth = 0, ui = 0;
+  GLuint scene = 0, depth = 0, ui = 0, gizmo = 0;
+  GLuint lineVao = 0, lineVbo = 0;
   std::array<MeshBuffers, static_cast<size_t>(MeshShape::Count)> meshes{};
   GLuint shadowFbo = 0, shadowMap = 0;
   int32_t shadowSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::vector<const MeshRenderer*> visible;
+  std::vector<glm::mat4> matrices;  // drawn pose of each visible renderer
   SceneTarget target;
   GLenum targetFormat = GL_RGBA8;
   GLint maxSamples = 0, windowSamples = 0;
@@ -226,6 +244,8 @@ struct GlRenderer::Impl {
     scene = Program(kSceneVertex, kSceneFragment);
     depth = Program(kDepthVertex, kDepthFragment);
     ui = Program(kUiVertex, kUiFragment);
+    gizmo = Program(kGizmoVertex, kGizmoFragment);
+    MakeLineBuffers();
     for (size_t i = 0; i < meshes.size(); ++i)
       Upload(MeshData::Of(static_cast<MeshShape>(i)), meshes[i]);
     MakeUiBuffers();
@@ -250,6 +270,8 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
+    glDeleteVertexArrays(1, &lineVao);
+    glDeleteBuffers(1, &lineVbo);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteRenderbuffers(1, &target.color);
@@ -258,6 +280,7 @@ struct GlRenderer::Impl {
     glDeleteProgram(scene);
     glDeleteProgram(depth);
     glDeleteProgram(ui);
+    glDeleteProgram(gizmo);
   }
 
   static void Upload(const MeshData& data, MeshBuffers& m) {
@@ -409,9 +432,65 @@ struct GlRenderer::Impl {
 
   void CollectVisible() {
     visible.clear();
+    matrices.clear();
+    const PhysicsWorld* physics = engine.FindSubsystem<PhysicsWorld>();
     for (const MeshRenderer* r : MeshRenderer::all()) {
-      if (r->sceneObject().world() == &engine) visible.push_back(r);
+      if (r->sceneObject().world() != &engine) continue;
+      visible.push_back(r);
+      matrices.push_back(physics ? physics->RenderedMatrix(r->sceneObject())
+                                 : r->transform().localToWorldMatrix());
     }
+  }
+
+  void MakeLineBuffers() {
+    glGenVertexArrays(1, &lineVao);
+    glBindVertexArray(lineVao);
+    glGenBuffers(1, &lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    Attribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), 0);
+    glBindVertexArray(0);
+  }
+
+  // Asks every live component for its gizmos; only while the overlay is on.
+  void CollectGizmos() {
+    DebugOverlay::Clear();
+    engine.ForEachObject([](SceneObject& object) {
+      for (size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.component(i);
+        if (c->isActiveAndEnabled()) c->OnDrawGizmos();
+      }
+      return false;
+    });
+  }
+
+  void GizmoPass(const glm::mat4& viewProjection) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(gizmo);
+    glUniformMatrix4fv(glGetUniformLocation(gizmo, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    const GLint model = glGetUniformLocation(gizmo, "uModel");
+    const GLint color = glGetUniformLocation(gizmo, "uColor");
+    const MeshBuffers& sphere = meshes[static_cast<size_t>(MeshShape::Sphere)];
+    glBindVertexArray(sphere.vao);
+    for (const DebugOverlay::Sphere& s : DebugOverlay::spheres()) {
+      const glm::mat4 matrix =
+          glm::scale(glm::translate(glm::mat4(1.0f), s.center), glm::vec3(2.0f * s.radius));
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
+      glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
+      glDrawElements(GL_TRIANGLES, sphere.count, GL_UNSIGNED_INT, nullptr);
+    }
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    for (const DebugOverlay::Line& line : DebugOverlay::lines()) {
+      const std::array<glm::vec3, 2> ends{line.from, line.to};
+      glBufferData(GL_ARRAY_BUFFER, sizeof(ends), ends.data(), GL_STREAM_DRAW);
+      glUniform4f(color, line.color.r, line.color.g, line.color.b, line.color.a);
+      glDrawArrays(GL_LINES, 0, 2);
+    }
+    glBindVertexArray(0);
   }
 
   // The sun's view of the ground from the camera to `distance` ahead of it.
@@ -429,9 +508,10 @@ struct GlRenderer::Impl {
     const GLint model = glGetUniformLocation(program, "uModel");
     const GLint color = glGetUniformLocation(program, "uColor");
     const GLint tiling = glGetUniformLocation(program, "uTiling");
-    for (const MeshRenderer* r : visible) {
+    for (size_t i = 0; i < visible.size(); ++i) {
+      const MeshRenderer* r = visible[i];
       if (!withMaterials && !r->castShadows) continue;
-      const glm::mat4 matrix = r->transform().localToWorldMatrix();
+      const glm::mat4& matrix = matrices[i];
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
       if (withMaterials) {
         const Material* m = r->sharedMaterial.get();
@@ -505,6 +585,7 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     DrawMeshes(scene, true);
     glActiveTexture(GL_TEXTURE0);
+    if (DebugOverlay::shown()) GizmoPass(viewProjection);
   }
 
   void UiPass(int32_t width, int32_t height) {
@@ -558,6 +639,7 @@ struct GlRenderer::Impl {
     FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
     CollectVisible();
+    if (DebugOverlay::shown()) CollectGizmos();
     const Camera* camera = ViewingCamera();
     frame = {};
     if (!camera) {

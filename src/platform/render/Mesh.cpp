@@ -196,6 +196,9 @@ MeshData Build(MeshShape shape) {
     case MeshShape::Wheel:
       CarWheel(b, {0, 0, 0});
       break;
+    case MeshShape::Sphere:  // a rounded box that is all rounding
+      b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.5f, kPaint);
+      break;
     case MeshShape::Count:
       break;
   }

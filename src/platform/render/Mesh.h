@@ -20,13 +20,14 @@ enum class MeshShape : uint8_t {
   Car,
   CarBody,
   Wheel,
+  Sphere,
   Count
 };
 
 template <>
 struct EnumNames<MeshShape> {
   static constexpr std::array names{"Box",   "RoundedBox", "Cylinder", "Cone",
-                                    "Plane", "Car",        "CarBody",  "Wheel"};
+                                    "Plane", "Car",        "CarBody",  "Wheel", "Sphere"};
 };
 
 // Triangles of one shape. A vertex colour with alpha 0 takes the material's colour; with alpha 1

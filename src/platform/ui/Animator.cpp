@@ -20,6 +20,8 @@ float Ease(Easing easing, float t) {
       return 1.0f - (1.0f - t) * (1.0f - t);
     case Easing::EaseInOut:
       return t * t * (3.0f - 2.0f * t);
+    case Easing::Swing:  // out to `to` and back, so that a looping state has no jump
+      return 0.5f - 0.5f * std::cos(t * 6.2831853f);
   }
   return t;
 }
@@ -116,7 +118,9 @@ void Animator::Apply() const {
 
 void Animator::ApplyTrack(const AnimatorTrack& track, float t) const {
   const glm::vec3 v = track.from + (track.to - track.from) * t;
-  SceneObject& object = sceneObject();
+  SceneObject* found = track.path.empty() ? &sceneObject() : sceneObject().Find(track.path);
+  if (!found) return;
+  SceneObject& object = *found;
   switch (track.property) {
     case AnimatedProperty::Position:
       if (auto* rect = object.GetComponent<RectTransform>()) {
@@ -130,6 +134,9 @@ void Animator::ApplyTrack(const AnimatorTrack& track, float t) const {
       break;
     case AnimatedProperty::Alpha:
       if (auto* group = object.GetComponent<CanvasGroup>()) group->alpha = v.x;
+      break;
+    case AnimatedProperty::Rotation:
+      object.transform().setLocalRotation(Transform::FromEuler(v));
       break;
   }
 }

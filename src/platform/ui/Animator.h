@@ -9,23 +9,25 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 
-enum class AnimatedProperty : uint8_t { Position, Scale, Alpha };
-enum class Easing : uint8_t { Linear, EaseOut, EaseInOut };
+enum class AnimatedProperty : uint8_t { Position, Scale, Alpha, Rotation };
+enum class Easing : uint8_t { Linear, EaseOut, EaseInOut, Swing };
 
 template <>
 struct EnumNames<AnimatedProperty> {
-  static constexpr std::array names{"Position", "Scale", "Alpha"};
+  static constexpr std::array names{"Position", "Scale", "Alpha", "Rotation"};
 };
 template <>
 struct EnumNames<Easing> {
-  static constexpr std::array names{"Linear", "EaseOut", "EaseInOut"};
+  static constexpr std::array names{"Linear", "EaseOut", "EaseInOut", "Swing"};
 };
 
 // One tweened value of a state. Position is the anchored position of a UI object (the local
 // position of any other object), scale the local scale, alpha that of the object's canvas group
-// (first component of the vectors).
+// (first component of the vectors), rotation the local rotation as Euler degrees. `path` names a
+// child to animate instead of the animator's own object (a limb of a figure).
 struct AnimatorTrack {
   AnimatedProperty property = AnimatedProperty::Position;
+  std::string path;
   glm::vec3 from{0.0f};
   glm::vec3 to{0.0f};
 };
@@ -52,6 +54,7 @@ struct AnimatorTransition {
 template <>
 struct RecordFields<AnimatorTrack> {
   static constexpr std::tuple list{RecordField{"property", &AnimatorTrack::property},
+                                   RecordField{"path", &AnimatorTrack::path},
                                    RecordField{"from", &AnimatorTrack::from},
                                    RecordField{"to", &AnimatorTrack::to}};
 };
