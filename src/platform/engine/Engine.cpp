@@ -83,9 +83,17 @@ void Engine::RebuildOrder() {
   orderDirty_ = false;
 }
 
-void Engine::AppendOrder(SceneObject& object) {
-  for (auto& c : object.components_) order_.push_back(c.get());
-  for (auto& child : object.children_) AppendOrder(*child);
+void Engine::AppendOrder(SceneObject& top) {
+  // Depth-first in file order with a stack of its own, children pushed last first.
+  std::vector<SceneObject*> stack{&top};
+  while (!stack.empty()) {
+    SceneObject& object = *stack.back();
+    stack.pop_back();
+    for (auto& c : object.components_) order_.push_back(c.get());
+    for (auto child = object.children_.rbegin(); child != object.children_.rend(); ++child) {
+      stack.push_back(child->get());
+    }
+  }
 }
 
 void Engine::RunPendingStarts() {
@@ -161,9 +169,10 @@ void Engine::DontDestroyOnLoad(SceneObject* object) {
 
 namespace {
 
-void CollectSubtree(SceneObject& object, std::vector<Component*>& components) {
-  for (size_t i = 0; i < object.componentCount(); ++i) components.push_back(object.component(i));
-  for (size_t i = 0; i < object.childCount(); ++i) CollectSubtree(*object.child(i), components);
+// Removes every object marked as going from a list of siblings, in one pass.
+void UnlinkMarked(std::vector<std::unique_ptr<SceneObject>>& siblings) {
+  std::erase_if(siblings,
+                [](const std::unique_ptr<SceneObject>& p) { return p->destroyPending(); });
 }
 
 }  // namespace
@@ -180,19 +189,18 @@ void Engine::ProcessDeferredDestroys() {
 }
 
 void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<SceneObject*>& objects) {
+  // Marks each subtree as going and gathers the components not yet on their way.
+  std::vector<SceneObject*> stack;
   for (SceneObject* object : objects) {
-    if (object->destroyPending_) continue;
-    std::vector<Component*> subtree;
-    CollectSubtree(*object, subtree);
-    for (Component* c : subtree) {
-      if (!c->destroyPending_) components.push_back(c);
-    }
-    std::vector<SceneObject*> stack{object};
+    if (!object->destroyPending_) stack.push_back(object);
     while (!stack.empty()) {
-      SceneObject* o = stack.back();
+      SceneObject& o = *stack.back();
       stack.pop_back();
-      o->destroyPending_ = true;
-      for (auto& child : o->children_) stack.push_back(child.get());
+      o.destroyPending_ = true;
+      for (auto& c : o.components_) {
+        if (!c->destroyPending_) components.push_back(c.get());
+      }
+      for (auto& child : o.children_) stack.push_back(child.get());
     }
   }
   for (Component* c : components) {
@@ -212,20 +220,23 @@ void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<Scene
     auto& list = c->owner_->components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  // Only the topmost objects are unlinked; their subtrees go with them. Decide before unlinking
-  // anything, since unlinking frees the descendants.
-  std::vector<SceneObject*> topmost;
+  // Only the topmost objects are unlinked; their subtrees go with them. Each list of siblings is
+  // swept once, however many of its members go, so tearing down a scene stays linear. Decide
+  // before unlinking anything, since unlinking frees the descendants.
+  std::vector<SceneObject*> parents;
+  bool fromRoots = false;
   for (SceneObject* object : objects) {
-    const bool underDestroyed = object->parent_ && object->parent_->destroyPending_;
-    if (!underDestroyed && std::find(topmost.begin(), topmost.end(), object) == topmost.end()) {
-      topmost.push_back(object);
+    SceneObject* parent = object->parent_;
+    if (!parent) {
+      fromRoots = true;
+    } else if (!parent->destroyPending_) {
+      parents.push_back(parent);
     }
   }
-  for (SceneObject* object : topmost) {
-    auto& list = object->parent_ ? object->parent_->children_ : roots_;
-    std::erase_if(list,
-                  [object](const std::unique_ptr<SceneObject>& p) { return p.get() == object; });
-  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* parent : parents) UnlinkMarked(parent->children_);
+  if (fromRoots) UnlinkMarked(roots_);
   orderDirty_ = true;
 }
 
