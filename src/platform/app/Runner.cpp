@@ -1,6 +1,7 @@
 #include "platform/app/Runner.h"
 
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -27,9 +28,23 @@
 namespace {
 
 std::atomic<bool> quitRequested{false};
+// Set once the store's writer has committed everything the run wrote: from then on, ending the
+// process at once loses nothing.
+std::atomic<bool> storeSaved{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read and written in a signal handler");
 
-void RequestQuit(int) {
-  quitRequested = true;
+// The first signal asks the frame loop to quit cleanly. A second one, or one that comes while a
+// large scene is torn down after the store is saved, ends the process at once: whoever sends it
+// must never be kept waiting. Only async-signal-safe calls here.
+void RequestQuit(int signal) {
+  if (storeSaved) ::_exit(0);
+  if (quitRequested.exchange(true)) ::_exit(128 + signal);
+}
+
+void SaveBeforeTeardown(Prefs& prefs) {
+  prefs.Flush();
+  prefs.WaitForWriter();
+  storeSaved = true;
 }
 
 template <class Number>
@@ -164,6 +179,7 @@ int Run(const RunOptions& options) {
     return kExitFailure;
   }
   Prefs::SetCurrent(prefs.get());
+  storeSaved = false;
   Application::setDeveloperMode(options.developer);
   int exitCode = 0;
   {
@@ -186,6 +202,7 @@ int Run(const RunOptions& options) {
         RunHeadless(engine, options);
       }
       if (options.dump) WriteDump(engine, *options.dump);
+      SaveBeforeTeardown(*prefs);
     }
   }
   Prefs::SetCurrent(nullptr);
