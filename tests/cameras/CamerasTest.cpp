@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "cameras/CameraMouseDrag.h"
+#include "cameras/CameraMovement.h"
+#include "cameras/CarDoor.h"
+#include "cameras/PlayerController.h"
+#include "cameras/PlayerFollow.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A world of its own: ground, a target, a camera, scripted input.
+class CameraWorld : public ::testing::Test {
+ protected:
+  CameraWorld() : input(engine.GetOrAddSubsystem<Input>()) {}
+
+  SceneObject& Ground(float top = 0.0f) {
+    SceneObject& ground = engine.CreateObject("Ground");
+    ground.transform().setPosition({0, top - 0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {200, 1, 200};
+    return ground;
+  }
+  SceneObject& MainCamera() {
+    SceneObject& camera = engine.CreateObject("Camera");
+    camera.setTag("MainCamera");
+    camera.AddComponent<Camera>();
+    return camera;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.Tick(kFrame);
+  }
+
+  TemporaryStore store;
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input;
+};
+
+// --- Drag orbit ----------------------------------------------------------------------------
+
+class DragOrbit : public CameraWorld {
+ protected:
+  CameraMouseDrag& Orbit(float distance) {
+    target = &engine.CreateObject("Target");
+    target->transform().setPosition({0, 20, 0});  // far above anything
+    SceneObject& camera = MainCamera();
+    auto& orbit = camera.AddComponent<CameraMouseDrag>();
+    orbit.target = target;
+    orbit.distance = distance;
+    orbit.canDrag = true;
+    return orbit;
+  }
+  SceneObject* target = nullptr;
+};
+
+TEST_F(DragOrbit, ClampAngleWrapsWholeTurnsThenClamps) {
+  CameraMouseDrag& orbit = Orbit(5);
+  struct Case {
+    float angle, expected;
+  };
+  for (const Case c : {Case{20, 20}, Case{100, 80}, Case{-50, -40}, Case{380, 20}, Case{-380, -20},
+                       Case{800, 80}, Case{360, 80}, Case{-360, -40}}) {
+    EXPECT_FLOAT_EQ(orbit.ClampAngle(c.angle, -40, 80), c.expected) << c.angle;
+  }
+}
+
+TEST_F(DragOrbit, StartClampsTheDistanceAndSetsTheAngles) {
+  struct Case {
+    float distance, expected;
+  };
+  for (const Case c : {Case{0, 5}, Case{20, 13}, Case{8, 8}}) {
+    CameraMouseDrag& orbit = Orbit(c.distance);
+    Run(1);
+    EXPECT_FLOAT_EQ(orbit.desiredDistance, c.expected);
+    EXPECT_FLOAT_EQ(orbit.mouseY, 20);
+    EXPECT_FLOAT_EQ(orbit.mouseX, 0);
+  }
+}
+
+TEST_F(DragOrbit, TheFirstUpdatePlacesTheCameraOnTheOrbitAndLooksAtTheTarget) {
+  CameraMouseDrag& orbit = Orbit(10);
+  Run(1);
+  const glm::vec3 at = orbit.transform().position();
+  EXPECT_NEAR(glm::length(at - target->transform().position()), 10.0f, 1e-4f);
+  EXPECT_GT(at.y, 20.0f);  // tilted 20 degrees above the horizon, behind the target
+  EXPECT_LT(at.z, 0.0f);
+  EXPECT_GT(glm::dot(orbit.transform().forward(), glm::normalize(glm::vec3(0, 20, 0) - at)),
+            0.9999f);
+}
+
+TEST_F(DragOrbit, RepeatedScrollStepsStartFromTheStillSmoothingDistance) {
+  CameraMouseDrag& orbit = Orbit(10);
+  Run(1);
+  for (int i = 0; i < 3; ++i) {
+    input.MouseWheel(1.0f);
+    Run(1);
+  }
+  EXPECT_GT(orbit.desiredDistance, 10.0f - 1.5f);  // less than the sum of the three steps
+  EXPECT_LT(orbit.desiredDistance, 10.0f - 0.5f);
+}
+
+TEST_F(DragOrbit, EqualLimitsFixTheDistance) {
+  CameraMouseDrag& orbit = Orbit(3);
+  orbit.minDistance = orbit.maxDistance = 7;
+  Run(1);
+  input.MouseWheel(5.0f);
+  Run(10);
+  EXPECT_FLOAT_EQ(orbit.distance, 7);
+}
+
+TEST_F(DragOrbit, OffItNeitherFollowsNorTurns) {
+  CameraMouseDrag& orbit = Orbit(5);
+  Run(1);
+  orbit.canDrag = false;
+  const glm::vec3 before = orbit.transform().position();
+  target->transform().setPosition({10, 20, 0});
+  Run(5);
+  EXPECT_EQ(orbit.transform().position(), before);
+}
+
+TEST_F(DragOrbit, AfterReEnablingItJumpsToTheOrbit) {
+  CameraMouseDrag& orbit = Orbit(5);
+  Run(1);
+  orbit.setEnabled(false);
+  target->transform().setPosition({30, 20, 0});
+  orbit.setEnabled(true);
+  Run(1);
+  EXPECT_NEAR(glm::length(orbit.transform().position() - glm::vec3(30, 20, 0)), 5.0f, 1e-4f);
+}
+
+// --- Free orbit and pan ---------------------------------------------------------------------
+
+class FreeOrbit : public CameraWorld {
+ protected:
+  CameraMovement& Camera(float distance) {
+    target = &engine.CreateObject("Target");
+    SceneObject& camera = MainCamera();
+    camera.transform().setPosition({0, 0, -distance});
+    auto& movement = camera.AddComponent<CameraMovement>();
+    movement.targetObject = target;
+    movement.orbitSpeed = 3;
+    movement.orbitDistance = distance;
+    movement.zoomSpeed = 10;
+    movement.panSpeed = 4;
+    return movement;
+  }
+  SceneObject* target = nullptr;
+};
+
+TEST_F(FreeOrbit, OpposingKeysLetTheFirstOneWin) {
+  struct Case {
+    KeyCode a, b;
+    glm::vec3 way;  // where the camera goes, roughly
+  };
+  for (const Case c :
+       {Case{KeyCode::W, KeyCode::S, {0, 1, 0}}, Case{KeyCode::A, KeyCode::D, {-1, 0, 0}}}) {
+    CameraMovement& movement = Camera(10);
+    input.KeyDown(c.a);
+    input.KeyDown(c.b);
+    Run(10);
+    input.KeyUp(c.a);
+    input.KeyUp(c.b);
+    Run(1);
+    const glm::vec3 at = movement.transform().position() - target->transform().position();
+    EXPECT_GT(glm::dot(at, c.way), 0.4f);
+    EXPECT_NEAR(glm::length(at), 10.0f, 1e-3f);
+  }
+}
+
+TEST_F(FreeOrbit, ZoomingPastZeroComesOutPositive) {
+  struct Case {
+    float steps, distance;
+  };
+  for (const Case c : {Case{3, 2}, Case{5, 0}, Case{-2, 7}}) {
+    CameraMovement& movement = Camera(5);
+    input.MouseWheel(c.steps);
+    Run(1);
+    EXPECT_NEAR(movement.orbitDistance, c.distance, 1e-5f);
+    EXPECT_NEAR(glm::length(movement.transform().position() - movement.targetPos), c.distance,
+                1e-4f);
+  }
+}
+
+TEST_F(FreeOrbit, PanningForOneSecondSlidesCameraAndAimByPanSpeed) {
+  CameraMovement& movement = Camera(10);
+  Run(1);
+  input.KeyDown(KeyCode::Q);
+  Run(60);
+  input.KeyUp(KeyCode::Q);
+  EXPECT_NEAR(movement.targetPosOffset.x, -4.0f, 0.05f);
+  EXPECT_NEAR(movement.transform().position().x, -4.0f, 0.05f);
+}
+
+TEST_F(FreeOrbit, AMovingTargetDragsTheCameraAtTheSameDistance) {
+  CameraMovement& movement = Camera(10);
+  Run(1);
+  target->transform().setPosition({0, 0, 5});
+  Run(1);
+  EXPECT_NEAR(glm::length(movement.transform().position() - glm::vec3(0, 0, 5)), 10.0f, 1e-4f);
+}
+
+// --- Walking and following ---------------------------------------------------------------------
+
+class Walking : public CameraWorld {
+ protected:
+  PlayerController& Walker(glm::vec3 at = {0, 0, 0}) {
+    SceneObject& walker = engine.CreateObject("Walker");
+    walker.transform().setPosition(at);
+    auto& capsule = walker.AddComponent<CharacterController>();
+    capsule.center = {0, 0.9f, 0};
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    auto& animator = walker.AddComponent<Animator>();
+    animator.parameters = {"run"};
+    return walker.AddComponent<PlayerController>();
+  }
+};
+
+TEST_F(Walking, OnTheGroundWithoutInputItStandsAndOnlyGravityPushes) {
+  Ground();
+  MainCamera().transform().setPosition({0, 3, -6});
+  PlayerController& player = Walker();
+  Run(30);
+  EXPECT_FALSE(player.sceneObject().GetComponent<Animator>()->GetBool("run"));
+  EXPECT_FLOAT_EQ(player._moveDir.x, 0);
+  EXPECT_FLOAT_EQ(player._moveDir.z, 0);
+  EXPECT_NEAR(player._moveDir.y, -20.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(Walking, OffALedgeItKeepsItsSpeedAndFallsFasterEachSecond) {
+  SceneObject& ledge = engine.CreateObject("Ledge");
+  ledge.transform().setPosition({0, -0.5f, -2});
+  ledge.AddComponent<BoxCollider>().size = {10, 1, 4};  // ends at z = 0
+  MainCamera().transform().setPosition({0, 3, -8});
+  PlayerController& player = Walker({0, 0, -1});
+  player.Speed = 5;
+  input.SetGamepadAxis(GamepadAxis::LeftY, -1.0f);
+  for (int i = 0; i < 120 && player._moveDir.y > -1.0f; ++i) Run(1);
+  const glm::vec3 start = player._moveDir;
+  Run(60);
+  EXPECT_NEAR(player._moveDir.z, start.z, 1e-4f);
+  EXPECT_NEAR(start.z, 5.0f, 0.01f);
+  EXPECT_NEAR(player._moveDir.y - start.y, -20.0f, 0.01f);
+}
+
+TEST_F(Walking, TheFollowCameraCoversHalfTheGapEachLateUpdate) {
+  SceneObject& player = engine.CreateObject("Player");
+  SceneObject& camera = MainCamera();
+  camera.transform().setPosition({0, 4, -6});
+  auto& follow = camera.AddComponent<PlayerFollow>();
+  follow.PlayerTransform = &player;
+  Run(1);
+  player.transform().setPosition({8, 0, 0});
+  const glm::vec3 goal = glm::vec3(8, 0, 0) + follow._cameraOffset;
+  float gap = glm::length(goal - camera.transform().position());
+  for (int i = 0; i < 4; ++i) {
+    Run(1);
+    const float now = glm::length(goal - camera.transform().position());
+    EXPECT_LT(now, gap * 0.6f);
+    gap = now;
+  }
+  EXPECT_GT(glm::dot(camera.transform().forward(),
+                     glm::normalize(glm::vec3(8, 0, 0) - camera.transform().position())),
+            0.9999f);
+}
+
+// --- The lot -------------------------------------------------------------------------------
+
+TEST_F(CameraWorld, InTheLotTheWalkerGetsIntoTheCarAndOutAgain) {
+  ASSERT_TRUE(engine.LoadSceneNow("Lot"));
+  Run(2);
+  CarDoor& door = *engine.FindObjectOfType<CarDoor>();
+  SceneObject& player = *engine.Find("Player");
+  EXPECT_FALSE(door.driving());
+  EXPECT_TRUE(engine.Find("LotHud/Door")->activeSelf());  // the walker starts at the door
+  input.Tap(KeyCode::F);
+  Run(1);
+  EXPECT_TRUE(door.driving());
+  EXPECT_FALSE(player.activeSelf());
+  EXPECT_EQ(Camera::main()->sceneObject().name(), "Main Camera");
+  input.Tap(KeyCode::F);
+  Run(1);
+  EXPECT_FALSE(door.driving());
+  EXPECT_TRUE(player.activeSelf());
+  EXPECT_EQ(Camera::main()->sceneObject().name(), "Follow Camera");
+  // Walked away from the door, F does nothing.
+  player.transform().setPosition({-20, 0, -20});
+  Run(1);
+  input.Tap(KeyCode::F);
+  Run(1);
+  EXPECT_FALSE(door.driving());
+  EXPECT_FALSE(engine.Find("LotHud/Door")->activeSelf());
+}
+
+}  // namespace
