@@ -42,7 +42,7 @@ constexpr int kBusyTimeoutMs = 1000;
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kFirstRetry{250};
 constexpr std::chrono::milliseconds kLongestRetry{8000};
-// How long closing the store keeps trying to save before it gives up.
+// How long closing the store waits for another process to let go of the file.
 constexpr std::chrono::seconds kExitWait{5};
 
 Prefs* currentPrefs = nullptr;
@@ -298,6 +298,11 @@ void ReadWhatWeCan(const fs::path& file, ValueMap& values) {
   }
 }
 
+bool IsLock(const Problem& problem) {
+  const int primary = problem.code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool SaysBrokenFile(const Problem& problem) {
   const int primary = problem.code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -525,7 +530,7 @@ struct Prefs::Impl {
       problem ? ReportFailure(*problem) : ReportSuccess();
       lock.lock();
       busy = false;
-      problem ? KeepForRetry(std::move(batch)) : CountCommitted(batch);
+      problem ? KeepForRetry(std::move(batch), *problem) : CountCommitted(batch);
       idle.notify_all();
     }
     if (retrying && !failed.Empty()) LogLoss();
@@ -565,10 +570,12 @@ struct Prefs::Impl {
   }
 
   // Under `mutex`. Flushes that came during the attempt, and any still queued, are newer.
-  void KeepForRetry(Batch batch) {
+  void KeepForRetry(Batch batch, const Problem& problem) {
     failed = Combined(std::move(batch), std::exchange(failed, Batch{}));
     for (Batch& queued : queue) failed = Combined(std::move(failed), std::move(queued));
     queue.clear();
+    // At exit only a lock, which another process lets go of soon, is worth waiting for.
+    if (stop && !IsLock(problem)) exitDeadline = Clock::now();
     ScheduleRetry();
   }
 
@@ -608,9 +615,8 @@ struct Prefs::Impl {
 
   void LogLoss() const {
     const size_t changes = failed.writes.size() + (failed.deleteAll ? 1 : 0);
-    Log::Write("Prefs: gave up saving to " + file.string() + " (" + lastFailure + ") after " +
-               std::to_string(kExitWait.count()) + " s; " + std::to_string(changes) +
-               " changes were lost");
+    Log::Write("Prefs: gave up saving to " + file.string() + " (" + lastFailure + ") at exit; " +
+               std::to_string(changes) + " changes were lost");
   }
 
   const fs::path file;

@@ -24,8 +24,9 @@ class Prefs {
   // any other reason is left untouched: the store starts with what it could read (maybe nothing),
   // health() reads Failing, and the writer keeps trying to open it in the background.
   explicit Prefs(const std::filesystem::path& folder);
-  // Flushes and waits for the writer; while saving fails it keeps retrying for up to 5 s (a
-  // lock held by another process, say) and then logs how many changes were lost.
+  // Flushes and waits for the writer. While another process holds the file's lock it keeps
+  // retrying for up to 5 s; when saving still fails (or fails for another reason) it gives up
+  // with one log line saying how many changes were lost.
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
