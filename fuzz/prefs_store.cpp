@@ -15,15 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One folder for the whole run, emptied before every input.
-const fs::path& Folder() {
-  static const fs::path folder = [] {
+// One folder for the whole run, emptied before every input and removed at the end.
+class Folder {
+ public:
+  Folder() {
     std::string name = (fs::temp_directory_path() / "prefs-store-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) std::abort();
-    return fs::path(name);
-  }();
-  return folder;
-}
+    path_ = name;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 void Empty(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
@@ -32,7 +40,8 @@ void Empty(const fs::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& folder = Folder();
+  static const Folder run;
+  const fs::path& folder = run.path();
   Empty(folder);
   std::ofstream(folder / "prefs.sqlite", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
