@@ -49,8 +49,9 @@ std::string ButtonObject(const std::string& parent, const std::string& name, int
          std::to_string(id) + "}]}]}";
 }
 
-// Buttons B0 B1 B2 over B3 B4 B5, 200 × 100 units, 300 apart across and 200 apart up and down; a
-// panel (hidden) over all of them with its own Ok (10) and Close (11) buttons and a scope.
+// A menu (a scope on its canvas) of buttons B0 B1 B2 over B3 B4 B5, 200 × 100 units, 300 apart
+// across and 200 apart up and down; a panel (hidden) over all of them with its own Ok (10) and
+// Close (11) buttons and a scope.
 std::string Grid() {
   std::string buttons;
   for (int i = 0; i < 6; ++i) {
@@ -59,7 +60,7 @@ std::string Grid() {
   }
   return R"({"objects": [
   {"name": "Probe", "components": [{"type": "FocusProbe"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "FocusScope"}], "children": [)" +
          buttons + R"(
     {"name": "Panel", "active": false, "components": [
       {"type": "RectTransform", "sizeDelta": [1000, 600]}, {"type": "Image"},
@@ -151,6 +152,14 @@ TEST_F(FocusTest, APanelTakesTheFocusAndGivesItBackWhenItCloses) {
 TEST_F(FocusTest, EnterSpaceAndPadAPressTheShownFocusOnly) {
   Tap(KeyCode::Return);  // not shown yet: nothing to press
   EXPECT_THAT(calls(), IsEmpty());
+  // Without a scope (a level's driving screen) the keys drive and press nothing.
+  scene.Get<FocusScope>("Canvas").setEnabled(false);
+  Tap(KeyCode::RightArrow);
+  Tap(KeyCode::Space);
+  EXPECT_FALSE(focus().shown());
+  EXPECT_THAT(calls(), IsEmpty());
+  scene.Get<FocusScope>("Canvas").setEnabled(true);
+  scene.Frame();
   Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B0").tint.r, 0.78f);  // pressed for a moment
@@ -188,7 +197,7 @@ TEST_F(FocusTest, TheRingShowsAfterAKeyAndHidesAfterAPointerPress) {
 
 // A toggle, a slider (0 … 4) and a drop-down one below the other; a gear bar at the left.
 constexpr const char* kSettings = R"({"objects": [
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "FocusScope"}], "children": [
     {"name": "Sound", "components": [
       {"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [60, 60]},
       {"type": "Image"}, {"type": "Toggle"}]},
@@ -252,7 +261,7 @@ std::string List() {
   }
   return R"({"objects": [
   {"name": "Probe", "components": [{"type": "FocusProbe"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "FocusScope"}], "children": [
     {"name": "List", "components": [
       {"type": "RectTransform", "sizeDelta": [400, 300]},
       {"type": "ScrollRect", "content": "Canvas/List/Viewport/Content",

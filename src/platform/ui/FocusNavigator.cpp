@@ -110,14 +110,15 @@ bool FocusNavigator::Reachable(const Selectable& widget, const UiRect& rect,
   return view && inside && ui_.ScrollAt(*inside) == view;
 }
 
-// The last scope in drawing order whose first widget (or back button) is reachable.
+// The last scope in drawing order whose first widget (or back button) is reachable; a scope
+// naming neither counts while it is active.
 FocusScope* FocusNavigator::TopScope() const {
   for (auto node = ui_.nodes_.rbegin(); node != ui_.nodes_.rend(); ++node) {
     auto* scope = node->object->GetComponent<FocusScope>();
     if (!scope || !scope->isActiveAndEnabled()) continue;
     const Selectable* anchor = scope->firstSelected.get();
     if (!anchor) anchor = scope->backButton.get();
-    if (SpotOf(anchor)) return scope;
+    if (!anchor || SpotOf(anchor)) return scope;
   }
   return nullptr;
 }
@@ -174,6 +175,10 @@ void FocusNavigator::HandleKeys() {
                       input_.buttonDown(GamepadButton::South);
   if (auto* list = static_cast<Dropdown*>(ui_.openList_.get())) {
     if (HandleList(*list, step, submit)) shown_ = true;
+    return;
+  }
+  if (!top_) {
+    shown_ = false;  // playing: the arrows and Space drive
     return;
   }
   if (Button* back = BackButton()) {

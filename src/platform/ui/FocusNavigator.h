@@ -22,13 +22,15 @@ class UiSystem;
 // nearest widget in that direction; Enter, Space and pad A press it; pad B (Escape where the
 // panel's scope says so) presses the top-most scope's back button.
 //
-// The focus is shown (a ring, and the widget's highlight) only from a navigation press on, and
-// hidden again by the next pointer press; a hidden focus takes no presses, so Space in a level
-// stays the hand brake. The first navigation press only shows the focus.
+// Keys and the pad reach the focus only while a focus scope is active and reachable (menus and
+// panels have one, a level's driving screen has none): during play the arrows, the stick, Space
+// and pad A drive the car and press nothing. The focus is shown (a ring, and the widget's
+// highlight) only from a navigation press on, and hidden again by the next pointer press; a
+// hidden focus takes no presses. The first navigation press only shows the focus.
 //
 // Panels: when a panel with a focus scope becomes the top-most, the focus goes to its first
 // selected widget and comes back to where it was once the panel closes. A focus that vanishes
-// otherwise goes to the widget nearest to where it was, or to the upper-left one.
+// otherwise goes to the widget nearest to where it was, or to the first one in reading order.
 class FocusNavigator {
  public:
   FocusNavigator(UiSystem& ui, Input& input);
