@@ -127,6 +127,14 @@ GamepadButton ButtonOf(uint8_t button) {
       return GamepadButton::Start;
     case SDL_CONTROLLER_BUTTON_BACK:
       return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return GamepadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return GamepadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return GamepadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return GamepadButton::DPadRight;
     default:
       return GamepadButton::Count;
   }
