@@ -161,8 +161,10 @@ struct FieldCodec<E> {
   static void Read(const Json& j, E& v, FieldReader& r) {
     constexpr auto& names = EnumNames<E>::names;
     static const std::array<std::string_view, names.size()> views = [] {
-      std::array<std::string_view, names.size()> out{};
-      for (size_t i = 0; i < names.size(); ++i) out[i] = names[i];
+      // Named again rather than captured: some compilers refuse the capture of a constant.
+      constexpr auto& listed = EnumNames<E>::names;
+      std::array<std::string_view, listed.size()> out{};
+      for (size_t i = 0; i < listed.size(); ++i) out[i] = listed[i];
       return out;
     }();
     v = static_cast<E>(field_codec::ReadEnum(j, r, views.data(), views.size()));
@@ -216,6 +218,9 @@ struct RecordField {
   const char* name;
   F T::*member;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments.
+template <class T, class F>
+RecordField(const char*, F T::*) -> RecordField<T, F>;
 
 template <class T>
 struct RecordFields;
