@@ -163,6 +163,23 @@ void Gamemanager::OnDestroy() {
   ads.DestroyBanner();
 }
 
+void Gamemanager::Update() {
+  TellSaveHealth();
+}
+
+// Once when progress stops reaching the disk, once more when it does again, across scenes.
+void Gamemanager::TellSaveHealth() {
+  static SaveHealth told = SaveHealth::Saving;
+  const Prefs* prefs = Prefs::Current();
+  if (!prefs || prefs->health() == told) return;
+  told = prefs->health();
+  if (told == SaveHealth::Failing) {
+    showmsg("Progress can't be saved right now", kRed);
+  } else {
+    showmsg("Progress is saved again", kGreen);
+  }
+}
+
 void Gamemanager::FixedUpdate() {
   screen_fade::SpinLoadingWheels(fadesence, Time::deltaTime());
   UpdatePromotion();
@@ -218,7 +235,8 @@ int32_t Gamemanager::GettotalFuel() const {
 
 void Gamemanager::SettotalFuel(int32_t value) {
   keys::CarFuel.Set(value);
-  if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+  // At the end of the frame, so that a tank bought reaches the disk with its price.
+  if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();
 }
 
 Routine Gamemanager::FuelValue() {

@@ -43,6 +43,7 @@ class Gamemanager : public Component {
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
   void FixedUpdate() override;
 
   // Fuel tank.
@@ -108,6 +109,7 @@ class Gamemanager : public Component {
   void ShowCoins(bool withDollar);
   void ShowCans();
   void UpdatePromotion();
+  void TellSaveHealth();
   void SubscribeDailyRewards();
   void UnsubscribeDailyRewards();
 

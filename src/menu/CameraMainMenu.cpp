@@ -150,7 +150,7 @@ void CameraMainMenu::changecarcolorr() {
   keys::numbercoloronstart.Set(idchangecolor);
   Show(menuPanels.changecolor, false);
   // The colour and its price reach the disk together.
-  if (Prefs* prefs = Prefs::Current()) prefs->Flush();
+  if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();
 }
 
 // --- Panels and buttons --------------------------------------------------------------------

@@ -312,7 +312,8 @@ TEST_F(GarageTest, ColoursAreBoughtOnceAndSurviveARestart) {
   EXPECT_FALSE(Shown("Menu/BuyColour"));
   EXPECT_EQ(keys::Coins.Get(), 0);
 
-  // The purchase is on disk: a new run of the game paints the car blue.
+  // The purchase is on disk after its frame: a new run of the game paints the car blue.
+  engine.Tick(kFrame);
   store.prefs.WaitForWriter();
   Prefs reopened(store.prefs.file().parent_path());
   EXPECT_EQ(reopened.GetInt("carisBought1"), 1);
@@ -410,6 +411,33 @@ TEST_F(GarageTest, TheSwitchesStoreTheirStateAndTheNextVisitShowsIt) {
   EXPECT_EQ(keys::MusicActive.Get(), 1);  // showing them stored nothing new
   Get<Toggle>(card + "Sound").setIsOn(true);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST_F(GarageTest, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndOnceWhenItCanAgain) {
+  keys::FirstRun.Set(3);
+  Open();
+  store.prefs.WaitForWriter();
+  const Text& banner = Get<Text>("Menu/Banner/Message");
+  sqlite3* other = nullptr;  // another program holding the save's write lock
+  ASSERT_EQ(sqlite3_open(store.prefs.file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  keys::Coins.Set(10);
+  store.prefs.Flush();
+  auto framesUntil = [&](const std::string& text) {
+    for (int i = 0; i < 600 && banner.text() != text; ++i) {
+      engine.Tick(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return banner.text() == text;
+  };
+  EXPECT_TRUE(framesUntil("Progress can't be saved right now"));
+  EXPECT_EQ(keys::Coins.Get(), 10);  // still in play
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(framesUntil("Progress is saved again"));
+  store.prefs.WaitForWriter();
+  Prefs reopened(store.prefs.file().parent_path());
+  EXPECT_EQ(reopened.GetInt("Coins"), 10);
 }
 
 TEST_F(GarageTest, TheStatisticsShowTheTotals) {

@@ -157,6 +157,7 @@ TEST_F(AdPlacementTest, EveryGarageStartBeforeConsentShowsThePanelAndRefills) {
     EXPECT_TRUE(scene.w.gdprpanel->activeSelf());
     EXPECT_EQ(keys::CarFuel.Get(), 100);
     EXPECT_EQ(keys::countads.Get(), 0);
+    scene.store.prefs.EndFrame();  // the refilled tank goes to disk as its frame ends
     scene.store.prefs.WaitForWriter();
     EXPECT_GT(scene.store.prefs.CompletedFlushes(), flushes);
     scene.Seconds(2.0);

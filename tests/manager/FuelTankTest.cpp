@@ -113,8 +113,9 @@ TEST_F(FuelTankTest, PurchasesSetTheLevelOrAreRefusedWithTheirMessage) {
     if (*c.message != '\0') {
       EXPECT_EQ(w.bannerBackground->color, c.color);
     }
+    scene.store.prefs.EndFrame();
     scene.store.prefs.WaitForWriter();
-    // A bought level is on disk at once; a refusal writes nothing.
+    // A bought level is on disk with its price when the frame ends; a refusal writes nothing.
     EXPECT_EQ(scene.store.prefs.CompletedFlushes(), flushes + (bought ? 1 : 0));
     if (bought) {
       EXPECT_EQ(w.coins->text(), c.labels);

@@ -97,6 +97,7 @@ TEST_F(GasolineCanTest, ACanUsedFromAMenuFillsTheStoredTank) {
     EXPECT_EQ(scene.w.bannerBackground->color, c.color);
     EXPECT_EQ(m.fuelSystem.TotalFuel, 42);
     const bool used = c.cansAfter != c.cans;
+    scene.store.prefs.EndFrame();  // the can and the tank land together as the frame ends
     scene.store.prefs.WaitForWriter();
     EXPECT_EQ(scene.store.prefs.CompletedFlushes(), flushes + (used ? 1 : 0));
     if (used) {
