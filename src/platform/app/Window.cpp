@@ -258,6 +258,7 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)
           Screen::setFullScreen(!Screen::fullScreen());
+        if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) DebugOverlay::Toggle();
         input.KeyDown(KeyOf(e.key.keysym.sym));
         break;
       case SDL_KEYUP:
@@ -266,7 +267,6 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
       case SDL_MOUSEMOTION:
         input.MouseMoved(
             impl_->ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) DebugOverlay::Toggle();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
