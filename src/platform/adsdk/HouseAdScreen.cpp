@@ -7,6 +7,7 @@
 #include "platform/engine/Event.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -28,7 +29,6 @@ RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorM
   rect.sizeDelta = size;
   return rect;
 }
-
 
 }  // namespace
 
@@ -86,6 +86,10 @@ SceneObject& HouseAdScreen::CloseButton(SceneObject& panel, const char* operatio
   button.onClick.Add({&sceneObject(), self, self->FindOperation(operation), std::nullopt});
   SceneObject& added = panel.AddChild(std::move(object));
   Label(added, "X", 32).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  // Keys and the gamepad reach the card too: the close button has the focus and is "back".
+  auto& scope = panel.AddComponent<FocusScope>();
+  scope.firstSelected = &button;
+  scope.backButton = &button;
   return added;
 }
 

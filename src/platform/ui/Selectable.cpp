@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -16,6 +17,10 @@ void Selectable::FlashPressed() {
 
 void Selectable::LateUpdate() {
   pressedFlash_ = std::max(0.0f, pressedFlash_ - Time::unscaledDeltaTime());
+  if (!graphicSought_) {
+    graphicSought_ = true;
+    if (!targetGraphic) targetGraphic = sceneObject().GetComponent<Graphic>();
+  }
   Graphic* graphic = targetGraphic.get();
   if (!graphic) return;
   if (!interactable) {

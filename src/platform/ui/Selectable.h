@@ -9,7 +9,8 @@
 
 // What the interactive widgets share: they can be switched off, and they tint their target
 // graphic while pressed, highlighted (under the mouse or holding the keyboard focus) or switched
-// off. Tints multiply the graphic's colour, so the highlight darkens a white button slightly and
+// off; without a target graphic of its own it tints the graphic on its object. Tints multiply the
+// graphic's colour, so the highlight darkens a white button slightly and
 // pressing darkens it more.
 //
 // Keys and the gamepad reach a widget through the focus: `Submit` is its press, `Adjust` a
@@ -52,6 +53,7 @@ class Selectable : public Component, public PointerTarget {
   int pressedBy_ = 0;
   float pressedFlash_ = 0.0f;  // seconds of real time left
   bool hovered_ = false;
+  bool graphicSought_ = false;  // the object's own graphic stands in for an unset target
   bool focused_ = false;
 };
 
