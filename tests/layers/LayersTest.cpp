@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,18 +23,33 @@ struct Include {
   bool quoted;
 };
 
+// `#include "a/b.h"` or `#include <c.h>`: the header and whether it is quoted.
+bool ParseInclude(std::string_view text, std::string& header, bool& quoted) {
+  const size_t hash = text.find_first_not_of(" \t");
+  if (hash == std::string_view::npos || text[hash] != '#') return false;
+  const size_t word = text.find_first_not_of(" \t", hash + 1);
+  if (word == std::string_view::npos || text.compare(word, 7, "include") != 0) return false;
+  const size_t open = text.find_first_of("<\"", word + 7);
+  if (open == std::string_view::npos) return false;
+  quoted = text[open] == '"';
+  const size_t close = text.find(quoted ? '"' : '>', open + 1);
+  if (close == std::string_view::npos) return false;
+  header = text.substr(open + 1, close - open - 1);
+  return true;
+}
+
 std::vector<Include> IncludesOf(const fs::path& src) {
-  static const std::regex line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<Include> found;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     std::ifstream in(entry.path());
     std::string text;
+    std::string header;
+    bool quoted = false;
     while (std::getline(in, text)) {
-      std::smatch m;
-      if (std::regex_search(text, m, line)) {
-        found.push_back({fs::relative(entry.path(), src).string(), m[2], m[1] == "\""});
+      if (ParseInclude(text, header, quoted)) {
+        found.push_back({fs::relative(entry.path(), src).string(), header, quoted});
       }
     }
   }
@@ -50,8 +65,25 @@ std::string TopFolder(const std::string& path) {
 TEST(Layers, TheIncludeLinesOfTheSourceTreeKeepToTheLayerTable) {
   const std::set<std::string> game{"state",       "level", "manager", "ads",     "promotion",
                                    "transitions", "menu",  "cameras", "rewards", "notify"};
-  static const std::regex platformOnly(
-      R"(^(SDL|epoxy/|GL/|btBullet|Bullet|LinearMath/|BulletDynamics/|BulletCollision/|sqlite3|curl/|stb_))");
+  const std::string_view platformOnly[] = {"SDL",
+                                           "epoxy/",
+                                           "GL/",
+                                           "btBullet",
+                                           "Bullet",
+                                           "LinearMath/",
+                                           "BulletDynamics/",
+                                           "BulletCollision/",
+                                           "sqlite3",
+                                           "curl/",
+                                           "stb_",
+                                           "gio/",
+                                           "glib"};
+  auto platformsOwn = [&](const std::string& header) {
+    for (std::string_view prefix : platformOnly) {
+      if (header.starts_with(prefix)) return true;
+    }
+    return false;
+  };
   const fs::path src = SourceTree();
   std::vector<std::string> faults;
   for (const auto& entry : fs::directory_iterator(src)) {
@@ -65,7 +97,7 @@ TEST(Layers, TheIncludeLinesOfTheSourceTreeKeepToTheLayerTable) {
     if (inPlatform && i.quoted && game.contains(TopFolder(i.header))) {
       faults.push_back(i.file + " (platform) includes the game's " + i.header);
     }
-    if (!inPlatform && std::regex_search(i.header, platformOnly)) {
+    if (!inPlatform && platformsOwn(i.header)) {
       faults.push_back(i.file + " (game) includes " + i.header + ", which is the platform's");
     }
   }
