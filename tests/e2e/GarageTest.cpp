@@ -559,13 +559,14 @@ TEST_F(GarageTest, AFreshInstallAcceptsConsentAndThePlayButtonsLoadTheLevelScene
   Click("Menu/Consent/Accept");
   EXPECT_EQ(keys::firstgdpr.Get(), 4);
   for (const auto& [button, scene] :
-       {std::pair{"Menu/Play", "Game"}, std::pair{"Menu/PlayDay", "Day_Scene"}}) {
+       {std::pair{"Menu/Play", "Game"}, std::pair{"Menu/PlayDay", "Day_Scene"},
+        std::pair{"Menu/WalkLot", "Lot"}}) {
     keys::CarFuel.Set(100);
     Open();
     Click(button);
     EXPECT_TRUE(Shown("Menu/Loading"));
     FramesUntilScene(scene);
-    EXPECT_TRUE(Shown("Levels/Level0"));
+    if (std::string(scene) != "Lot") EXPECT_TRUE(Shown("Levels/Level0"));
   }
 }
 
