@@ -566,7 +566,9 @@ TEST_F(GarageTest, AFreshInstallAcceptsConsentAndThePlayButtonsLoadTheLevelScene
     Click(button);
     EXPECT_TRUE(Shown("Menu/Loading"));
     FramesUntilScene(scene);
-    if (std::string(scene) != "Lot") EXPECT_TRUE(Shown("Levels/Level0"));
+    if (std::string(scene) != "Lot") {
+      EXPECT_TRUE(Shown("Levels/Level0"));
+    }
   }
 }
 
