@@ -27,8 +27,8 @@ class DailyRewardTest : public ::testing::Test {
  protected:
   TemporaryStore store;
   LogLines log;
+  SetClock clock;  // outlives the engine, whose subsystems read it until they go
   Engine engine{PARKING_ASSETS_DIR};
-  SetClock clock;
 
   void SetUp() override {
     DailyRewardsService::Get().setClock(&clock);

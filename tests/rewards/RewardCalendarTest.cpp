@@ -17,8 +17,8 @@ constexpr int64_t kHour = 3600;
 class RewardCalendarTest : public ::testing::Test {
  protected:
   TemporaryStore store;
+  SetClock clock;  // outlives the engine and its subsystems
   Engine engine{PARKING_ASSETS_DIR};
-  SetClock clock;
   DailyRewardsService& rewards = DailyRewardsService::Get();
   std::vector<int32_t> claimed;
 
