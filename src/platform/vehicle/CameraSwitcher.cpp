@@ -1,6 +1,7 @@
 #include "platform/vehicle/CameraSwitcher.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -14,19 +15,34 @@ const ComponentRegistration<CameraSwitcher> registration("CameraSwitcher", [](au
 }  // namespace
 
 void CameraSwitcher::Start() {
-  // The scene's active camera is where the cycle starts.
+  // The scene's active camera is where the cycle starts unless the player chose another.
   for (size_t i = 0; i < cameras.size(); ++i) {
     if (cameras[i] && cameras[i]->activeSelf()) {
       current_ = i;
-      return;
+      break;
     }
   }
+  const size_t stored = StoredChoice();
+  if (stored < cameras.size() && stored != current_) Activate(stored);
 }
 
 void CameraSwitcher::NextCam() {
   if (!canSwitch || cameras.empty() || Time::timeScale() == 0.0f) return;  // not while paused
-  current_ = (current_ + 1) % cameras.size();
+  Activate((current_ + 1) % cameras.size());
+  if (Prefs* prefs = Prefs::Current()) prefs->SetInt(kChoiceKey, static_cast<int32_t>(current_));
+}
+
+size_t CameraSwitcher::StoredChoice() const {
+  const Prefs* prefs = Prefs::Current();
+  const int32_t stored = prefs ? prefs->GetInt(kChoiceKey, -1) : -1;
+  return stored < 0 ? cameras.size() : static_cast<size_t>(stored);
+}
+
+void CameraSwitcher::Activate(size_t index) {
+  current_ = index;
+  // Deactivate first so that two cameras are never live (and tagged main) at once.
   for (size_t i = 0; i < cameras.size(); ++i) {
-    if (cameras[i]) cameras[i]->SetActive(i == current_);
+    if (cameras[i] && i != current_) cameras[i]->SetActive(false);
   }
+  if (cameras[current_]) cameras[current_]->SetActive(true);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
-// Cycles through the cameras of its list, one active at a time.
+// Cycles through the cameras of its list, one active at a time, and remembers the player's
+// choice in the store so that the next level starts with the same view.
 class CameraSwitcher : public Component {
  public:
+  static constexpr const char* kChoiceKey = "camera.choice";
+
   std::vector<Ref<SceneObject>> cameras;
   bool canSwitch = true;  // camera changes are allowed
 
@@ -21,5 +25,8 @@ class CameraSwitcher : public Component {
   void Start() override;
 
  private:
+  size_t StoredChoice() const;
+  void Activate(size_t index);
+
   size_t current_ = 0;
 };

@@ -1,0 +1,23 @@
+#include "cameras/DragWhileActive.h"
+
+#include "cameras/CameraMouseDrag.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneObject.h"
+
+namespace {
+
+const ComponentRegistration<DragWhileActive> registration("DragWhileActive", [](auto&) {});
+
+}  // namespace
+
+void DragWhileActive::OnEnable() {
+  Allow(true);
+}
+
+void DragWhileActive::OnDisable() {
+  Allow(false);
+}
+
+void DragWhileActive::Allow(bool allowed) {
+  if (auto* orbit = sceneObject().GetComponent<CameraMouseDrag>()) orbit->canDrag = allowed;
+}
