@@ -13,6 +13,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/vehicle/CameraSwitcher.h"
+#include "state/SavedKeys.h"
+#include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -137,6 +141,56 @@ TEST_F(DragOrbit, AfterReEnablingItJumpsToTheOrbit) {
   EXPECT_NEAR(glm::length(orbit.transform().position() - glm::vec3(30, 20, 0)), 5.0f, 1e-4f);
 }
 
+TEST_F(DragOrbit, ScrollingWithinTheDeadZoneLeavesTheGoalAndATenthStepsHalfAUnitCloser) {
+  struct Case {
+    float wheelSteps, goalChange;  // the scroll axis is a tenth of the wheel steps
+  };
+  for (const Case c : {Case{0.15f, 0}, Case{-0.15f, 0}, Case{1, -0.5f}, Case{-1, 0.5f}}) {
+    CameraMouseDrag& orbit = Orbit(10);
+    Run(1);
+    input.MouseWheel(c.wheelSteps);
+    Run(1);
+    EXPECT_NEAR(orbit.desiredDistance, 10.0f + c.goalChange, 1e-5f) << c.wheelSteps;
+  }
+}
+
+TEST_F(DragOrbit, DraggingTheTiltStopsAtItsLimits) {
+  struct Case {
+    float pointerRise, tilt;  // raising the pointer lowers the camera
+  };
+  for (const Case c : {Case{1000, -40}, Case{-1000, 80}, Case{20, 10}}) {
+    CameraMouseDrag& orbit = Orbit(8);
+    input.MouseMoved({640, 300});
+    Run(1);
+    input.MouseButton(0, true);
+    Run(1);
+    input.MouseMoved({640, 300 + c.pointerRise});
+    Run(1);
+    input.MouseButton(0, false);
+    Run(1);
+    EXPECT_FLOAT_EQ(orbit.mouseY, c.tilt) << c.pointerRise;
+    EXPECT_FLOAT_EQ(orbit.mouseX, 0);
+  }
+}
+
+TEST_F(DragOrbit, OverGroundCloserThanOneUnitItSitsExactlyOneAbove) {
+  for (const float top : {0.0f, 0.3f}) {
+    SceneObject& ground = Ground(top);
+    CameraMouseDrag& orbit = Orbit(6);
+    target->transform().setPosition({0, top + 0.5f, 0});
+    orbit.verticalMinAngle = orbit.verticalMaxAngle = 0;  // level with the target
+    Run(1);
+    const glm::vec3 at = orbit.transform().position();
+    // The physics' ray against a box is found by convex casting, good to about a millimetre.
+    EXPECT_NEAR(at.y, top + 1.0f, 2e-3f);
+    EXPECT_NEAR(at.z, -6.0f, 1e-4f);
+    engine.Destroy(&ground);
+    engine.Destroy(target);
+    engine.Destroy(&orbit.sceneObject());
+    Run(1);
+  }
+}
+
 // --- Free orbit and pan ---------------------------------------------------------------------
 
 class FreeOrbit : public CameraWorld {
@@ -214,6 +268,7 @@ class Walking : public CameraWorld {
  protected:
   PlayerController& Walker(glm::vec3 at = {0, 0, 0}) {
     SceneObject& walker = engine.CreateObject("Walker");
+    walker.SetActive(false);  // wakes once the animator knows its parameters
     walker.transform().setPosition(at);
     auto& capsule = walker.AddComponent<CharacterController>();
     capsule.center = {0, 0.9f, 0};
@@ -221,7 +276,9 @@ class Walking : public CameraWorld {
     capsule.height = 1.8f;
     auto& animator = walker.AddComponent<Animator>();
     animator.parameters = {"run"};
-    return walker.AddComponent<PlayerController>();
+    auto& player = walker.AddComponent<PlayerController>();
+    walker.SetActive(true);
+    return player;
   }
 };
 
@@ -234,6 +291,44 @@ TEST_F(Walking, OnTheGroundWithoutInputItStandsAndOnlyGravityPushes) {
   EXPECT_FLOAT_EQ(player._moveDir.x, 0);
   EXPECT_FLOAT_EQ(player._moveDir.z, 0);
   EXPECT_NEAR(player._moveDir.y, -20.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(Walking, FullForwardInputWalksAtFiveUnitsPerSecondWithoutTurning) {
+  Ground();
+  MainCamera().transform().setPosition({0, 3, -6});
+  PlayerController& player = Walker();
+  Run(5);
+  input.SetGamepadAxis(GamepadAxis::LeftY, -1.0f);
+  Run(10);
+  const glm::vec3 start = player.transform().position();
+  Run(60);
+  const glm::vec3 walked = player.transform().position() - start;
+  EXPECT_NEAR(walked.z, 5.0f, 0.05f);
+  EXPECT_NEAR(walked.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(glm::vec2(player._moveDir.x, player._moveDir.z)), 5.0f, 1e-4f);
+  EXPECT_TRUE(player.sceneObject().GetComponent<Animator>()->GetBool("run"));
+}
+
+TEST_F(Walking, ItTurnsFasterTheFartherTheInputIsOff) {
+  struct Case {
+    GamepadAxis axis;
+    float value;
+    float degreesPerSecond;  // atan2 of the offset × 240
+  };
+  Ground();
+  MainCamera().transform().setPosition({0, 3, -6});
+  PlayerController& player = Walker();
+  Run(5);
+  for (const Case c : {Case{GamepadAxis::LeftX, 1, 377.0f}, Case{GamepadAxis::LeftY, 1, 754.0f}}) {
+    player.transform().setRotation(glm::quat(1, 0, 0, 0));
+    const glm::quat before = player.transform().rotation();
+    input.SetGamepadAxis(c.axis, c.value);
+    Run(1);
+    const float turned =
+        glm::degrees(glm::angle(glm::inverse(before) * player.transform().rotation()));
+    EXPECT_NEAR(turned * 60.0f, c.degreesPerSecond, 1.0f) << c.degreesPerSecond;
+    input.SetGamepadAxis(c.axis, 0);
+  }
 }
 
 TEST_F(Walking, OffALedgeItKeepsItsSpeedAndFallsFasterEachSecond) {
@@ -271,6 +366,92 @@ TEST_F(Walking, TheFollowCameraCoversHalfTheGapEachLateUpdate) {
   EXPECT_GT(glm::dot(camera.transform().forward(),
                      glm::normalize(glm::vec3(8, 0, 0) - camera.transform().position())),
             0.9999f);
+}
+
+// --- The level's cameras ----------------------------------------------------------------------
+
+class LevelCameras : public CameraWorld {
+ protected:
+  void Load() {
+    keys::CarFuel.Set(100);
+    ASSERT_TRUE(engine.LoadSceneNow("Day_Scene"));
+    Run(60);  // the fade clears
+    switcher = engine.FindObjectOfType<CameraSwitcher>();
+    ASSERT_NE(switcher, nullptr);
+  }
+  // Presses the camera button until `name` is the view.
+  void SwitchTo(std::string_view name) {
+    for (size_t i = 0; i < switcher->cameras.size() && MainName() != name; ++i) {
+      switcher->NextCam();
+      Run(1);
+    }
+    ASSERT_EQ(MainName(), name);
+  }
+  std::string MainName() const {
+    const Camera* camera = Camera::main();
+    return camera ? camera->sceneObject().name() : "";
+  }
+  float DragTurn(CameraMouseDrag& orbit) {
+    const float before = orbit.mouseX;
+    input.MouseMoved({900, 500});  // open ground, away from the controls
+    Run(1);
+    input.MouseButton(0, true);
+    Run(1);
+    input.MouseMoved({960, 500});
+    Run(1);
+    input.MouseButton(0, false);
+    Run(1);
+    return orbit.mouseX - before;
+  }
+  CameraSwitcher* switcher = nullptr;
+};
+
+TEST_F(LevelCameras, DraggingTurnsTheOrbitCameraOnlyWhileItIsTheView) {
+  Load();
+  CameraMouseDrag& orbit = *engine.Find("OrbitCamera")->GetComponent<CameraMouseDrag>();
+  EXPECT_FALSE(orbit.canDrag);
+  EXPECT_FLOAT_EQ(DragTurn(orbit), 0);
+  SwitchTo("OrbitCamera");
+  EXPECT_TRUE(orbit.canDrag);
+  EXPECT_GT(DragTurn(orbit), 10.0f);
+  const glm::vec3 car = engine.Find("Car")->transform().position();
+  EXPECT_GT(
+      glm::dot(orbit.transform().forward(), glm::normalize(car - orbit.transform().position())),
+      0.999f);
+  SwitchTo("ChaseCamera");
+  EXPECT_FALSE(orbit.canDrag);
+}
+
+TEST_F(LevelCameras, TheTopViewHoldsTheCarAndTheBayWhileTheCarDrives) {
+  Load();
+  SwitchTo("TopCamera");
+  const LevelDriver::Bay bay = LevelDriver::ActiveBay(engine);
+  LevelDriver driver(engine, bay);
+  const Transform& car = engine.Find("Car")->transform();
+  const glm::vec3 start = car.position();
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    driver.Drive();
+    Run(1);
+    const Camera& top = *Camera::main();
+    for (const glm::vec3 point : {car.position(), bay.centre}) {
+      const glm::vec3 screen = top.WorldToScreenPoint(point);
+      ASSERT_GT(screen.z, 0.0f) << frame;
+      ASSERT_GE(screen.x, 0.0f) << frame;
+      ASSERT_LE(screen.x, static_cast<float>(Screen::width())) << frame;
+      ASSERT_GE(screen.y, 0.0f) << frame;
+      ASSERT_LE(screen.y, static_cast<float>(Screen::height())) << frame;
+    }
+  }
+  EXPECT_GT(glm::length(car.position() - start), 3.0f);  // it did drive
+}
+
+TEST_F(LevelCameras, TheChosenViewSurvivesAReload) {
+  Load();
+  SwitchTo("BumperCamera");
+  const size_t chosen = switcher->current();
+  Load();
+  EXPECT_EQ(switcher->current(), chosen);
+  EXPECT_EQ(MainName(), "BumperCamera");
 }
 
 // --- The lot -------------------------------------------------------------------------------
