@@ -4,7 +4,8 @@
 //   parking-remote-text FILE|http(s)://ADDRESS
 //
 // Exit status: 0 when the game manager's reader takes every line it needs, 1 when it would stop
-// early or the text offers no settings, 2 when the text cannot be fetched or read.
+// early or the text offers no settings, 2 when the text cannot be fetched or read (a file over the
+// game's 64 KiB cap is refused as the game refuses such a body over HTTP).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -44,23 +45,74 @@ bool Fetch(const std::string& source, std::string& text, std::string& error) {
     return false;
   }
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (text.size() > HttpClient::kTextCap) {
+    // The game gives up on such a body before reading a line of it.
+    error =
+        "Error .. the body is over the cap of " + std::to_string(HttpClient::kTextCap) + " bytes";
+    return false;
+  }
   return true;
 }
 
-// A line as it stands, with line breaks and other control characters made visible.
+// The length of the UTF-8 sequence at the start of `s` and its code point, or 0 when it is not
+// well formed.
+size_t DecodeUtf8(std::string_view s, char32_t& code) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  const size_t length = lead < 0x80         ? 1
+                        : lead >> 5 == 0x6  ? 2
+                        : lead >> 4 == 0xE  ? 3
+                        : lead >> 3 == 0x1E ? 4
+                                            : 0;
+  if (length == 0 || length > s.size()) return 0;
+  code = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (byte(i) >> 6 != 0x2) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Characters that take no room or look like a plain space: a line that seems right may hold one.
+bool IsInvisible(char32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0xA0) || c == 0xAD || c == 0x34F ||
+         c == 0x61C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+         (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 || c == 0xFEFF || c == 0xFFA0 ||
+         (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+std::string Escaped(const char* format, unsigned value) {
+  char escaped[16];
+  std::snprintf(escaped, sizeof escaped, format, value);
+  return escaped;
+}
+
+// A line as it stands, with line breaks, other control characters and invisible characters made
+// visible, and bytes that are not UTF-8 shown one by one.
 std::string Quoted(std::string_view line) {
   std::string out = "\"";
-  for (unsigned char c : line) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
+  while (!line.empty()) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(line, code);
+    if (length == 0) {
+      out += Escaped("\\x%02x", static_cast<unsigned char>(line.front()));
+      line.remove_prefix(1);
+      continue;
     }
+    if (code == '"' || code == '\\') {
+      out += '\\';
+      out += static_cast<char>(code);
+    } else if (code < 0x80 && IsInvisible(code)) {
+      out += Escaped("\\x%02x", static_cast<unsigned>(code));
+    } else if (IsInvisible(code)) {
+      out += Escaped("\\u{%04x}", static_cast<unsigned>(code));
+    } else {
+      out.append(line.substr(0, length));
+    }
+    line.remove_prefix(length);
   }
   return out + "\"";
 }
@@ -100,11 +152,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: parking-remote-text FILE|http(s)://ADDRESS\n");
     return kCannotRead;
   }
-  std::string text;
+  std::string fetched;
   std::string error;
-  if (!Fetch(argv[1], text, error)) {
+  if (!Fetch(argv[1], fetched, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return kCannotRead;
+  }
+  const std::string_view text = remote_text::WithoutByteOrderMark(fetched);
+  if (text.size() != fetched.size()) {
+    std::printf("a UTF-8 byte-order mark starts the text: the game drops it, and so does this\n");
   }
   const size_t lines = remote_text::SplitLines(text).size();
   std::printf("%zu bytes, %zu lines\n", text.size(), lines);

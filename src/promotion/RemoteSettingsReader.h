@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
+#include "platform/net/RemoteAddress.h"
 #include "platform/net/WebRequest.h"
 #include "promotion/RemoteText.h"
 #include "state/SavedKeys.h"
@@ -23,18 +25,21 @@ bool Failed(Owner& owner, const WebRequest& request) {
   return true;
 }
 
-// Fetches the text at `txtFileLink`, keeps it under `storedCopy` when it changed, and reads the
+// Fetches the text at `txtFileLink` (a file under the build's remote address, or a full address),
+// keeps it under `storedCopy` when it changed, and reads the
 // stored copy into `owner` by `layout`. `complete` tells whether every line of the layout was
 // read; a failed request or the body "0" sets `errorYes` instead.
 template <class Owner, size_t N>
 Routine Read(Owner& owner, const std::array<remote_text::Line<Owner>, N>& layout,
              keys::StringKey storedCopy, bool& complete) {
   complete = false;
-  owner.w = WebRequest::Get(owner.txtFileLink);
+  const std::optional<std::string> address = remote_address::Resolve(owner.txtFileLink);
+  if (!address) co_return;  // remote settings are off in this build: the scene's values stay
+  owner.w = WebRequest::Get(*address);
   co_await owner.w->SendWebRequest();
   owner.LoadingTxtIsDone = true;
   if (Failed(owner, *owner.w)) co_return;
-  const std::string& body = owner.w->text();
+  const std::string body(remote_text::WithoutByteOrderMark(owner.w->text()));
   if (body != storedCopy.Get()) storedCopy.Set(body);
   const std::string stored = storedCopy.Get();
   if (remote_text::OffersNothing(body)) {
@@ -44,10 +49,14 @@ Routine Read(Owner& owner, const std::array<remote_text::Line<Owner>, N>& layout
   complete = remote_text::Read<Owner>(layout, stored, owner).complete;
 }
 
-// Fetches the picture at `imgLink` into `imglink2`; `loaded` tells whether it arrived.
+// Fetches the picture at `imgLink` (resolved like `txtFileLink`) into `imglink2`; `loaded` tells
+// whether it arrived.
 template <class Owner>
 Routine LoadPicture(Owner& owner, bool& loaded) {
-  owner.imglink2 = WebRequest::GetTexture(owner.imgLink);
+  loaded = false;
+  const std::optional<std::string> address = remote_address::Resolve(owner.imgLink);
+  if (!address) co_return;
+  owner.imglink2 = WebRequest::GetTexture(*address);
   co_await owner.imglink2->SendWebRequest();
   owner.LoadingImageIsDone = true;
   loaded = !Failed(owner, *owner.imglink2);

@@ -17,6 +17,13 @@ namespace remote_text {
 
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of line 0.
+inline std::string_view WithoutByteOrderMark(std::string_view body) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (body.starts_with(kMark)) body.remove_prefix(kMark.size());
+  return body;
+}
+
 inline bool OffersNothing(std::string_view body) {
   return body == "0";
 }
