@@ -4,15 +4,12 @@
 
 #include "level/InputSystem.h"
 #include "level/ParkingManager.h"
-#include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
-#include "support/RenderedFrame.h"
+#include "support/RenderWindow.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -25,45 +22,29 @@ class LevelRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
-    window = Window::Open({"Parking level render test", 1280, 720, false});
-    ASSERT_TRUE(window) << "no GL 3.3 window on this display";
-    engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
-    engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
+    // The renderer joins only for the pictures, so that the drive runs at full speed.
+    view = std::make_unique<RenderWindow>("Parking level render test", false);
+    ASSERT_TRUE(view->open()) << "no GL 3.3 window on this display";
+    engine = &view->engine();
     keys::CarFuel.Set(100);
     ASSERT_TRUE(engine->LoadSceneNow("Day_Scene"));
   }
-  void TearDown() override {
-    engine.reset();
-    window.reset();
-  }
+  void TearDown() override { view.reset(); }
 
-  // Draws two frames; the renderer joins only for them, so that the drive runs at full speed.
-  void Draw() {
-    if (!renderer) {
-      renderer =
-          &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
-    }
-    for (int i = 0; i < 2; ++i) {
-      engine->Tick(kFrame);
-      frame.Read(*renderer);
-      window->Present();
-    }
-  }
-  Rgb Pixel(int x, int yFromTop) const { return frame.Pixel(x, yFromTop); }
-  Rgb At(glm::vec3 world) const { return frame.At(world); }
+  void Draw() { view->Draw(); }
+  Rgb Pixel(int x, int yFromTop) const { return view->frame().Pixel(x, yFromTop); }
+  Rgb At(glm::vec3 world) const { return view->frame().At(world); }
 
   TemporaryStore store;
   LogLines quiet;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Engine> engine;
-  GlRenderer* renderer = nullptr;
-  RenderedFrame frame;
+  std::unique_ptr<RenderWindow> view;
+  Engine* engine = nullptr;
 };
 
 TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithThreeStars) {
   for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the fade clears
   Draw();
-  ASSERT_EQ(frame.width, 1280);
+  ASSERT_EQ(view->frame().width, 1280);
   auto* car = engine->FindObjectOfType<CarController>();
   const Rgb body = At(car->transform().TransformPoint({0.0f, 0.9f, -1.6f}));
   EXPECT_GT(body.r, body.g + 80) << body.r << " " << body.g << " " << body.b;
