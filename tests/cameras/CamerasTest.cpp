@@ -391,13 +391,13 @@ class LevelCameras : public CameraWorld {
     const Camera* camera = Camera::main();
     return camera ? camera->sceneObject().name() : "";
   }
-  float DragTurn(CameraMouseDrag& orbit) {
+  float DragTurn(CameraMouseDrag& orbit, glm::vec2 from = {900, 500}) {
     const float before = orbit.mouseX;
-    input.MouseMoved({900, 500});  // open ground, away from the controls
+    input.MouseMoved(from);
     Run(1);
     input.MouseButton(0, true);
     Run(1);
-    input.MouseMoved({960, 500});
+    input.MouseMoved(from + glm::vec2(60, 0));
     Run(1);
     input.MouseButton(0, false);
     Run(1);
@@ -420,6 +420,17 @@ TEST_F(LevelCameras, DraggingTurnsTheOrbitCameraOnlyWhileItIsTheView) {
       0.999f);
   SwitchTo("ChaseCamera");
   EXPECT_FALSE(orbit.canDrag);
+}
+
+TEST_F(LevelCameras, ADragThatStartsOnAWidgetLeavesTheOrbitCameraAlone) {
+  Load();
+  engine.Find("Controls/OnScreen")->SetActive(true);  // the touch controls, as on a phone
+  Run(2);
+  SceneObject& wheel = *engine.Find("Controls/OnScreen/Wheel");
+  ASSERT_TRUE(wheel.activeInHierarchy());
+  SwitchTo("OrbitCamera");
+  CameraMouseDrag& orbit = *engine.Find("OrbitCamera")->GetComponent<CameraMouseDrag>();
+  EXPECT_FLOAT_EQ(DragTurn(orbit, {170, 250}), 0);  // the steering wheel's centre
 }
 
 TEST_F(LevelCameras, TheTopViewHoldsTheCarAndTheBayWhileTheCarDrives) {
