@@ -12,6 +12,8 @@ const ComponentRegistration<CarDoor> registration("CarDoor", [](auto& type) {
       .Field("walkCamera", &CarDoor::walkCamera)
       .Field("driveCamera", &CarDoor::driveCamera)
       .Field("doorButton", &CarDoor::doorButton)
+      .Field("walkControls", &CarDoor::walkControls)
+      .Field("driveControls", &CarDoor::driveControls)
       .Field("doorOffset", &CarDoor::doorOffset)
       .Field("reach", &CarDoor::reach)
       .Operation("ToggleSeat", &CarDoor::ToggleSeat);
@@ -56,4 +58,6 @@ void CarDoor::Seat(bool inside) {
   Show(walkCamera, !inside);
   Show(driver, inside);
   Show(driveCamera, inside);
+  Show(walkControls, !inside);
+  for (const Ref<SceneObject>& control : driveControls) Show(control, inside);
 }

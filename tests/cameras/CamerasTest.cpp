@@ -14,6 +14,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CameraSwitcher.h"
 #include "state/SavedKeys.h"
 #include "support/LevelDriver.h"
@@ -491,6 +492,34 @@ TEST_F(CameraWorld, InTheLotTheWalkerGetsIntoTheCarAndOutAgain) {
   Run(1);
   EXPECT_FALSE(door.driving());
   EXPECT_FALSE(engine.Find("LotHud/Door")->activeSelf());
+}
+
+TEST_F(CameraWorld, InTheLotTheScreenStickWalksAndGivesWayToTheCarsControlsWhileDriving) {
+  ASSERT_TRUE(engine.LoadSceneNow("Lot"));
+  Run(2);
+  SceneObject& stick = *engine.Find("LotHud/Stick");
+  SceneObject& wheel = *engine.Find("SandboxView/Hud/Wheel");
+  EXPECT_TRUE(stick.activeSelf());
+  EXPECT_FALSE(wheel.activeSelf());
+  const Transform& player = engine.Find("Player")->transform();
+  const glm::vec3 start = player.position();
+  const glm::vec2 centre = stick.GetComponent<RectTransform>()->placed().At({0.5f, 0.5f});
+  input.FingerDown(1, centre);
+  Run(1);
+  input.FingerMoved(1, centre + glm::vec2(0.0f, 200.0f));  // past full deflection: up
+  Run(60);
+  EXPECT_GT(glm::length(player.position() - start), 2.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  input.FingerUp(1, centre);
+  Run(2);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+  engine.Find("Player")->transform().setPosition(start);  // back at the driver's door
+  Run(1);
+  engine.FindObjectOfType<CarDoor>()->ToggleSeat();
+  Run(1);
+  EXPECT_FALSE(stick.activeSelf());
+  EXPECT_TRUE(wheel.activeSelf());
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ float Input::KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minus
 }
 
 float Input::StickHorizontal() const {
-  return DeadZone(pad_[static_cast<size_t>(GamepadAxis::LeftX)]);
+  return LargerMagnitude(DeadZone(pad_[static_cast<size_t>(GamepadAxis::LeftX)]), screenStick_.x);
 }
 
 float Input::StickVertical() const {
@@ -136,7 +136,7 @@ float Input::StickVertical() const {
   const float stick = -DeadZone(pad_[static_cast<size_t>(GamepadAxis::LeftY)]);
   const float triggers = pad_[static_cast<size_t>(GamepadAxis::RightTrigger)] -
                          pad_[static_cast<size_t>(GamepadAxis::LeftTrigger)];
-  return LargerMagnitude(stick, DeadZone(triggers));
+  return LargerMagnitude(LargerMagnitude(stick, DeadZone(triggers)), screenStick_.y);
 }
 
 float Input::axis(std::string_view name) const {
@@ -227,6 +227,11 @@ void Input::FingerUp(int64_t finger, glm::vec2 position) {
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
   if (axis == GamepadAxis::Count || !std::isfinite(value)) return;
   pad_[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetScreenStick(glm::vec2 value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y)) return;
+  screenStick_ = glm::clamp(value, glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
 void Input::SetGamepadButton(GamepadButton button, bool down) {

@@ -113,6 +113,9 @@ class Input : public Subsystem {
   void SetGamepadAxis(GamepadAxis axis, float value);  // -1 … 1 (triggers 0 … 1)
   void SetGamepadButton(GamepadButton button, bool down);
   void SetAcceleration(glm::vec3 gravityUnits);
+  // An on-screen stick (-1 … 1 each way, up positive): it moves "Horizontal" and "Vertical" like
+  // the gamepad's left stick, without taking the pad's place.
+  void SetScreenStick(glm::vec2 value);
   // Forgets everything held (the window lost focus).
   void ReleaseAll();
 
@@ -175,4 +178,5 @@ class Input : public Subsystem {
   std::array<Pointer, kMaxPointers> pointers_{};
   std::vector<Touch> touches_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};  // lying flat, screen up
+  glm::vec2 screenStick_{0.0f};
 };
