@@ -100,6 +100,20 @@ std::optional<int32_t> CanPackPrice(int32_t value) {
   return std::nullopt;
 }
 
+// The success panel takes the place of its marker. A UI object is placed by its rectangle, not
+// its transform, so the panel takes the marker's rectangle as well.
+void MoveTo(SceneObject& panel, const SceneObject& marker) {
+  panel.transform().setPosition(marker.transform().position());
+  auto* rect = panel.GetComponent<RectTransform>();
+  const auto* place = marker.GetComponent<RectTransform>();
+  if (!rect || !place) return;
+  rect->anchorMin = place->anchorMin;
+  rect->anchorMax = place->anchorMax;
+  rect->pivot = place->pivot;
+  rect->anchoredPosition = place->anchoredPosition;
+  rect->sizeDelta = place->sizeDelta;
+}
+
 }  // namespace
 
 // --- Lifecycle -----------------------------------------------------------------------------
@@ -552,7 +566,7 @@ void Gamemanager::changeImage() {
   if (r.isichharapp) {
     SceneObject* panel = adsmanager.seccesspanel.get();
     SceneObject* target = adsmanager.newseccesspanelpos.get();
-    if (panel && target) panel->transform().setPosition(target->transform().position());
+    if (panel && target) MoveTo(*panel, *target);
     if (Image* copy = r.imgIchharSucc.get()) {
       copy->sprite = picture;
       copy->setEnabled(true);

@@ -206,8 +206,8 @@ TEST_F(RewardedVideoTest, WithoutAVideoThePlayerIsToldWhy) {
     settings.fill = 0.0;
     level.ads().setSettings(settings);
     // The garage: a level would also fetch the promotion picture, whose failure counts too.
-    Gamemanager& m =
-        level.Started(/*mainMenu=*/true, c.remoteFails ? "" : server.url("/settings.txt"));
+    Gamemanager& m = level.Started(/*mainMenu=*/true,
+                                   server.url(c.remoteFails ? "/absent.txt" : "/settings.txt"));
     ASSERT_TRUE(level.FramesUntil([&] { return m.requistWebtext.LoadingTxtIsDone; }));
     EXPECT_EQ(m.requistWebtext.errorYes, c.remoteFails);
     level.Seconds(2.0);
