@@ -14,7 +14,7 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   int32_t sortingOrder = 0;
 
-  // Canvas units per pixel on a drawable of the given size.
+  // Pixels per canvas unit on a drawable of the given size.
   float ScaleFor(glm::vec2 screen) const;
   // The whole screen in canvas units.
   UiRect ScreenRect(glm::vec2 screen) const;
