@@ -583,10 +583,11 @@ TEST(GameScene, LoadsWithoutComplaint) {
   const Log::Capture capture([&](std::string_view line) { log.emplace_back(line); });
   Engine engine(PARKING_ASSETS_DIR);
   ASSERT_TRUE(engine.LoadSceneNow("Game"));
-  EXPECT_EQ(log, std::vector<std::string>{});
   engine.Tick(1.0 / 60.0);
-  // The remote settings address is not served here; its failure may already be reported.
-  for (const std::string& line : log) EXPECT_EQ(line.rfind("Error .. ", 0), 0u) << line;
+  // A build without a remote settings address says so once a run, and that is all.
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.rfind("remote settings are off", 0), 0u) << line;
+  }
   EXPECT_EQ(engine.activeSceneName(), "Game");
   EXPECT_NE(engine.Find("Hud/Clock"), nullptr);
 }

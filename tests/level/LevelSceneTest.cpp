@@ -44,6 +44,11 @@ TEST_F(LevelSceneTest, ShowsOnlyTheChosenLevelBeforeAnythingStarts) {
       if (c.stored) keys::LevelID.Set(*c.stored);
       LogLines log;
       ASSERT_TRUE(engine.LoadSceneNow(scene));
+      // A build without a remote settings address says so once a run; that line is not the
+      // level loader's.
+      std::erase_if(log.lines, [](const std::string& line) {
+        return line.starts_with("remote settings are off");
+      });
       // No frame has run yet: nothing has started.
       for (int level = 0; level < kLevels; ++level) EXPECT_EQ(Shown(level), level == c.shown);
       EXPECT_EQ(engine.FindWithTag("Manager"),
