@@ -5,7 +5,9 @@
 #include "level/InputSystem.h"
 #include "level/ParkingManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
@@ -73,6 +75,25 @@ TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithTh
   const Rgb marking = At(bay.TransformPoint({0.0f, 0.02f, -2.35f}));
   EXPECT_GT(marking.g, marking.r + 20) << marking.r << " " << marking.g << " " << marking.b;
   EXPECT_GT(marking.g, marking.b + 20);
+}
+
+TEST_F(LevelRenderTest, TheParkingCountdownNeverCoversTheCar) {
+  engine->Find("Hud/Countdown")->SetActive(true);
+  Draw();
+  const UiRect& ring = engine->Find("Hud/Countdown")->GetComponent<RectTransform>()->placed();
+  const glm::vec2 ringMin = ring.At({0.0f, 0.0f}), ringMax = ring.At({1.0f, 1.0f});
+  const Transform& car = engine->FindObjectOfType<CarController>()->transform();
+  for (const float x : {-0.9f, 0.9f}) {
+    for (const float y : {0.2f, 1.4f}) {
+      for (const float z : {-2.1f, 2.1f}) {
+        const glm::vec3 s = Camera::main()->WorldToScreenPoint(car.TransformPoint({x, y, z}));
+        const bool inside =
+            s.x > ringMin.x && s.x < ringMax.x && s.y > ringMin.y && s.y < ringMax.y;
+        EXPECT_FALSE(inside) << "corner " << x << " " << y << " " << z << " at " << s.x << " "
+                             << s.y;
+      }
+    }
+  }
 }
 
 }  // namespace
