@@ -26,8 +26,8 @@ enum class MeshShape : uint8_t {
 
 template <>
 struct EnumNames<MeshShape> {
-  static constexpr std::array names{"Box",   "RoundedBox", "Cylinder", "Cone",
-                                    "Plane", "Car",        "CarBody",  "Wheel", "Sphere"};
+  static constexpr std::array names{"Box", "RoundedBox", "Cylinder", "Cone",  "Plane",
+                                    "Car", "CarBody",    "Wheel",    "Sphere"};
 };
 
 // Triangles of one shape. A vertex colour with alpha 0 takes the material's colour; with alpha 1

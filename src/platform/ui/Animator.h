@@ -53,10 +53,9 @@ struct AnimatorTransition {
 
 template <>
 struct RecordFields<AnimatorTrack> {
-  static constexpr std::tuple list{RecordField{"property", &AnimatorTrack::property},
-                                   RecordField{"path", &AnimatorTrack::path},
-                                   RecordField{"from", &AnimatorTrack::from},
-                                   RecordField{"to", &AnimatorTrack::to}};
+  static constexpr std::tuple list{
+      RecordField{"property", &AnimatorTrack::property}, RecordField{"path", &AnimatorTrack::path},
+      RecordField{"from", &AnimatorTrack::from}, RecordField{"to", &AnimatorTrack::to}};
 };
 template <>
 struct RecordFields<AnimatorState> {
