@@ -2,6 +2,7 @@
 
 #include "level/InputSystem.h"
 #include "manager/Gamemanager.h"
+#include "platform/adsdk/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -56,9 +57,12 @@ void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
 }
 
-// Not over the finish or failure screen, and not while the next scene is on its way.
+// Not over the finish or failure screen, not under an advert's card, and not while the next
+// scene is on its way.
 bool PauseMen::PauseKeyAllowed() const {
-  return !Engine::Get().sceneSwitchPending() && !attempt_.over();
+  const AdSdk& ads = AdSdk::Get();
+  return !Engine::Get().sceneSwitchPending() && !attempt_.over() && !ads.interstitialShowing() &&
+         !ads.rewardedVideoShowing();
 }
 
 bool PauseMen::MobileControls() const {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "level/PauseMen.h"
+#include "platform/adsdk/AdSdk.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -277,7 +278,7 @@ TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
   EXPECT_EQ(keys::TotalPassed.Get(), 0);
 }
 
-TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenOrWhileLoading) {
+TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenAnAdvertOrWhileLoading) {
   struct Ending {
     const char* name;
     std::function<void(LevelScene&)> end;
@@ -287,6 +288,12 @@ TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenOrWhileLo
       {"timed out", [](LevelScene& l) { l.parking->TimeFailed(); }},
       {"loading",
        [](LevelScene& l) { l.engine.Find("Controls")->GetComponent<PauseMen>()->Restart(); }},
+      {"under an advert",
+       [](LevelScene& l) {
+         for (int i = 0; i < 40 && !AdSdk::Get().IsInterstitialReady(); ++i) l.Run(0.25);
+         ASSERT_TRUE(AdSdk::Get().IsInterstitialReady());
+         AdSdk::Get().ShowInterstitial();
+       }},
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.name);
