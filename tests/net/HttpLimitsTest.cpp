@@ -50,6 +50,12 @@ constexpr HttpTimeouts kShort{.connect = std::chrono::seconds(1),
                               .stall = std::chrono::seconds(1),
                               .textTotal = std::chrono::seconds(2),
                               .imageTotal = std::chrono::seconds(2)};
+// The stall must win clearly over the total even on a loaded machine, where the speed check can
+// come a second late.
+constexpr HttpTimeouts kStallFirst{.connect = std::chrono::seconds(1),
+                                   .stall = std::chrono::seconds(1),
+                                   .textTotal = std::chrono::seconds(6),
+                                   .imageTotal = std::chrono::seconds(6)};
 
 class HttpLimitsTest : public ::testing::Test {
  protected:
@@ -98,17 +104,19 @@ TEST_F(HttpLimitsTest, EveryStuckOrOversizedAnswerEndsAsANetworkErrorWithItsReas
   const struct {
     const char* what;
     std::string url;
+    HttpTimeouts timeouts;
     const char* error;
   } cases[] = {
-      {"never answers", silent.url(), "stalled: less than 1 byte/s for 1 s"},
-      {"drips", server.url("/drip"), "timed out after 2 s"},
-      {"one giant header", server.url("/giant-header"),
+      {"never answers", silent.url(), kStallFirst, "stalled: less than 1 byte/s for 1 s"},
+      {"drips", server.url("/drip"), kShort, "timed out after 2 s"},
+      {"one giant header", server.url("/giant-header"), kShort,
        "the server sent a header larger than 64 KiB"},
-      {"headers too large together", server.url("/many-headers"),
+      {"headers too large together", server.url("/many-headers"), kShort,
        "the server sent a header larger than 64 KiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    engine.GetOrAddSubsystem<HttpClient>().setTimeouts(c.timeouts);
     auto request = WebRequest::Get(c.url)->SendWebRequest();
     RunUntilDone(*request);
     ASSERT_TRUE(request->isDone());
