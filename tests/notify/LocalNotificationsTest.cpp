@@ -136,9 +136,10 @@ class DesktopNotificationsTest : public NotificationsBase {
     settings.busAddress = "unix:path=" + bus.string();
     return settings;
   }
-  // What the daemon was shown: "title|body|icon" lines, once `count` have come.
+  // What the daemon was shown: "title|body|icon" lines, once `count` have come. The bus starts
+  // the daemon on the first notification, which on a loaded machine can take many seconds.
   std::vector<std::string> Shown(size_t count) {
-    for (int i = 0; i < 500 && Lines(ReadFile(shown)).size() < count; ++i)
+    for (int i = 0; i < 3000 && Lines(ReadFile(shown)).size() < count; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return Lines(ReadFile(shown));
   }
