@@ -109,12 +109,7 @@ void LevelSelect::SelectLevelNow() {
     if (Gamemanager* manager = Gamemanager::Instance.get()) manager->hidebaner();
   }
   if (!inGarage) {
-    for (SceneObject* object = &sceneObject(); object; object = object->parent()) {
-      if (auto* menu = object->GetComponent<PauseMen>()) {
-        menu->Resume();
-        break;
-      }
-    }
+    if (auto* menu = sceneObject().GetComponentInParent<PauseMen>()) menu->Resume();
   }
   keys::LevelID.Set(tempID);
   StartRoutine(LoadYourAsyncScene());

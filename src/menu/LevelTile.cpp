@@ -22,10 +22,7 @@ const ComponentRegistration<LevelTile> registration("LevelTile", [](auto& type) 
 }  // namespace
 
 LevelSelect* LevelTile::List() const {
-  for (SceneObject* object = &sceneObject(); object; object = object->parent()) {
-    if (auto* list = object->GetComponent<LevelSelect>()) return list;
-  }
-  return nullptr;
+  return sceneObject().GetComponentInParent<LevelSelect>();
 }
 
 void LevelTile::Awake() {

@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "state/SavedKeys.h"
+#include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -69,10 +70,7 @@ class GarageTest : public ::testing::Test {
   }
   // Frames until the scene `name` runs (asynchronous loads take a few) and has started.
   void FramesUntilScene(const std::string& name) {
-    for (int i = 0; i < 3000 && engine.activeSceneName() != name; ++i) {
-      engine.Tick(kFrame);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
     ASSERT_EQ(engine.activeSceneName(), name);
     engine.Tick(kFrame);
   }
@@ -239,10 +237,7 @@ TEST_F(GarageTest, AConfirmedLevelLoadsTheLevelSceneAtThatLevel) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(Shown("Controls/PauseScreen"));
   EXPECT_EQ(keys::LevelID.Get(), 1);
-  for (int i = 0; i < 3000 && before; ++i) {
-    engine.Tick(kFrame);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  FramesUntil(engine, [&] { return !before; });
   EXPECT_FALSE(before);  // a new copy of the scene
   EXPECT_EQ(engine.activeSceneName(), "Game");
   EXPECT_TRUE(Shown("Levels/Level1"));

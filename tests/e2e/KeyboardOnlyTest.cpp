@@ -13,6 +13,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
+#include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -58,10 +59,7 @@ class KeyboardOnlyTest : public ::testing::Test {
     Key(KeyCode::Return);
   }
   void FramesUntilScene(const std::string& name) {
-    for (int i = 0; i < 3000 && engine.activeSceneName() != name; ++i) {
-      engine.Tick(kFrame);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
     ASSERT_EQ(engine.activeSceneName(), name);
     Frames(30);  // started, faded in
   }
@@ -141,10 +139,7 @@ TEST_F(KeyboardOnlyTest, FromTheFirstScreenThroughALevelAndItsMenus) {
   CloseAdvertIfShown();
   ASSERT_TRUE(Shown("Hud/FinishMenu"));
   PressWithKeys("Hud/FinishMenu/Next");
-  for (int i = 0; i < 3000 && !Shown("Levels/Level1"); ++i) {
-    engine.Tick(kFrame);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  FramesUntil(engine, [&] { return Shown("Levels/Level1"); });
   ASSERT_TRUE(Shown("Levels/Level1"));
   Frames(30);
 

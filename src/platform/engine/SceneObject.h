@@ -54,6 +54,9 @@ class SceneObject : public Tracked {
   T* GetComponent() const;
   template <class T>
   T* GetComponentInChildren() const;
+  // The first T on this object or on the nearest parent that has one, active or not.
+  template <class T>
+  T* GetComponentInParent() const;
   // The first component of a registered type, as scene files name them.
   Component* GetComponent(const ComponentType* type) const;
 
@@ -94,6 +97,14 @@ T* SceneObject::GetComponent() const {
   static_assert(std::is_base_of_v<Component, T>);
   for (const auto& c : components_) {
     if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending()) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const SceneObject* object = this; object; object = object->parent_) {
+    if (T* found = object->GetComponent<T>()) return found;
   }
   return nullptr;
 }

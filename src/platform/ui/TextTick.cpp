@@ -2,7 +2,6 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
@@ -13,11 +12,12 @@ const ComponentRegistration<TextTick> registration("TextTick", [](auto& type) {
 }  // namespace
 
 void TextTick::OnEnable() {
+  text_ = sceneObject().GetComponent<Text>();
   shown_ = false;
 }
 
 void TextTick::LateUpdate() {
-  const Text* text = sceneObject().GetComponent<Text>();
+  const Text* text = text_.get();
   if (!text || (shown_ && text->text() == heard_)) return;
   shown_ = true;
   heard_ = text->text();

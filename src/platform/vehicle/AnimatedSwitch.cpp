@@ -22,12 +22,9 @@ const ComponentRegistration<AnimatedSwitch> registration("AnimatedSwitch", [](au
 
 }  // namespace
 
-Toggle* AnimatedSwitch::Switch() const {
-  return sceneObject().GetComponent<Toggle>();
-}
-
 void AnimatedSwitch::OnEnable() {
-  Toggle* toggle = Switch();
+  toggle_ = sceneObject().GetComponent<Toggle>();
+  Toggle* toggle = toggle_.get();
   if (!toggle) return;
   const Prefs* prefs = Prefs::Current();
   if (prefs && !key.empty()) toggle->SetIsOnWithoutNotify(prefs->GetInt(key) == 0);
@@ -36,7 +33,7 @@ void AnimatedSwitch::OnEnable() {
 }
 
 void AnimatedSwitch::Update() {
-  const Toggle* toggle = Switch();
+  const Toggle* toggle = toggle_.get();
   if (!toggle) return;
   const float target = toggle->isOn() ? 1.0f : 0.0f;
   if (shown_ == target) return;

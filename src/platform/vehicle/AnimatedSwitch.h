@@ -28,8 +28,8 @@ class AnimatedSwitch : public Component {
   void Update() override;
 
  private:
-  Toggle* Switch() const;
   void Place(float t) const;
 
+  Ref<Toggle> toggle_;  // the toggle on the same object, found when shown
   float shown_ = 1.0f;  // 0 off … 1 on, where the knob is now
 };
