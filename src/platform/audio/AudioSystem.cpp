@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,14 +17,13 @@ class SilentDevice : public AudioDevice {
   bool pullsOnItsOwn() const override { return false; }
 };
 
-// SDL2_mixer opens the device and converts formats; our mixer fills its music hook, which gives
-// us pitch and per-voice control that its chunk channels lack.
-class MixerDevice : public AudioDevice {
+// SDL's own device in float samples: SDL converts to whatever the hardware takes, and our mixer
+// gives us pitch and per-voice control.
+class SpeakerDevice : public AudioDevice {
  public:
-  explicit MixerDevice(Mixer& mixer) : mixer_(mixer) { buffer_.resize(8192); }
-  ~MixerDevice() override {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+  explicit SpeakerDevice(Mixer& mixer) : mixer_(mixer) {}
+  ~SpeakerDevice() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -34,12 +32,19 @@ class MixerDevice : public AudioDevice {
       error = SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudioDevice(Mixer::kOutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-      error = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = Mixer::kOutputRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &SpeakerDevice::Pull;
+    wanted.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+      error = SDL_GetError();
+      return false;  // the destructor leaves the subsystem
     }
-    Mix_HookMusic(&MixerDevice::Pull, this);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
@@ -47,21 +52,18 @@ class MixerDevice : public AudioDevice {
 
  private:
   static void Pull(void* self, Uint8* stream, int bytes) {
-    static_cast<MixerDevice*>(self)->Fill(reinterpret_cast<Sint16*>(stream),
-                                          static_cast<size_t>(bytes) / sizeof(Sint16));
+    static_cast<SpeakerDevice*>(self)->Fill(reinterpret_cast<float*>(stream),
+                                            static_cast<size_t>(bytes) / sizeof(float));
   }
 
-  void Fill(Sint16* out, size_t samples) {
-    if (buffer_.size() < samples) buffer_.resize(samples);  // only if the device asks for more
-    std::fill_n(buffer_.begin(), samples, 0.0f);
-    mixer_.Mix(buffer_.data(), samples / 2);
-    for (size_t i = 0; i < samples; ++i) {
-      out[i] = static_cast<Sint16>(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f);
-    }
+  void Fill(float* out, size_t samples) {
+    std::fill_n(out, samples, 0.0f);
+    mixer_.Mix(out, samples / 2);
+    for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
 
   Mixer& mixer_;
-  std::vector<float> buffer_;
+  SDL_AudioDeviceID device_ = 0;
 };
 
 }  // namespace
@@ -81,7 +83,7 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
   auto system = std::make_unique<AudioSystem>(engine);
   Mixer& mixer = *system->mixer_;
   system->opening_ = std::async(std::launch::async, [&mixer]() -> std::unique_ptr<AudioDevice> {
-    auto device = std::make_unique<MixerDevice>(mixer);
+    auto device = std::make_unique<SpeakerDevice>(mixer);
     std::string error;
     if (device->Open(error)) return device;
     Log::Write("no sound: " + error);

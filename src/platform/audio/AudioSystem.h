@@ -10,7 +10,7 @@
 class Engine;
 class AudioSource;
 
-// Where mixed sound goes: the speakers through SDL2_mixer, or nowhere (headless runs and tests,
+// Where mixed sound goes: the speakers through SDL's audio device, or nowhere (headless runs and tests,
 // where the mixer still advances by each frame's real time so that clips end on schedule).
 class AudioDevice {
  public:
