@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/CanvasGroup.h"
 #include "promotion/RemoteSettingsReader.h"
 
 namespace {
@@ -59,4 +60,14 @@ Routine loadimages::loadImage() {
 void loadimages::changeImage() {
   if (!imglink2 || !imgIchhar) return;
   imgIchhar->sprite = Sprite::FromImage(imglink2->image());
+  Reveal(imgIchhar->sceneObject());
+}
+
+// The card stays hidden until it has a picture: an empty card would be a button to nowhere.
+void loadimages::Reveal(SceneObject& card) {
+  auto* group = card.GetComponent<CanvasGroup>();
+  if (!group) return;
+  group->alpha = 1.0f;
+  group->interactable = true;
+  group->blocksRaycasts = true;
 }

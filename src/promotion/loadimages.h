@@ -38,6 +38,7 @@ class loadimages : public Component {
   Routine Check();
   Routine loadImage();
   bool FindPromotionImage();
+  static void Reveal(SceneObject& card);
 };
 
 // The lines of the remote text as the loader reads them.

@@ -13,6 +13,7 @@
 #include "platform/net/Browser.h"
 #include "platform/net/RemoteAddress.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -101,6 +102,11 @@ class RemotePromotionTest : public ::testing::Test {
     const Image& image = Get<Image>(path);
     return image.enabled() && image.sprite && image.sprite->size == glm::vec2(256, 128);
   }
+  // The garage's card is drawn and clickable only once its picture is in.
+  bool CardRevealed(const std::string& path) const {
+    const CanvasGroup& group = Get<CanvasGroup>(path);
+    return group.alpha == 1.0f && group.interactable && group.blocksRaycasts;
+  }
   void WithoutAdverts() {
     AdSdk::Settings settings;
     settings.fill = 0.0;
@@ -118,8 +124,10 @@ TEST_F(RemotePromotionTest, TheGarageShowsTheRateButtonAndTheLoadersPicture) {
   Publish(true);
   Open("Garage");
   EXPECT_FALSE(Shown("Menu/TopBar/Rate"));
+  EXPECT_FALSE(CardRevealed("Menu/Promotion"));
   ASSERT_TRUE(FramesUntil([&] { return Shown("Menu/TopBar/Rate"); }));
   ASSERT_TRUE(FramesUntil([&] { return ShowsPicture("Menu/Promotion"); }));
+  EXPECT_TRUE(CardRevealed("Menu/Promotion"));
   EXPECT_EQ(keys::countshowinterstitial.Get(), 3);
   EXPECT_NE(engine.Find("loadimages"), nullptr);
 
@@ -182,6 +190,7 @@ TEST_F(RemotePromotionTest, AFailedFetchTellsTheLevelsPlayerToConnect) {
   ASSERT_TRUE(FramesUntil([&] { return Manager().requistWebtext.errorYes; }));
   Frames(30);
   EXPECT_FALSE(Shown("Menu/TopBar/Rate"));
+  EXPECT_FALSE(CardRevealed("Menu/Promotion"));
   Open("Game");
   ASSERT_TRUE(FramesUntil([&] { return Manager().requistWebtext.errorYes; }));
   At("Hud/FailedMenu").SetActive(true);
