@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -31,6 +32,7 @@ const ComponentRegistration<CameraMainMenu> registration("CameraMainMenu", [](au
       .Field("mainColor", &C::mainColor)
       .Field("idchangecolor", &C::idchangecolor)
       .Operation("UpdateDisplay", &C::UpdateDisplay)
+      .Operation("ShowSavedMoney", &C::ShowSavedMoney)
       .Operation("SetMoney", &C::SetMoney)
       .Operation("ChangeMoney", &C::ChangeMoney)
       .Operation("ActiveColor", &C::ActiveColor)
@@ -52,18 +54,6 @@ float Ease(float from, float to, float t) {
   return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
 }
 
-// Digits in threes from the right, joined by the player's group separator.
-std::string Grouped(int32_t amount) {
-  const std::string digits = std::to_string(amount);
-  const std::string_view separator = locale::GroupSeparator();
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 void CameraMainMenu::Awake() {
@@ -79,16 +69,21 @@ void CameraMainMenu::Awake() {
   sound_options::ApplySavedSound();
 }
 
+// Each car keeps its own colour: the garage shows the car that drives in its colour.
 void CameraMainMenu::Start() {
-  if (const Color* paint = Paint(keys::numbercoloronstart.Get())) PutOnCar(*paint);
-  allmoney.totalMoney = keys::IntKey{allmoney.totalMoneyKey}.Get();
-  UpdateDisplay();
+  if (const Color* paint = Paint(car_garage::Colour(car_garage::Selected()))) PutOnCar(*paint);
+  ShowSavedMoney();
 }
 
 // --- Money ---------------------------------------------------------------------------------
 
 std::string CameraMainMenu::MoneyText(int32_t amount) {
-  return (amount > 50 ? Grouped(amount) : std::to_string(amount)) + " $";
+  return (amount > 50 ? locale::Grouped(amount) : std::to_string(amount)) + " $";
+}
+
+void CameraMainMenu::ShowSavedMoney() {
+  allmoney.totalMoney = keys::IntKey{allmoney.totalMoneyKey}.Get();
+  UpdateDisplay();
 }
 
 void CameraMainMenu::UpdateDisplay() {
@@ -129,9 +124,14 @@ void CameraMainMenu::ActiveColor(int32_t colour) {
     Show(menuPanels.changecolor, true);
     return;
   }
-  keys::numbercoloronstart.Set(colour);
+  Wear(colour);
   mainColor = *paint;
   PutOnCar(mainColor);
+}
+
+void CameraMainMenu::Wear(int32_t colour) const {
+  keys::numbercoloronstart.Set(colour);
+  car_garage::SetColour(car_garage::Selected(), colour);
 }
 
 void CameraMainMenu::changecarcolorr() {
@@ -147,7 +147,7 @@ void CameraMainMenu::changecarcolorr() {
   keys::Coins.Set(SaturatingSub(keys::Coins.Get(), carsettings.price));
   keys::carisBought.Set(idchangecolor, 1);
   SetText(carsettings.coins, std::to_string(keys::Coins.Get()));
-  keys::numbercoloronstart.Set(idchangecolor);
+  Wear(idchangecolor);
   Show(menuPanels.changecolor, false);
   // The colour and its price reach the disk together.
   if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();

@@ -85,6 +85,8 @@ class CameraMainMenu : public Component {
 
   // Money.
   void UpdateDisplay();
+  // Reads the balance again after another shop of the garage spent coins.
+  void ShowSavedMoney();
   int32_t GetMoney() const;
   void SetMoney(int32_t amount);
   void ChangeMoney(int32_t amount);
@@ -111,5 +113,7 @@ class CameraMainMenu : public Component {
  private:
   const Color* Paint(int32_t colour) const;
   void PutOnCar(const Color& paint) const;
+  // The colour in use, for the car that drives.
+  void Wear(int32_t colour) const;
   void Turn();
 };

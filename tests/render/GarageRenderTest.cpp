@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/vehicle/CarCatalogue.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/RenderWindow.h"
@@ -33,9 +35,11 @@ class GarageRenderTest : public ::testing::Test {
 };
 
 TEST_F(GarageRenderTest, TheCarWearsItsStoredColourAndTheLevelListOpensOverIt) {
+  keys::FirstRun.Set(3);
+  keys::LevelNum.Set(1);
   keys::firstgdpr.Set(4);  // consent given: nothing covers the garage
   keys::carisBought.Set(1, 1);
-  keys::numbercoloronstart.Set(1);  // blue
+  keys::CarColor0.Set(1);  // blue on the first car
   Engine& engine = view->engine();
   ASSERT_TRUE(engine.LoadSceneNow("Garage"));
   const RenderedFrame& frame = view->Draw(60);  // the fade clears
@@ -58,6 +62,37 @@ TEST_F(GarageRenderTest, TheCarWearsItsStoredColourAndTheLevelListOpensOverIt) {
   EXPECT_GT(open.b, open.r + 60);
   const Rgb dark = tile(5);
   EXPECT_LT(dark.b, 90) << dark.r << " " << dark.g << " " << dark.b;
+}
+
+// Every car on the turntable in its own colour, on the flank that faces the camera and on its
+// bonnet, wherever that is for the car's length.
+TEST_F(GarageRenderTest, EachCarStandsOnTheTurntableInItsColour) {
+  keys::FirstRun.Set(3);
+  keys::firstgdpr.Set(4);
+  Prefs& prefs = store.prefs;
+  const auto cars = car_catalogue::Cars();
+  for (int32_t car = 0; car < static_cast<int32_t>(cars.size()); ++car) {
+    const CarModel& model = cars[static_cast<size_t>(car)];
+    SCOPED_TRACE(model.name);
+    const std::string index = std::to_string(car);
+    prefs.SetInt("Car" + index, 3);
+    prefs.SetInt("SelectedCar", car);
+    prefs.SetInt("CarColor" + index, 4);  // yellow
+    Engine& engine = view->engine();
+    ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+    const RenderedFrame& frame = view->Draw(30);  // the fade clears
+    const Transform& at = engine.Find("Car")->transform();
+    const glm::vec3 camera =
+        at.InverseTransformPoint(engine.Find("Camera")->transform().position());
+    const float flank = std::copysign(model.lowerBody.size.x * 0.5f - 0.02f, camera.x);
+    const float bonnet = model.lowerBody.center.y + model.lowerBody.size.y * 0.5f - 0.05f;
+    for (const glm::vec3 point : {glm::vec3(flank, model.lowerBody.center.y, model.rearAxle * 0.5f),
+                                  glm::vec3(0.0f, bonnet, model.front.center.z - 0.5f)}) {
+      const Rgb paint = frame.At(at.TransformPoint(point));
+      EXPECT_GT(paint.r, paint.b + 60) << paint.r << " " << paint.g << " " << paint.b;
+      EXPECT_GT(paint.g, paint.b + 40) << paint.r << " " << paint.g << " " << paint.b;
+    }
+  }
 }
 
 }  // namespace

@@ -41,3 +41,15 @@ std::string_view locale::GroupSeparator() {
   }
   return ",";
 }
+
+std::string locale::Grouped(int32_t amount) {
+  const std::string digits = std::to_string(amount);
+  const size_t first = amount < 0 ? 1 : 0;  // the sign stays in front
+  const std::string_view separator = GroupSeparator();
+  std::string out = digits.substr(0, first);
+  for (size_t i = first; i < digits.size(); ++i) {
+    if (i > first && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}

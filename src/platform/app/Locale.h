@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // The player's number conventions, from the system's locale settings (LC_ALL, then LC_NUMERIC,
@@ -8,5 +10,7 @@
 namespace locale {
 
 std::string_view GroupSeparator();
+// Digits in threes from the right, joined by the player's group separator: "1,234,567".
+std::string Grouped(int32_t amount);
 
 }  // namespace locale

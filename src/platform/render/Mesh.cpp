@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -50,8 +51,16 @@ class Builder {
   }
 
   void Box(glm::vec3 centre, glm::vec3 size, glm::vec4 color) {
+    TurnedBox(centre, {1, 0, 0}, {0, 1, 0}, size, color);
+  }
+
+  // A box along its own axes: `x` and `y` (unit, at right angles), z = x × y.
+  void TurnedBox(glm::vec3 centre, glm::vec3 x, glm::vec3 y, glm::vec3 size, glm::vec4 color) {
+    const glm::vec3 z = glm::cross(x, y);
     const glm::vec3 h = size * 0.5f;
-    auto at = [&](float x, float y, float z) { return centre + glm::vec3(x, y, z) * h; };
+    auto at = [&](float a, float b, float c) {
+      return centre + x * (a * h.x) + y * (b * h.y) + z * (c * h.z);
+    };
     Hull({at(-1, -1, -1), at(1, -1, -1), at(1, -1, 1), at(-1, -1, 1), at(-1, 1, -1), at(1, 1, -1),
           at(1, 1, 1), at(-1, 1, 1)},
          {color, color, color, color, color, color});
@@ -141,28 +150,158 @@ class Builder {
   MeshData& mesh_;
 };
 
+const glm::vec4 kRimDark(0.22f, 0.23f, 0.25f, 1);
+const glm::vec4 kRimGold(0.86f, 0.70f, 0.28f, 1);
+
 void CarWheel(Builder& b, glm::vec3 centre) {
   b.Turned(centre, 0, 0.24f, 0.33f, 0.33f, 16, kTyre, kTyre);
   b.Turned(centre, 0, 0.26f, 0.19f, 0.19f, 12, kHub, kHub);
 }
 
-// A hatchback: a rounded lower body in paint, a glass cabin with a painted roof, lamps and
-// bumpers; 3.9 m long and 1.8 m wide like the car's colliders.
-void CarBody(Builder& b) {
-  b.RoundedBox({0, 0.66f, 0}, {0.9f, 0.3f, 1.95f}, 0.12f, kPaint);
-  const float y0 = 0.94f, y1 = 1.42f;
-  const std::array<glm::vec3, 8> cabin{glm::vec3(-0.8f, y0, -1.45f), glm::vec3(0.8f, y0, -1.45f),
-                                       glm::vec3(0.8f, y0, 0.75f),   glm::vec3(-0.8f, y0, 0.75f),
-                                       glm::vec3(-0.66f, y1, -1.2f), glm::vec3(0.66f, y1, -1.2f),
-                                       glm::vec3(0.66f, y1, 0.1f),   glm::vec3(-0.66f, y1, 0.1f)};
-  b.Hull(cabin, {kGlass, kPaint, kGlass, kGlass, kGlass, kGlass});
-  b.Box({0, 1.43f, -0.55f}, {1.34f, 0.03f, 1.32f}, kPaint);  // roof
-  b.Box({-0.58f, 0.72f, 1.94f}, {0.36f, 0.14f, 0.06f}, kHeadlamp);
-  b.Box({0.58f, 0.72f, 1.94f}, {0.36f, 0.14f, 0.06f}, kHeadlamp);
-  b.Box({-0.62f, 0.78f, -1.94f}, {0.3f, 0.12f, 0.06f}, kTaillamp);
-  b.Box({0.62f, 0.78f, -1.94f}, {0.3f, 0.12f, 0.06f}, kTaillamp);
-  b.Box({0, 0.42f, 1.98f}, {1.7f, 0.16f, 0.1f}, kTrim);
-  b.Box({0, 0.42f, -1.98f}, {1.7f, 0.16f, 0.1f}, kTrim);
+// A tyre round a dark dish and `spokes` spokes from the hub to the rim.
+void SpokedWheel(Builder& b, int spokes, float spokeWidth, glm::vec4 spoke) {
+  b.Turned({0, 0, 0}, 0, 0.24f, 0.33f, 0.33f, 20, kTyre, kTyre);
+  b.Turned({0, 0, 0}, 0, 0.25f, 0.22f, 0.22f, 20, kRimDark, kRimDark);
+  b.Turned({0, 0, 0}, 0, 0.27f, 0.05f, 0.05f, 10, spoke, spoke);
+  for (int k = 0; k < spokes; ++k) {
+    const float a = kTau * static_cast<float>(k) / static_cast<float>(spokes);
+    const glm::vec3 out(0, std::cos(a), std::sin(a));
+    b.TurnedBox(out * 0.12f, {1, 0, 0}, out, {0.265f, 0.2f, spokeWidth}, spoke);
+  }
+}
+
+// The shape of one car's body. Lengths in metres; z runs from the tail to the nose.
+struct BodyProfile {
+  float halfLength = 1.95f;
+  float halfWidth = 0.9f;
+  float sill = 0.36f;  // height of the lower body's bottom
+  float belt = 0.96f;  // and of its top, where the windows start
+  float rounding = 0.12f;
+  float cabinRear = -1.45f;  // the glasshouse at the belt
+  float cabinFront = 0.75f;
+  float roofRear = -1.2f;  // and at the roof
+  float roofFront = 0.1f;
+  float roof = 1.42f;
+  float sideInset = 0.1f;   // how far the glasshouse stands in from the sides at the belt
+  float roofInset = 0.24f;  // and at the roof
+  bool panelled = false;    // a van: painted sides and back, windows beside the driver
+  float bedFront = 0.0f;    // a pickup: the open bed from the tail to here; 0 for none
+};
+
+void Glasshouse(Builder& b, const BodyProfile& p) {
+  const float y0 = p.belt - 0.02f, y1 = p.roof;
+  const float x0 = p.halfWidth - p.sideInset, x1 = p.halfWidth - p.roofInset;
+  const std::array<glm::vec3, 8> cabin{
+      glm::vec3(-x0, y0, p.cabinRear), glm::vec3(x0, y0, p.cabinRear),
+      glm::vec3(x0, y0, p.cabinFront), glm::vec3(-x0, y0, p.cabinFront),
+      glm::vec3(-x1, y1, p.roofRear),  glm::vec3(x1, y1, p.roofRear),
+      glm::vec3(x1, y1, p.roofFront),  glm::vec3(-x1, y1, p.roofFront)};
+  const glm::vec4 side = p.panelled ? kPaint : kGlass;
+  b.Hull(cabin, {kGlass, kPaint, side, kGlass, side, side});
+  b.Box({0, y1 + 0.01f, (p.roofRear + p.roofFront) * 0.5f},
+        {2 * x1 + 0.02f, 0.03f, p.roofFront - p.roofRear + 0.02f}, kPaint);
+  if (!p.panelled) return;
+  // The driver's windows and the rear doors' two panes.
+  const float front = p.roofFront + 0.05f;
+  for (float x : {-1.0f, 1.0f}) {
+    b.Box({x * (x0 + 0.005f), (y0 + y1) * 0.5f + 0.1f, front - 0.45f},
+          {0.02f, (y1 - y0) * 0.5f, 0.8f}, kGlass);
+    b.Box({x * 0.42f, (y0 + y1) * 0.5f + 0.15f, p.cabinRear - 0.005f},
+          {0.7f, (y1 - y0) * 0.4f, 0.02f}, kGlass);
+  }
+}
+
+// The pickup's open bed: two sides and a tailgate in paint round a dark floor.
+void Bed(Builder& b, const BodyProfile& p) {
+  const float length = p.bedFront + p.halfLength;
+  const float middle = (p.bedFront - p.halfLength) * 0.5f;
+  const float wall = 0.3f;
+  for (float x : {-1.0f, 1.0f}) {
+    b.Box({x * (p.halfWidth - 0.05f), p.belt + wall * 0.5f, middle}, {0.1f, wall, length}, kPaint);
+  }
+  b.Box({0, p.belt + wall * 0.5f, -p.halfLength + 0.05f}, {2 * p.halfWidth, wall, 0.1f}, kPaint);
+  b.Box({0, p.belt + 0.01f, middle}, {2 * p.halfWidth - 0.2f, 0.02f, length - 0.1f}, kTrim);
+}
+
+// A rounded lower body in paint, the glasshouse with a painted roof, lamps, a grille and
+// bumpers.
+void Body(Builder& b, const BodyProfile& p) {
+  const float half = (p.belt - p.sill) * 0.5f;
+  b.RoundedBox({0, p.sill + half, 0}, {p.halfWidth, half, p.halfLength}, p.rounding, kPaint);
+  Glasshouse(b, p);
+  if (p.bedFront != 0.0f) Bed(b, p);
+  const float nose = p.halfLength - 0.01f;
+  for (float x : {-1.0f, 1.0f}) {
+    b.Box({x * (p.halfWidth - 0.32f), p.belt - 0.24f, nose}, {0.36f, 0.14f, 0.06f}, kHeadlamp);
+    b.Box({x * (p.halfWidth - 0.28f), p.belt - 0.18f, -nose}, {0.3f, 0.12f, 0.06f}, kTaillamp);
+  }
+  b.Box({0, p.belt - 0.26f, nose + 0.005f}, {0.62f, 0.12f, 0.05f}, kTrim);
+  b.Box({0, p.sill + 0.06f, p.halfLength + 0.03f}, {2 * p.halfWidth - 0.1f, 0.16f, 0.1f}, kTrim);
+  b.Box({0, p.sill + 0.06f, -p.halfLength - 0.03f}, {2 * p.halfWidth - 0.1f, 0.16f, 0.1f}, kTrim);
+}
+
+// The hatchback: 3.9 m long and 1.8 m wide like its colliders.
+const BodyProfile kHatchback{};
+const BodyProfile kSaloon{.halfLength = 2.25f,
+                          .halfWidth = 0.91f,
+                          .sill = 0.34f,
+                          .belt = 0.92f,
+                          .rounding = 0.14f,
+                          .cabinRear = -1.3f,
+                          .cabinFront = 0.95f,
+                          .roofRear = -0.85f,
+                          .roofFront = 0.35f,
+                          .roof = 1.4f};
+const BodyProfile kPickup{.halfLength = 2.5f,
+                          .halfWidth = 0.95f,
+                          .sill = 0.46f,
+                          .belt = 1.06f,
+                          .cabinRear = -0.1f,
+                          .cabinFront = 1.05f,
+                          .roofRear = -0.05f,
+                          .roofFront = 0.7f,
+                          .roof = 1.78f,
+                          .sideInset = 0.08f,
+                          .roofInset = 0.16f,
+                          .bedFront = -0.15f};
+const BodyProfile kVan{.halfLength = 2.4f,
+                       .halfWidth = 0.98f,
+                       .sill = 0.4f,
+                       .belt = 1.0f,
+                       .cabinRear = -2.35f,
+                       .cabinFront = 1.25f,
+                       .roofRear = -2.32f,
+                       .roofFront = 0.5f,
+                       .roof = 2.05f,
+                       .sideInset = 0.05f,
+                       .roofInset = 0.1f,
+                       .panelled = true};
+
+void LipSpoiler(Builder& b) {
+  b.Box({0, 0.02f, -0.04f}, {1.3f, 0.05f, 0.2f}, kPaint);
+}
+
+void DucktailSpoiler(Builder& b) {
+  const std::array<glm::vec3, 8> tail{
+      glm::vec3(-0.7f, 0, -0.2f),      glm::vec3(0.7f, 0, -0.2f),
+      glm::vec3(0.7f, 0, 0.15f),       glm::vec3(-0.7f, 0, 0.15f),
+      glm::vec3(-0.7f, 0.16f, -0.26f), glm::vec3(0.7f, 0.16f, -0.26f),
+      glm::vec3(0.7f, 0.04f, 0.15f),   glm::vec3(-0.7f, 0.04f, 0.15f)};
+  b.Hull(tail, {kPaint, kPaint, kPaint, kPaint, kPaint, kPaint});
+}
+
+void WingSpoiler(Builder& b) {
+  for (float x : {-0.5f, 0.5f}) b.Box({x, 0.12f, -0.05f}, {0.05f, 0.24f, 0.08f}, kTrim);
+  b.Box({0, 0.26f, -0.08f}, {1.6f, 0.04f, 0.34f}, kPaint);
+  for (float x : {-0.81f, 0.81f}) b.Box({x, 0.24f, -0.08f}, {0.03f, 0.14f, 0.36f}, kTrim);
+}
+
+// A housing on a stalk down to the door, its glass facing back.
+void Mirror(Builder& b, glm::vec3 housing, glm::vec4 color) {
+  b.Box({0, -0.06f, 0.01f}, {0.05f, 0.08f, 0.05f}, kTrim);
+  b.RoundedBox({0, 0.02f, 0}, housing * 0.5f, std::min(housing.y, housing.z) * 0.3f, color);
+  b.Box({0, 0.02f, -housing.z * 0.5f - 0.004f}, {housing.x - 0.03f, housing.y - 0.03f, 0.01f},
+        kGlass);
 }
 
 MeshData Build(MeshShape shape) {
@@ -185,13 +324,46 @@ MeshData Build(MeshShape shape) {
       b.Quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, kPaint);
       break;
     case MeshShape::Car:
-      CarBody(b);
+      Body(b, kHatchback);
       for (float x : {-0.8f, 0.8f}) {
         for (float z : {-1.25f, 1.3f}) CarWheel(b, {x, 0.33f, z});
       }
       break;
     case MeshShape::CarBody:
-      CarBody(b);
+      Body(b, kHatchback);
+      break;
+    case MeshShape::SaloonBody:
+      Body(b, kSaloon);
+      break;
+    case MeshShape::PickupBody:
+      Body(b, kPickup);
+      break;
+    case MeshShape::VanBody:
+      Body(b, kVan);
+      break;
+    case MeshShape::AlloyWheel:
+      SpokedWheel(b, 5, 0.06f, kHub);
+      break;
+    case MeshShape::SportWheel:
+      SpokedWheel(b, 10, 0.025f, kRimGold);
+      break;
+    case MeshShape::LipSpoiler:
+      LipSpoiler(b);
+      break;
+    case MeshShape::DucktailSpoiler:
+      DucktailSpoiler(b);
+      break;
+    case MeshShape::WingSpoiler:
+      WingSpoiler(b);
+      break;
+    case MeshShape::Mirror:
+      Mirror(b, {0.18f, 0.12f, 0.09f}, kPaint);
+      break;
+    case MeshShape::SportMirror:
+      Mirror(b, {0.2f, 0.08f, 0.13f}, kPaint);
+      break;
+    case MeshShape::TowMirror:
+      Mirror(b, {0.14f, 0.28f, 0.07f}, kTrim);
       break;
     case MeshShape::Wheel:
       CarWheel(b, {0, 0, 0});

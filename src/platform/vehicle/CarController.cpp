@@ -43,6 +43,15 @@ float CarController::speed() const {
 
 void CarController::Awake() {
   body_ = sceneObject().GetComponent<Rigidbody>();
+  MountWheels();
+}
+
+void CarController::Refit() {
+  steerAngle_ = 0.0f;
+  MountWheels();
+}
+
+void CarController::MountWheels() {
   if (!body_) return;
   vehicle_ = std::make_unique<RaycastVehicle>(*body_);
   wheelObjects_.clear();

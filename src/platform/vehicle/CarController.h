@@ -71,6 +71,10 @@ class CarController : public Component {
   // km/h along the car's facing; negative while it rolls backwards.
   float speed() const;
 
+  // Makes the wheels again where the wheel objects now sit, with the tuning's wheel settings
+  // (after the car was changed into another).
+  void Refit();
+
   void Awake() override;
   void FixedUpdate() override;
   void LateUpdate() override;
@@ -79,6 +83,7 @@ class CarController : public Component {
   void Steer(float dt, float speedKmh);
   void Drive(float speedKmh);
   float SpeedLimitFactor(float speedKmh) const;
+  void MountWheels();
 
   Ref<Rigidbody> body_;
   std::unique_ptr<RaycastVehicle> vehicle_;

@@ -4,6 +4,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Prefs.h"
+#include "platform/vehicle/CarCatalogue.h"
+#include "platform/vehicle/CarGarage.h"
 
 namespace {
 
@@ -13,7 +15,11 @@ const ComponentRegistration<StatisticsScreen> registration("StatisticsScreen", [
       .Field("unlockedText", &S::unlockedText)
       .Field("failedText", &S::failedText)
       .Field("collisionsText", &S::collisionsText)
-      .Field("experienceText", &S::experienceText);
+      .Field("experienceText", &S::experienceText)
+      .Field("carNameText", &S::carNameText)
+      .Field("speedText", &S::speedText)
+      .Field("accelerationText", &S::accelerationText)
+      .Field("brakingText", &S::brakingText);
 });
 
 int32_t Saved(const char* key) {
@@ -34,4 +40,12 @@ void StatisticsScreen::OnEnable() {
   SetText(collisionsText, Number("TotalCollisions"));
   SetText(experienceText, "Level " + Number("Levelxpup") + "  (" + Number("LevelXP") + "/" +
                               Number("LevelXPtoUp") + " xp)");
+  const int32_t car = car_garage::Selected();
+  const CarModel& model = car_catalogue::Car(car);
+  const car_catalogue::FigureTexts figures =
+      car_catalogue::Describe(car_catalogue::FiguresOf(model, car_garage::TuningOf(car)));
+  SetText(carNameText, model.name);
+  SetText(speedText, figures.speed);
+  SetText(accelerationText, figures.acceleration);
+  SetText(brakingText, figures.braking);
 }

@@ -4,8 +4,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 
-// The garage's statistics: the player's totals and experience, read from the save each time the
-// screen is shown.
+// The garage's statistics: the player's totals and experience beside the figures of the car that
+// drives (with its upgrades), read from the save each time the screen is shown.
 class StatisticsScreen : public Component {
  public:
   Ref<Text> passedText;      // levels completed, all attempts
@@ -13,6 +13,10 @@ class StatisticsScreen : public Component {
   Ref<Text> failedText;      // failed attempts
   Ref<Text> collisionsText;  // collisions, all levels
   Ref<Text> experienceText;  // experience level and points toward the next
+  Ref<Text> carNameText;
+  Ref<Text> speedText;         // top speed
+  Ref<Text> accelerationText;  // 0 to 30 km/h
+  Ref<Text> brakingText;       // stopping distance from 30 km/h
 
   void OnEnable() override;
 };

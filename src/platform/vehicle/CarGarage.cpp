@@ -1,0 +1,110 @@
+#include "platform/vehicle/CarGarage.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/engine/Prefs.h"
+
+namespace car_garage {
+namespace {
+
+constexpr const char* kCoins = "Coins";
+constexpr const char* kSelectedCar = "SelectedCar";
+
+const char* PartWord(PartKind kind) {
+  static constexpr std::array words{"Ring", "Spoiler", "Mirror"};
+  return words[static_cast<size_t>(kind) % words.size()];
+}
+
+int32_t Read(const std::string& key, int32_t fallback = 0) {
+  const Prefs* prefs = Prefs::Current();
+  return prefs ? prefs->GetInt(key, fallback) : fallback;
+}
+
+void Write(std::string_view key, int32_t value) {
+  if (Prefs* prefs = Prefs::Current()) prefs->SetInt(key, value);
+}
+
+}  // namespace
+
+std::string CarKey(int32_t car) {
+  return "Car" + std::to_string(car);
+}
+
+std::string ColourKey(int32_t car) {
+  return "CarColor" + std::to_string(car);
+}
+
+std::string PartKey(int32_t car, PartKind kind, int32_t part) {
+  return std::to_string(car) + PartWord(kind) + std::to_string(part);
+}
+
+std::string FittedKey(int32_t car, PartKind kind) {
+  return std::string("Fitted") + PartWord(kind) + std::to_string(car);
+}
+
+std::string UpgradeKey(int32_t car, UpgradeKind kind) {
+  return std::string("Upgrade") + car_catalogue::KindName(kind) + std::to_string(car);
+}
+
+bool OwnsCar(int32_t car) {
+  if (!car_catalogue::IsCar(car)) return false;
+  return car == 0 || Read(CarKey(car)) == kOwned;
+}
+
+int32_t Selected() {
+  const int32_t car = Read(kSelectedCar);
+  return OwnsCar(car) ? car : 0;
+}
+
+void Select(int32_t car) {
+  if (OwnsCar(car)) Write(kSelectedCar, car);
+}
+
+int32_t Colour(int32_t car) {
+  return Read(ColourKey(car));
+}
+
+void SetColour(int32_t car, int32_t colour) {
+  if (car_catalogue::IsCar(car)) Write(ColourKey(car), colour);
+}
+
+bool OwnsPart(int32_t car, PartKind kind, int32_t part) {
+  if (!car_catalogue::IsCar(car) || !car_catalogue::IsPart(part)) return false;
+  return part == 0 || Read(PartKey(car, kind, part)) == kOwned;
+}
+
+int32_t Fitted(int32_t car, PartKind kind) {
+  const int32_t part = Read(FittedKey(car, kind));
+  return OwnsPart(car, kind, part) ? part : 0;
+}
+
+void Fit(int32_t car, PartKind kind, int32_t part) {
+  if (OwnsPart(car, kind, part)) Write(FittedKey(car, kind), part);
+}
+
+int32_t Upgrade(int32_t car, UpgradeKind kind) {
+  return std::clamp(Read(UpgradeKey(car, kind)), 0, car_catalogue::kUpgradeSteps);
+}
+
+car_catalogue::UpgradeSteps Upgrades(int32_t car) {
+  return {Upgrade(car, UpgradeKind::Engine), Upgrade(car, UpgradeKind::Brakes),
+          Upgrade(car, UpgradeKind::Steering)};
+}
+
+CarTuning TuningOf(int32_t car) {
+  return car_catalogue::Upgraded(car_catalogue::Car(car).tuning, Upgrades(car));
+}
+
+bool Purchase(int32_t price, std::string_view key, int32_t value) {
+  Prefs* prefs = Prefs::Current();
+  if (!prefs || price < 0) return false;
+  const int32_t coins = prefs->GetInt(kCoins);
+  if (coins < price) return false;
+  prefs->SetInt(kCoins, coins - price);
+  prefs->SetInt(key, value);
+  prefs->FlushAtEndOfFrame();
+  return true;
+}
+
+}  // namespace car_garage

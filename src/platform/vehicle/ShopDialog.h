@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Text.h"
+
+// What a garage shop shows around a purchase: the question before it spends coins, and the same
+// "not enough money" panel the colour shop answers with.
+struct ShopDialog {
+  Ref<SceneObject> confirm;  // the question with its Buy and Cancel buttons
+  Ref<Text> question;
+  Ref<SceneObject> notEnoughMoney;
+  Ref<Text> coins;  // the balance shown inside the shop
+
+  // "Buy the Saloon for 6,000 $?"
+  void Ask(std::string_view item, int32_t price) const;
+  // Closes the question; when the coins fell short, shows the refusal instead.
+  void Answer(bool bought) const;
+  void ShowCoins() const;
+};
+
+template <>
+struct RecordFields<ShopDialog> {
+  static constexpr std::tuple list{RecordField{"confirm", &ShopDialog::confirm},
+                                   RecordField{"question", &ShopDialog::question},
+                                   RecordField{"notEnoughMoney", &ShopDialog::notEnoughMoney},
+                                   RecordField{"coins", &ShopDialog::coins}};
+};
+
+// "6,000 $", grouped the player's way.
+std::string PriceText(int32_t price);

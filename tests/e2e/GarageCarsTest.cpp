@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarCatalogue.h"
+#include "platform/vehicle/CarColorLoader.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarGarage.h"
+#include "state/SavedKeys.h"
+#include "support/FramesUntil.h"
+#include "support/Journal.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The shipped garage on a real store that can be closed and opened again like a restart.
+class GarageCarsTest : public ::testing::Test {
+ protected:
+  TempDir folder;
+  std::optional<Prefs> prefs;
+  LogLines log;
+  Engine engine{PARKING_ASSETS_DIR};
+
+  void SetUp() override {
+    Restart();
+    keys::FirstRun.Set(3);
+    keys::firstgdpr.Set(4);
+  }
+  void TearDown() override { Prefs::SetCurrent(nullptr); }
+
+  void Restart() {
+    Prefs::SetCurrent(nullptr);
+    prefs.reset();
+    prefs.emplace(folder.path());
+    Prefs::SetCurrent(&*prefs);
+  }
+  void Open(const char* scene = "Garage") {
+    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    engine.Tick(kFrame);
+  }
+  SceneObject& At(const std::string& path) const {
+    SceneObject* found = engine.Find(path);
+    if (!found) throw std::runtime_error("no " + path);
+    return *found;
+  }
+  template <class T>
+  T& Get(const std::string& path) const {
+    T* found = At(path).GetComponent<T>();
+    if (!found) throw std::runtime_error("nothing of the kind on " + path);
+    return *found;
+  }
+  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
+  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
+  void Click(const std::string& path) {
+    Get<Button>(path).onClick.Invoke();
+    engine.Tick(kFrame);
+  }
+  void Coins(int32_t coins) { keys::Coins.Set(coins); }
+  int32_t Saved(const std::string& key) const { return prefs->GetInt(key); }
+
+  // What the car on screen is, read from its parts.
+  MeshShape Body() const { return Get<MeshRenderer>("Car").mesh; }
+  MeshShape Rim() const { return Get<MeshRenderer>("Car/WheelFL").mesh; }
+  MeshShape Spoiler() const { return Get<MeshRenderer>("Car/Spoiler").mesh; }
+  Color Paint() const { return Material::Named("CarBody")->color(); }
+  Color Colour(int32_t index) const {
+    return Get<CarColorLoader>("Car").colors.at(static_cast<size_t>(index));
+  }
+};
+
+TEST_F(GarageCarsTest, ACarIsRefusedOneCoinShortAndBoughtWithItsPrice) {
+  const CarModel& saloon = car_catalogue::Car(1);
+  struct Case {
+    int32_t coins;
+    bool bought;
+  };
+  for (const Case c : {Case{saloon.price - 1, false}, Case{saloon.price, true}}) {
+    SCOPED_TRACE(c.coins);
+    prefs->DeleteAll();
+    keys::FirstRun.Set(3);
+    keys::firstgdpr.Set(4);
+    Coins(c.coins);
+    Open();
+    EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Hatchback");
+    EXPECT_EQ(TextOf("Menu/CarBar/Status"), "Driving");
+    EXPECT_FALSE(Shown("Menu/CarBar/Action"));
+    Click("Menu/CarBar/Next");
+    EXPECT_EQ(Body(), MeshShape::SaloonBody);  // on the turntable
+    EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Saloon");
+    EXPECT_EQ(TextOf("Menu/CarBar/Status"), "6,000 $");
+    EXPECT_EQ(TextOf("Menu/CarBar/Action/Label"), "Buy");
+    Click("Menu/CarBar/Action");
+    ASSERT_TRUE(Shown("Menu/BuyCar"));
+    EXPECT_EQ(TextOf("Menu/BuyCar/Card/Title"), "Buy the Saloon for 6,000 $?");
+    Click("Menu/BuyCar/Card/Buy");
+    EXPECT_FALSE(Shown("Menu/BuyCar"));
+    EXPECT_EQ(Shown("Menu/NotEnoughMoney"), !c.bought);
+    EXPECT_EQ(keys::Coins.Get(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(Saved("Car1"), c.bought ? 3 : 0);
+    EXPECT_EQ(car_garage::Selected(), c.bought ? 1 : 0);
+    EXPECT_EQ(TextOf("Menu/CarBar/Status"), c.bought ? "Driving" : "6,000 $");
+    EXPECT_EQ(TextOf("Menu/TopBar/Money"), c.bought ? "0 $" : "5,999 $");
+  }
+  // The coins and the car reached the disk together.
+  Restart();
+  EXPECT_EQ(keys::Coins.Get(), 0);
+  EXPECT_EQ(Saved("Car1"), 3);
+  EXPECT_EQ(Saved("SelectedCar"), 1);
+}
+
+TEST_F(GarageCarsTest, TheCarChosenInTheGarageDrivesInEveryScene) {
+  prefs->SetInt("Car2", 3);
+  Open();
+  Click("Menu/CarBar/Previous");
+  Click("Menu/CarBar/Previous");
+  EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Pickup");
+  EXPECT_EQ(TextOf("Menu/CarBar/Status"), "Owned");
+  EXPECT_EQ(TextOf("Menu/CarBar/Action/Label"), "Drive");
+  Click("Menu/CarBar/Action");
+  EXPECT_EQ(TextOf("Menu/CarBar/Status"), "Driving");
+  EXPECT_EQ(car_garage::Selected(), 2);
+
+  Click("Menu/Play");
+  FramesUntil(engine, [&] { return engine.activeSceneName() == "Game"; });
+  ASSERT_EQ(engine.activeSceneName(), "Game");
+  const CarModel& pickup = car_catalogue::Car(2);
+  for (const char* scene : {"Game", "Day_Scene", "Sandbox", "Lot"}) {
+    SCOPED_TRACE(scene);
+    if (engine.activeSceneName() != scene) Open(scene);
+    EXPECT_EQ(Body(), MeshShape::PickupBody);
+    EXPECT_EQ(Get<Rigidbody>("Car").mass, pickup.mass);
+    EXPECT_EQ(Get<BoxCollider>("Car/Body").size, pickup.lowerBody.size);
+    EXPECT_EQ(Get<BoxCollider>("Car/Front").center, pickup.front.center);
+    EXPECT_EQ(Get<CarController>("Car").tuning.motorTorque, pickup.tuning.motorTorque);
+    EXPECT_FLOAT_EQ(At("Car/WheelRL").transform().localScale().x, 0.38f / 0.33f);
+  }
+}
+
+TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
+  prefs->SetInt("Car1", 3);
+  keys::CarColor0.Set(0);
+  keys::CarColor1.Set(3);
+  keys::carisBought.Set(0, 1);
+  Coins(1500 + 900 + 1000);
+  Open();
+  EXPECT_EQ(Paint(), Colour(0));
+  Click("Menu/CarBar/Next");
+  EXPECT_EQ(Paint(), Colour(3));  // car 1 in its own colour
+  Click("Menu/CarBar/Action");    // drive it
+
+  // Paint car 1 in colour 2 and fit alloy rims and a ducktail.
+  Click("Menu/Sidebar/ColoursButton");
+  Click("Menu/Colours/Card/Colour2");
+  Click("Menu/BuyColour/Card/Buy");
+  EXPECT_EQ(keys::CarColor1.Get(), 2);
+  Click("Menu/Colours/Card/Close");
+  Click("Menu/CarBar/Parts");
+  ASSERT_TRUE(Shown("Menu/Parts"));
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring0/Status"), "Fitted");
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring1/Status"), "900 $");
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Coins"), "1,900");
+  Click("Menu/Parts/Card/Ring1");
+  EXPECT_EQ(TextOf("Menu/BuyPart/Card/Title"), "Buy the Alloy rims for 900 $?");
+  Click("Menu/BuyPart/Card/Buy");
+  Click("Menu/Parts/Card/Spoiler1");
+  Click("Menu/BuyPart/Card/Buy");
+  EXPECT_EQ(keys::Coins.Get(), 0);
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring1/Status"), "Fitted");
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring0/Status"), "Owned");
+  EXPECT_EQ(Rim(), MeshShape::AlloyWheel);
+  EXPECT_EQ(Spoiler(), MeshShape::DucktailSpoiler);
+  // One coin short of the wing: refused like the colour shop, nothing fitted.
+  Click("Menu/Parts/Card/Spoiler2");
+  Click("Menu/BuyPart/Card/Buy");
+  EXPECT_TRUE(Shown("Menu/NotEnoughMoney"));
+  EXPECT_EQ(Spoiler(), MeshShape::DucktailSpoiler);
+  Click("Menu/NotEnoughMoney/Card/OK");
+  // Fitting an owned part again is free.
+  Click("Menu/Parts/Card/Ring0");
+  Click("Menu/Parts/Card/Ring1");
+  EXPECT_FALSE(Shown("Menu/BuyPart"));
+  EXPECT_EQ(Rim(), MeshShape::AlloyWheel);
+  Click("Menu/Parts/Card/Close");
+
+  engine.Tick(kFrame);
+  Restart();
+  Open();
+  EXPECT_EQ(Body(), MeshShape::SaloonBody);  // the car that drives
+  EXPECT_EQ(Paint(), Colour(2));
+  EXPECT_EQ(Rim(), MeshShape::AlloyWheel);
+  EXPECT_EQ(Spoiler(), MeshShape::DucktailSpoiler);
+  Click("Menu/CarBar/Previous");  // car 0 kept its own
+  EXPECT_EQ(Body(), MeshShape::CarBody);
+  EXPECT_EQ(Paint(), Colour(0));
+  EXPECT_EQ(Rim(), MeshShape::Wheel);
+  EXPECT_EQ(Spoiler(), MeshShape::LipSpoiler);
+  // And the level scene paints the car that drives in its colour, not the prefab's red.
+  Open("Game");
+  EXPECT_EQ(Paint(), Colour(2));
+  EXPECT_EQ(Rim(), MeshShape::AlloyWheel);
+}
+
+TEST_F(GarageCarsTest, UpgradesAreBoughtStepByStepUpToTheTopStep) {
+  const int32_t prices[] = {car_catalogue::UpgradePrice(UpgradeKind::Brakes, 0),
+                            car_catalogue::UpgradePrice(UpgradeKind::Brakes, 1),
+                            car_catalogue::UpgradePrice(UpgradeKind::Brakes, 2)};
+  Coins(prices[0] + prices[1] + prices[2] - 1);
+  Open();
+  Click("Menu/CarBar/Upgrades");
+  ASSERT_TRUE(Shown("Menu/Upgrades"));
+  const std::string before = TextOf("Menu/Upgrades/Card/Braking");
+  EXPECT_EQ(TextOf("Menu/Upgrades/Card/BrakesStep"), "Step 0 of 3");
+  EXPECT_EQ(TextOf("Menu/Upgrades/Card/Brakes/Label"), "800 $");
+  for (int step = 0; step < 2; ++step) {
+    Click("Menu/Upgrades/Card/Brakes");
+    Click("Menu/BuyUpgrade/Card/Buy");
+  }
+  EXPECT_EQ(Saved("UpgradeBrakes0"), 2);
+  EXPECT_EQ(TextOf("Menu/Upgrades/Card/BrakesStep"), "Step 2 of 3");
+  EXPECT_NE(TextOf("Menu/Upgrades/Card/Braking"), before);
+  EXPECT_GT(Get<CarController>("Car").tuning.brakeTorque, car_catalogue::Car(0).tuning.brakeTorque);
+  // The last step, one coin short.
+  Click("Menu/Upgrades/Card/Brakes");
+  EXPECT_EQ(TextOf("Menu/BuyUpgrade/Card/Title"), "Buy Brakes step 3 for 3,500 $?");
+  Click("Menu/BuyUpgrade/Card/Buy");
+  EXPECT_TRUE(Shown("Menu/NotEnoughMoney"));
+  EXPECT_EQ(Saved("UpgradeBrakes0"), 2);
+  Click("Menu/NotEnoughMoney/Card/OK");
+  Coins(prices[2]);
+  Click("Menu/Upgrades/Card/Brakes");
+  Click("Menu/BuyUpgrade/Card/Buy");
+  EXPECT_EQ(Saved("UpgradeBrakes0"), 3);
+  EXPECT_EQ(TextOf("Menu/Upgrades/Card/Brakes/Label"), "Top step");
+  Click("Menu/Upgrades/Card/Brakes");  // nothing more to sell
+  EXPECT_FALSE(Shown("Menu/BuyUpgrade"));
+  EXPECT_EQ(keys::Coins.Get(), 0);
+}
+
+TEST_F(GarageCarsTest, StatisticsShowTheFiguresOfTheCarThatDrives) {
+  prefs->SetInt("Car3", 3);
+  prefs->SetInt("SelectedCar", 3);
+  Open();
+  Click("Menu/Sidebar/StatisticsButton");
+  const car_catalogue::FigureTexts van = car_catalogue::Describe(
+      car_catalogue::FiguresOf(car_catalogue::Car(3), car_catalogue::Car(3).tuning));
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/CarName"), "Van");
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/Speed"), "36 km/h");
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/Acceleration"), van.acceleration);
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/Braking"), van.braking);
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/Passed"), "0");
+}
+
+TEST_F(GarageCarsTest, ALevelSceneOpenedFirstMarksTheFirstStartWithTheFirstCar) {
+  prefs->DeleteAll();
+  Open("Game");
+  EXPECT_EQ(keys::FirstRun.Get(), 3);
+  EXPECT_EQ(keys::Car0.Get(), 3);
+  EXPECT_EQ(Body(), MeshShape::CarBody);
+}
+
+}  // namespace
