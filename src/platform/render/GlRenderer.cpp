@@ -58,7 +58,9 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform float uTiling;
+uniform vec2 uTiling;
+uniform float uUnlit;     // 1: the colour as it is, no light
+uniform float uAdditive;  // 1: added to what lies below, fading into the haze
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -92,11 +94,15 @@ void main() {
   vec4 base = vec4(mix(uColor.rgb, vColor.rgb, vColor.a), uColor.a) *
               texture(uTexture, vUv * uTiling);
   float diffuse = max(dot(n, uToLight), 0.0);
-  float shadow = Lit();
+  float shadow = uUnlit > 0.5 ? 1.0 : Lit();
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 color = base.rgb * (ambient + uLightColor * diffuse * shadow);
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow);
+  vec3 color = mix(lit, base.rgb, uUnlit);
   float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog * uFogStrength), base.a);
+  float haze = fog * fog * uFogStrength;
+  vec4 solid = vec4(mix(color, uFogColor, haze), base.a);
+  vec4 added = vec4(color * base.a * (1.0 - haze), 1.0);
+  fragColor = mix(solid, added, uAdditive);
 }
 )";
 
@@ -401,7 +407,15 @@ struct GlRenderer::Impl {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, texture.rgba.data());
       const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      if (texture.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Ground seen at a slant stays sharp along the view (lines in the distance, grain).
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+          glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
+        }
+      }
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       texture.gpuVersion = texture.version;
     }
@@ -504,29 +518,60 @@ struct GlRenderer::Impl {
     return glm::ortho(-half, half, -half, half, 1.0f, 140.0f) * view;
   }
 
-  void DrawMeshes(GLuint program, bool withMaterials) {
+  // Shadows: the casters' depth; Solid: every surface that hides what lies behind it; then
+  // paint blended over the solid surfaces, and light added on top last.
+  enum class Pass { Shadows, Solid, Transparent, Additive };
+
+  static Pass PassOf(const Material* m) {
+    if (m && m->additive) return Pass::Additive;
+    return m && m->transparent ? Pass::Transparent : Pass::Solid;
+  }
+
+  static bool InPass(const MeshRenderer& r, Pass pass) {
+    const Pass own = PassOf(r.sharedMaterial.get());
+    return pass == Pass::Shadows ? r.castShadows && own == Pass::Solid : own == pass;
+  }
+
+  void DrawMeshes(GLuint program, Pass pass) {
     const GLint model = glGetUniformLocation(program, "uModel");
     const GLint color = glGetUniformLocation(program, "uColor");
     const GLint tiling = glGetUniformLocation(program, "uTiling");
+    const GLint unlit = glGetUniformLocation(program, "uUnlit");
+    const GLint additive = glGetUniformLocation(program, "uAdditive");
     for (size_t i = 0; i < visible.size(); ++i) {
       const MeshRenderer* r = visible[i];
-      if (!withMaterials && !r->castShadows) continue;
+      if (!InPass(*r, pass)) continue;
       const glm::mat4& matrix = matrices[i];
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
-      if (withMaterials) {
+      if (pass != Pass::Shadows) {
         const Material* m = r->sharedMaterial.get();
         const Color c = m ? m->color() : Color::white();
         glUniform4f(color, c.r, c.g, c.b, c.a);
         const Texture& texture = m && m->texture ? *m->texture->texture : White();
         glActiveTexture(GL_TEXTURE0);
         Bind(texture, GL_REPEAT);
-        glUniform1f(tiling, m ? m->tiling : 1.0f);
+        const glm::vec2 repeat = m ? m->tiling : glm::vec2(1.0f);
+        glUniform2f(tiling, repeat.x, repeat.y);
+        glUniform1f(unlit, m && m->unlit ? 1.0f : 0.0f);
+        glUniform1f(additive, pass == Pass::Additive ? 1.0f : 0.0f);
       }
       const MeshBuffers& buffers = meshes[static_cast<size_t>(r->mesh) % meshes.size()];
       glBindVertexArray(buffers.vao);
       glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+  }
+
+  // Paint and light lie on surfaces already drawn: they blend and never hide what comes later.
+  void DrawBlended() {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    DrawMeshes(scene, Pass::Transparent);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    DrawMeshes(scene, Pass::Additive);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
 
   void ShadowPass(const glm::mat4& lightViewProjection) {
@@ -540,7 +585,7 @@ struct GlRenderer::Impl {
     glUseProgram(depth);
     glUniformMatrix4fv(glGetUniformLocation(depth, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
-    DrawMeshes(depth, false);
+    DrawMeshes(depth, Pass::Shadows);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -583,7 +628,8 @@ struct GlRenderer::Impl {
     glUniform1i(uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    DrawMeshes(scene, true);
+    DrawMeshes(scene, Pass::Solid);
+    DrawBlended();
     glActiveTexture(GL_TEXTURE0);
     if (DebugOverlay::shown()) GizmoPass(viewProjection);
   }

@@ -9,6 +9,12 @@ namespace {
 
 constexpr std::string_view kColor = "_Color";
 
+glm::vec2 ReadPair(const Json& j, FieldReader& r) {
+  glm::vec2 pair;
+  FieldCodec<glm::vec2>::Read(j, pair, r);
+  return pair;
+}
+
 }  // namespace
 
 void Material::SetColor(std::string_view property, const Color& color) {
@@ -44,7 +50,10 @@ void FieldCodec<MaterialRef>::Read(const Json& j, MaterialRef& v, FieldReader& r
   std::string name;
   Color color = Color::white();
   SpriteRef texture;
-  float tiling = 1.0f;
+  glm::vec2 tiling{1.0f};
+  bool unlit = false;
+  bool additive = false;
+  bool transparent = false;
   field_codec::ForEachMember(j, r, [&](const std::string& key, const Json& value) {
     if (key == "name") {
       name = field_codec::ReadString(value, r);
@@ -53,7 +62,13 @@ void FieldCodec<MaterialRef>::Read(const Json& j, MaterialRef& v, FieldReader& r
     } else if (key == "texture") {
       FieldCodec<SpriteRef>::Read(value, texture, r);
     } else if (key == "tiling") {
-      tiling = field_codec::ReadFloat(value, r);
+      tiling = value.is_array() ? ReadPair(value, r) : glm::vec2(field_codec::ReadFloat(value, r));
+    } else if (key == "unlit") {
+      unlit = field_codec::ReadBool(value, r);
+    } else if (key == "additive") {
+      additive = field_codec::ReadBool(value, r);
+    } else if (key == "transparent") {
+      transparent = field_codec::ReadBool(value, r);
     } else {
       r.Fail("unknown material key '" + key + "'");
     }
@@ -63,4 +78,7 @@ void FieldCodec<MaterialRef>::Read(const Json& j, MaterialRef& v, FieldReader& r
   v->setColor(color);
   v->texture = std::move(texture);
   v->tiling = tiling;
+  v->unlit = unlit;
+  v->additive = additive;
+  v->transparent = transparent;
 }

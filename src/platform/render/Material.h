@@ -21,9 +21,19 @@ class Material {
   const Color& color() const { return color_; }
   void setColor(const Color& color) { color_ = color; }
 
-  // An optional picture multiplied over the colour, repeated `tiling` times across a surface.
+  // An optional picture multiplied over the colour, repeated `tiling` times across a surface
+  // (along its u and v).
   SpriteRef texture;
-  float tiling = 1.0f;
+  glm::vec2 tiling{1.0f};
+  // Lamps and lenses shine by themselves: their colour is drawn as it is, without the sun or the
+  // sky's light.
+  bool unlit = false;
+  // Light cast on the ground (a lamp's pool, the headlights' beam) adds to what lies below
+  // instead of covering it; drawn after every solid surface and never hiding one.
+  bool additive = false;
+  // Paint on a surface (lines on the ground): blended by the texture's alpha over what was drawn
+  // before it, lit like any surface.
+  bool transparent = false;
 
   // The material of that name, made white on first use.
   static std::shared_ptr<Material> Named(std::string_view name);
@@ -38,6 +48,9 @@ using MaterialRef = std::shared_ptr<Material>;
 // In a scene a material is its name, or its name with its initial values:
 //   "material": "Asphalt"
 //   "material": {"name": "BayMarking", "_Color": [1, 1, 1, 1], "texture": "Rounded", "tiling": 4}
+//   "material": {"name": "Pavement", "texture": "Paving", "tiling": [40, 2]}
+//   "material": {"name": "LampPool", "_Color": [1, 0.8, 0.5, 1], "texture": "LightPool",
+//                "unlit": true, "additive": true}
 template <>
 struct FieldCodec<MaterialRef> {
   static void Read(const Json& j, MaterialRef& v, FieldReader& r);

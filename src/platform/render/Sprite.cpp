@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/WebRequest.h"
+#include "platform/render/SurfaceTextures.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ SpriteRef Sprite::Named(std::string_view name) {
   for (const SpriteRef& sprite : library) {
     if (sprite->name == name) return sprite;
   }
-  return nullptr;
+  return SurfaceTexture(name);
 }
 
 SpriteRef Sprite::FromImage(const DecodedImage& image) {

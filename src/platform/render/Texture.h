@@ -11,7 +11,8 @@ struct Texture {
   int32_t height = 0;
   std::vector<uint8_t> rgba;
   uint32_t version = 1;
-  bool smooth = true;  // linear filtering; off for pixel-exact pictures
+  bool smooth = true;    // linear filtering; off for pixel-exact pictures
+  bool mipmaps = false;  // smaller copies for surfaces seen far off and at a slant (the ground)
 
   Texture() = default;
   Texture(int32_t w, int32_t h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}

@@ -75,6 +75,15 @@ void CarController::FixedUpdate() {
   vehicle_->Update(dt);
 }
 
+bool CarController::braking() const {
+  return hand_ || (motor_ != 0.0f && speed() * motor_ < -kTurnaroundSpeed);
+}
+
+bool CarController::reversing() const {
+  const float kmh = speed();
+  return (motor_ < 0.0f && kmh < kTurnaroundSpeed) || kmh < -kTurnaroundSpeed;
+}
+
 void CarController::Steer(float dt, float speedKmh) {
   // Less lock at speed: full lock for parking, a steady hand on the straight.
   const float fast = std::clamp(std::abs(speedKmh) / std::max(tuning.topSpeed, 1.0f), 0.0f, 1.0f);

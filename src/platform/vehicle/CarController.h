@@ -70,6 +70,12 @@ class CarController : public Component {
   void Move(float motor, float steer, bool hand);
   // km/h along the car's facing; negative while it rolls backwards.
   float speed() const;
+  // What the driver asks for now, for the car's lights and aids: the brakes (the hand brake, or
+  // the throttle against the motion), reverse (throttle backwards, or rolling backwards), and
+  // the degrees the front wheels stand at (positive to the right).
+  bool braking() const;
+  bool reversing() const;
+  float steerAngle() const { return steerAngle_; }
 
   // Makes the wheels again where the wheel objects now sit, with the tuning's wheel settings
   // (after the car was changed into another).

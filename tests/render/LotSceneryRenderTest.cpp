@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/RenderWindow.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Points of the shipped lot (assets/scenes/prefabs/LotScenery.json): on the right-hand row of
+// painted bays, a separator line and the middle of the bay beside it; the pool of light under the
+// far left lamp and open asphalt at the same distance.
+constexpr glm::vec3 kLine(19.5f, 0.01f, 25.94f);
+constexpr glm::vec3 kInsideBay(19.5f, 0.01f, 24.54f);
+constexpr glm::vec3 kUnderLamp(-15.5f, 0.02f, 27.0f);
+constexpr glm::vec3 kOpenAsphalt(-5.0f, 0.01f, 27.0f);
+
+int Brightness(const Rgb& c) {
+  return c.r + c.g + c.b;
+}
+
+// Level 0 of a level scene in a real window.
+class LotSceneryRenderTest : public ::testing::Test {
+ protected:
+  void Open(const char* scene) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+    view = std::make_unique<RenderWindow>("Parking lot render test", false);
+    ASSERT_TRUE(view->open()) << "no GL 3.3 window on this display";
+    engine = &view->engine();
+    keys::CarFuel.Set(100);
+    ASSERT_TRUE(engine->LoadSceneNow(scene));
+    car = engine->FindObjectOfType<CarController>();
+    Run(60);  // the fade clears and the car settles
+  }
+  void TearDown() override { view.reset(); }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine->Tick(kFrame);
+  }
+  // Puts the car down at rest facing +z, so that its chase camera looks up the lot.
+  void Place(glm::vec3 position) {
+    car->transform().setPosition(position);
+    car->transform().setRotation(glm::quat(1, 0, 0, 0));
+    car->sceneObject().GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+    Run(30);
+  }
+  Rgb At(glm::vec3 world) { return view->frame().At(world); }
+
+  TemporaryStore store;
+  LogLines quiet;
+  std::unique_ptr<RenderWindow> view;
+  Engine* engine = nullptr;
+  CarController* car = nullptr;
+};
+
+TEST_F(LotSceneryRenderTest, TheBaysOfTheLotArePaintedOnTheAsphaltByDay) {
+  Open("Day_Scene");
+  Place({15.0f, 0.0f, 12.0f});
+  view->Draw();
+  const Rgb line = At(kLine), bay = At(kInsideBay);
+  EXPECT_GT(Brightness(line), Brightness(bay) + 100)
+      << line.r << " " << line.g << " " << line.b << " / " << bay.r << " " << bay.g << " " << bay.b;
+  // Day light: nothing glows on the ground.
+  EXPECT_NEAR(Brightness(At(kUnderLamp)), Brightness(At(kOpenAsphalt)), 60);
+}
+
+TEST_F(LotSceneryRenderTest, AtDuskTheLampsCastWarmPoolsAndTheBrakeLightsShine) {
+  Open("Game");
+  view->Draw();
+  const Rgb pool = At(kUnderLamp), open = At(kOpenAsphalt);
+  EXPECT_GT(Brightness(pool), Brightness(open) + 90)
+      << pool.r << " " << pool.g << " " << pool.b << " / " << open.r << " " << open.g << " "
+      << open.b;
+  EXPECT_GT(pool.r, pool.b + 30);  // sodium light, not the blue of the dusk
+
+  // The keyboard drives the dusk scene: up to speed, then the brake.
+  Input& keys = engine->GetOrAddSubsystem<Input>();
+  keys.KeyDown(KeyCode::UpArrow);
+  Run(60);
+  keys.KeyUp(KeyCode::UpArrow);
+  const glm::vec3 lamp(0.62f, 0.78f, -1.975f);  // the right brake lamp's face
+  const Rgb rolling = view->Draw().At(car->transform().TransformPoint(lamp));
+  keys.KeyDown(KeyCode::DownArrow);
+  const Rgb braking = view->Draw().At(car->transform().TransformPoint(lamp));
+  keys.KeyUp(KeyCode::DownArrow);
+  ASSERT_TRUE(car->braking());
+  EXPECT_GT(braking.r, 220) << braking.r << " " << braking.g << " " << braking.b;
+  EXPECT_LT(braking.g, 80);
+  EXPECT_GT(braking.r, rolling.r + 60) << rolling.r << " " << rolling.g << " " << rolling.b;
+}
+
+}  // namespace
