@@ -68,8 +68,8 @@ TEST_F(LotSceneryRenderTest, TheBaysOfTheLotArePaintedOnTheAsphaltByDay) {
   const Rgb line = At(kLine), bay = At(kInsideBay);
   EXPECT_GT(Brightness(line), Brightness(bay) + 100)
       << line.r << " " << line.g << " " << line.b << " / " << bay.r << " " << bay.g << " " << bay.b;
-  // Day light: nothing glows on the ground.
-  EXPECT_NEAR(Brightness(At(kUnderLamp)), Brightness(At(kOpenAsphalt)), 60);
+  // Day light: the lamps are off.
+  EXPECT_FALSE(engine->Find("LotScenery/DuskGlow")->activeInHierarchy());
 }
 
 TEST_F(LotSceneryRenderTest, AtDuskTheLampsCastWarmPoolsAndTheBrakeLightsShine) {

@@ -407,13 +407,7 @@ struct GlRenderer::Impl {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, texture.rgba.data());
       const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
-      if (texture.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        // Ground seen at a slant stays sharp along the view (lines in the distance, grain).
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-          glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
-        }
-      }
+      if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
