@@ -86,10 +86,10 @@ TEST_F(LotSceneryRenderTest, AtDuskTheLampsCastWarmPoolsAndTheBrakeLightsShine) 
   keys.KeyDown(KeyCode::UpArrow);
   Run(60);
   keys.KeyUp(KeyCode::UpArrow);
-  const glm::vec3 lamp(0.62f, 0.78f, -1.975f);  // the right brake lamp's face
-  const Rgb rolling = view->Draw().At(car->transform().TransformPoint(lamp));
+  const Transform& lamp = engine->Find("Car/BrakeLights/Right")->transform();
+  const Rgb rolling = view->Draw().At(lamp.position());
   keys.KeyDown(KeyCode::DownArrow);
-  const Rgb braking = view->Draw().At(car->transform().TransformPoint(lamp));
+  const Rgb braking = view->Draw().At(lamp.position());
   keys.KeyUp(KeyCode::DownArrow);
   ASSERT_TRUE(car->braking());
   EXPECT_GT(braking.r, 220) << braking.r << " " << braking.g << " " << braking.b;
