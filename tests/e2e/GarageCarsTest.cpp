@@ -5,12 +5,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "platform/vehicle/CarColorLoader.h"
 #include "platform/vehicle/CarController.h"
@@ -96,7 +100,11 @@ TEST_F(GarageCarsTest, ACarIsRefusedOneCoinShortAndBoughtWithItsPrice) {
     EXPECT_EQ(TextOf("Menu/CarBar/Status"), "Driving");
     EXPECT_FALSE(Shown("Menu/CarBar/Action"));
     Click("Menu/CarBar/Next");
-    EXPECT_EQ(Body(), MeshShape::SaloonBody);  // on the turntable
+    EXPECT_EQ(Body(), MeshShape::SaloonBody);  // on the turntable, on its own wheels
+    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
+    const glm::vec3 wheel = At("Car/WheelRL").transform().localPosition();
+    EXPECT_NEAR(wheel.z, saloon.rearAxle, 0.05f);
+    EXPECT_NEAR(wheel.x, -saloon.wheelX, 0.05f);
     EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Saloon");
     EXPECT_EQ(TextOf("Menu/CarBar/Status"), "6,000 $");
     EXPECT_EQ(TextOf("Menu/CarBar/Action/Label"), "Buy");
@@ -259,6 +267,56 @@ TEST_F(GarageCarsTest, StatisticsShowTheFiguresOfTheCarThatDrives) {
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Acceleration"), van.acceleration);
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Braking"), van.braking);
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Passed"), "0");
+}
+
+// The car, part and upgrade screens from the keys and the pad alone.
+TEST_F(GarageCarsTest, TheCarScreensAnswerTheKeysAndThePad) {
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+  auto frames = [&] {
+    engine.Tick(kFrame);
+    engine.Tick(kFrame);
+  };
+  auto key = [&](KeyCode code) {
+    input.Tap(code);
+    frames();
+  };
+  auto back = [&] {
+    input.SetGamepadButton(GamepadButton::East, true);
+    engine.Tick(kFrame);
+    input.SetGamepadButton(GamepadButton::East, false);
+    frames();
+  };
+  auto focused = [&] {
+    const Selectable* widget = ui.focus().focused();
+    return widget ? widget->sceneObject().path() : std::string("(nothing)");
+  };
+  Open();
+  key(KeyCode::DownArrow);  // brings up the ring on "Play"
+  key(KeyCode::LeftArrow);
+  ASSERT_EQ(focused(), "Menu/CarBar/Next");
+  key(KeyCode::Return);
+  EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Saloon");
+  key(KeyCode::LeftArrow);
+  EXPECT_EQ(focused(), "Menu/CarBar/Upgrades");
+  key(KeyCode::LeftArrow);
+  EXPECT_EQ(focused(), "Menu/CarBar/Action");  // "Buy", shown for a car not owned
+  key(KeyCode::LeftArrow);
+  ASSERT_EQ(focused(), "Menu/CarBar/Parts");
+  key(KeyCode::Return);
+  ASSERT_TRUE(Shown("Menu/Parts"));
+  EXPECT_EQ(Body(), MeshShape::CarBody);  // the parts are for the car that drives
+  EXPECT_EQ(focused(), "Menu/Parts/Card/Ring0");
+  key(KeyCode::RightArrow);
+  EXPECT_EQ(focused(), "Menu/Parts/Card/Ring1");
+  key(KeyCode::Return);
+  ASSERT_TRUE(Shown("Menu/BuyPart"));
+  EXPECT_EQ(focused(), "Menu/BuyPart/Card/Buy");
+  back();
+  EXPECT_FALSE(Shown("Menu/BuyPart"));
+  EXPECT_EQ(focused(), "Menu/Parts/Card/Ring1");
+  back();
+  EXPECT_FALSE(Shown("Menu/Parts"));
 }
 
 TEST_F(GarageCarsTest, ALevelSceneOpenedFirstMarksTheFirstStartWithTheFirstCar) {

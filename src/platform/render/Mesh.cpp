@@ -201,11 +201,10 @@ void Glasshouse(Builder& b, const BodyProfile& p) {
   b.Box({0, y1 + 0.01f, (p.roofRear + p.roofFront) * 0.5f},
         {2 * x1 + 0.02f, 0.03f, p.roofFront - p.roofRear + 0.02f}, kPaint);
   if (!p.panelled) return;
-  // The driver's windows and the rear doors' two panes.
-  const float front = p.roofFront + 0.05f;
+  // The driver's windows, clear of the sloping windscreen, and the rear doors' two panes.
   for (float x : {-1.0f, 1.0f}) {
-    b.Box({x * (x0 + 0.005f), (y0 + y1) * 0.5f + 0.1f, front - 0.45f},
-          {0.02f, (y1 - y0) * 0.5f, 0.8f}, kGlass);
+    b.Box({x * (x0 + 0.005f), (y0 + y1) * 0.5f + 0.1f, p.roofFront - 0.2f},
+          {0.02f, (y1 - y0) * 0.5f, 0.55f}, kGlass);
     b.Box({x * 0.42f, (y0 + y1) * 0.5f + 0.15f, p.cabinRear - 0.005f},
           {0.7f, (y1 - y0) * 0.4f, 0.02f}, kGlass);
   }

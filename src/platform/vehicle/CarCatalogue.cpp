@@ -79,7 +79,7 @@ const std::array<CarModel, 4> kCars{{
      .frontAxle = 1.6f,
      .rearAxle = -1.65f,
      .tuning = Tuning(38.0f, 1000.0f, 1450.0f, 1100.0f, 80.0f, 33.0f, 140.0f, 0.38f),
-     .spoiler = {0.0f, 1.8f, 0.1f},
+     .spoiler = {0.0f, 1.37f, -2.4f},  // on the tailgate
      .mirror = {0.95f, 1.16f, 0.95f},
      .headlights = {0.62f, 0.86f, 2.53f},
      .brakeLights = {0.8f, 1.0f, -2.53f},
