@@ -32,7 +32,7 @@ struct CarModel {
   float rearAxle = -1.3f;
   CarTuning tuning;  // wheel.radius sets where the wheels sit and how large they are drawn
   // Where the parts and lamps sit; the mirror and the lamps on the right, the left ones mirror
-  // them.
+  // them, the lamps over the body's own.
   glm::vec3 spoiler{0.0f};
   glm::vec3 mirror{0.0f};
   glm::vec3 headlights{0.0f};
