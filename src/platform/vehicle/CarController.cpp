@@ -84,12 +84,14 @@ bool CarController::reversing() const {
   return (motor_ < 0.0f && kmh < kTurnaroundSpeed) || kmh < -kTurnaroundSpeed;
 }
 
-void CarController::Steer(float dt, float speedKmh) {
-  // Less lock at speed: full lock for parking, a steady hand on the straight.
+float CarController::SteerLimit(float speedKmh) const {
+  // Full lock for parking, a steady hand on the straight.
   const float fast = std::clamp(std::abs(speedKmh) / std::max(tuning.topSpeed, 1.0f), 0.0f, 1.0f);
-  const float limit =
-      tuning.maxSteerAngle + (tuning.highSpeedSteerAngle - tuning.maxSteerAngle) * fast;
-  const float target = steer_ * limit;
+  return tuning.maxSteerAngle + (tuning.highSpeedSteerAngle - tuning.maxSteerAngle) * fast;
+}
+
+void CarController::Steer(float dt, float speedKmh) {
+  const float target = steer_ * SteerLimit(speedKmh);
   const float step = tuning.steerSpeed * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -step, step);
   for (size_t i = 0; i < frontCount_; ++i) {

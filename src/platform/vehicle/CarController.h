@@ -77,6 +77,9 @@ class CarController : public Component {
   bool reversing() const;
   float steerAngle() const { return steerAngle_; }
 
+  // Degrees the front wheels can turn at `speedKmh`: less lock at speed.
+  float SteerLimit(float speedKmh) const;
+
   // Makes the wheels again where the wheel objects now sit, with the tuning's wheel settings
   // (after the car was changed into another).
   void Refit();

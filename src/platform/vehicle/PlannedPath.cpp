@@ -1,0 +1,69 @@
+#include "platform/vehicle/PlannedPath.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kStraight = 1e-5f;  // curvatures below this are a straight line
+
+}  // namespace
+
+CarPose PlannedPath::Along(const CarPose& axle, float curvature, float distance, bool reverse) {
+  // The way it travels; backwards, the heading of travel is the facing turned around.
+  const float sign = reverse ? -1.0f : 1.0f;
+  const float heading = axle.yaw;
+  const float turned = heading + curvature * distance;
+  CarPose next = axle;
+  if (std::abs(curvature) < kStraight) {
+    next.x += sign * distance * std::sin(heading);
+    next.z += sign * distance * std::cos(heading);
+  } else {
+    next.x += sign * (std::cos(heading) - std::cos(turned)) / curvature;
+    next.z += sign * (std::sin(turned) - std::sin(heading)) / curvature;
+  }
+  next.yaw = AngleBetween(turned, 0.0f);
+  return next;
+}
+
+void PlannedPath::Start(const CarPose& axle) {
+  points_.assign(1, PathPoint{axle, 0.0f, false});
+  length_ = 0.0f;
+}
+
+void PlannedPath::Drive(float curvature, float distance, bool reverse) {
+  if (points_.empty() || distance <= 0.0f) return;
+  const CarPose from = points_.back().axle;
+  const int steps = std::max(1, static_cast<int>(std::ceil(distance / kSpacing - 1e-4f)));
+  for (int i = 1; i <= steps; ++i) {
+    const float d = distance * (static_cast<float>(i) / static_cast<float>(steps));
+    points_.push_back({Along(from, curvature, d, reverse), curvature, reverse});
+  }
+  length_ += distance;
+}
+
+void PlannedPath::Append(const PlannedPath& rest) {
+  if (points_.empty()) {
+    *this = rest;
+    return;
+  }
+  for (size_t i = 1; i < rest.points_.size(); ++i) points_.push_back(rest.points_[i]);
+  length_ += rest.length_;
+}
+
+int32_t PlannedPath::gearChanges() const {
+  int32_t changes = 0;
+  for (size_t i = 2; i < points_.size(); ++i) {
+    if (points_[i].reverse != points_[i - 1].reverse) ++changes;
+  }
+  // Setting off backwards is a change from the drive gear the car starts in.
+  if (points_.size() > 1 && points_[1].reverse) ++changes;
+  return changes;
+}
+
+size_t PlannedPath::StretchEnd(size_t first) const {
+  size_t end = first + 1;
+  // Point 0 carries no direction of its own: it belongs to the stretch that leaves it.
+  const bool reverse = points_[std::min(first + 1, points_.size() - 1)].reverse;
+  while (end < points_.size() && points_[end].reverse == reverse) ++end;
+  return end;
+}
