@@ -9,7 +9,9 @@ class CarController;
 
 // Parks a car by itself: plans a way from where the car stands to the bay around the lot's
 // outlines, then drives it frame by frame through the car's own `Move`, the call the player's
-// controls make. For the level validator and the tests; the game never drives for the player.
+// controls make. Like a driver it looks again whenever it stops: short of the bay, it plans anew
+// from where the car really stands, so a few centimetres off at a gear change never add up. For
+// the level validator and the tests; the game never drives for the player.
 class ParkingPilot {
  public:
   // `bay`: where the car's origin stands once parked, and the way it faces.
@@ -21,13 +23,20 @@ class ParkingPilot {
   // One frame of `dt` seconds: hands the car its inputs. False when there is no path to drive.
   bool Drive(float dt);
   bool arrived() const { return tracker_ && tracker_->arrived(); }
+  // The first plan, from where the car stood at the start.
   const PlanResult& plan() const { return plan_; }
-  // The car's outline and steering geometry the plan was made for.
-  const CarShape& shape() const { return shape_; }
+  int32_t replans() const { return replans_; }
 
  private:
+  bool OnTheBay() const;
+  void Replan();
+
   CarController& car_;
-  CarShape shape_;
+  LotMap lot_;
+  CarPose bay_;
+  PathPlanner planner_;
   PlanResult plan_;
   std::optional<PathTracker> tracker_;
+  int32_t stops_ = 0;
+  int32_t replans_ = 0;
 };

@@ -15,12 +15,14 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kUnreached = std::numeric_limits<float>::infinity();
 // Fractions of the usable lock the search steers with.
 constexpr float kSteers[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
-constexpr float kCheckEvery = 0.25f;  // metres between the outline checks along an arc
+// Metres between the outline checks along an arc: well under the car's length and the margin's
+// sweep, so no outline slips between two checks.
+constexpr float kCheckEvery = 0.5f;
 // Margins tried, largest first, when the start or the bay itself leaves less room.
 constexpr float kFallbackMargins[] = {0.15f, 0.08f, 0.0f};
-// A Dubins finish is tried from every pose this close to the goal, and from every fourth beyond.
-constexpr float kFinishNear = 10.0f;
-constexpr int32_t kFinishEvery = 4;
+// A Dubins finish is tried from every pose this close to the goal, and from every third beyond.
+constexpr float kFinishNear = 8.0f;
+constexpr int32_t kFinishEvery = 3;
 constexpr float kFinishReach = 45.0f;
 
 using Clock = std::chrono::steady_clock;
@@ -31,6 +33,7 @@ struct Node {
   int32_t parent = -1;
   float curvature = 0.0f;  // of the arc that led here
   bool reverse = false;
+  bool moved = false;  // false for the first pose, which has no gear yet
 };
 
 struct Open {
@@ -61,14 +64,17 @@ std::string_view PlanStatusText(PlanStatus status) {
 // cells to the goal around the outlines, and the nodes.
 class PathPlanner::Search {
  public:
+  // Searching `mirrored`, it goes from the goal back to the start: moves out of a tight bay are
+  // found in a few poses, while the open lot at the start is where a Dubins finish fits easily.
   Search(const PathPlanner& planner, const LotMap& lot, const CarPose& start, const CarPose& goal,
-         float margin)
+         float margin, bool mirrored)
       : planner_(planner),
         settings_(planner.settings_),
         lot_(lot),
-        start_(planner.car_.AxleOf(start)),
-        goal_(planner.car_.AxleOf(goal)),
-        margin_(margin) {
+        start_(planner.car_.AxleOf(mirrored ? goal : start)),
+        goal_(planner.car_.AxleOf(mirrored ? start : goal)),
+        margin_(margin),
+        mirrored_(mirrored) {
     const float area = settings_.area;
     low_ = glm::min(start_.at(), goal_.at()) - glm::vec2(area);
     const glm::vec2 high = glm::max(start_.at(), goal_.at()) + glm::vec2(area);
@@ -81,7 +87,7 @@ class PathPlanner::Search {
     FillDistances();
     bestG_.assign(static_cast<size_t>(nx_) * nz_ * settings_.headings, kUnreached);
     closed_.assign(bestG_.size(), 0);
-    nodes_.push_back({start_, 0.0f, -1, 0.0f, false});
+    nodes_.push_back({start_, 0.0f, -1, 0.0f, false, false});
     open_.push({Heuristic(start_), 0});
     PlanResult result;
     while (!open_.empty() && open_.top().f < finishCost_) {
@@ -102,6 +108,7 @@ class PathPlanner::Search {
       result.status = PlanStatus::Found;
       result.path = Reconstruct(finishNode_);
       result.path.Append(DubinsWays::Points(nodes_[finishNode_].axle, finish_));
+      if (mirrored_) result.path = result.path.Reversed();
       return result;
     }
     result.status = PlanStatus::NoPath;
@@ -187,9 +194,11 @@ class PathPlanner::Search {
 
   float Cost(const Node& from, float curvature, bool reverse, float length) const {
     const float share = std::abs(curvature) * planner_.radius_;
-    float cost = length * (reverse ? settings_.reverseCost : 1.0f);
+    // Mirrored, a move forwards here is the car's move backwards.
+    const bool backwards = reverse != mirrored_;
+    float cost = length * (backwards ? settings_.reverseCost : 1.0f);
     cost += settings_.steerCost * share * length;
-    if (reverse != from.reverse) cost += settings_.gearChangeCost;
+    if (from.moved && reverse != from.reverse) cost += settings_.gearChangeCost;
     return cost;
   }
 
@@ -199,6 +208,7 @@ class PathPlanner::Search {
     for (const DubinsWays::Piece& piece : way.pieces) {
       cost += Cost(at, piece.curvature, way.reverse, piece.length);
       at.reverse = way.reverse;
+      at.moved = true;
     }
     return cost;
   }
@@ -215,7 +225,7 @@ class PathPlanner::Search {
         const float g = from.g + Cost(from, curvature, reverse, settings_.step);
         if (g >= bestG_[state]) continue;
         bestG_[state] = g;
-        nodes_.push_back({end, g, id, curvature, reverse});
+        nodes_.push_back({end, g, id, curvature, reverse, true});
         open_.push({g + Heuristic(end), static_cast<int32_t>(nodes_.size() - 1)});
       }
     }
@@ -236,7 +246,8 @@ class PathPlanner::Search {
     CarPose at = from;
     for (const DubinsWays::Piece& piece : way.pieces) {
       if (piece.length <= 0.0f) continue;
-      if (!ArcClear(at, piece.curvature, piece.length, way.reverse, at)) return false;
+      const CarPose from = at;
+      if (!ArcClear(from, piece.curvature, piece.length, way.reverse, at)) return false;
     }
     return true;
   }
@@ -244,19 +255,27 @@ class PathPlanner::Search {
   // From node `id`, the cheapest Dubins way to the goal that keeps clear, forwards or backwards:
   // the finish to beat from now on. The search ends once no open pose promises a cheaper one.
   void TryFinish(int32_t id, int32_t expanded) {
-    const Node& node = nodes_[id];
+    const Node node = nodes_[id];
     const float straight = glm::length(goal_.at() - node.axle.at());
     if (straight > kFinishReach) return;
     if (straight > kFinishNear && expanded % kFinishEvery != 0) return;
+    // Cheapest first: the first that keeps clear is the finish from this pose.
+    finishes_.clear();
     for (bool reverse : {false, true}) {
       for (const DubinsWays::Way& way :
            DubinsWays::Between(node.axle, goal_, planner_.radius_, reverse)) {
         const float cost = node.g + WayCost(node, way);
-        if (cost >= finishCost_ || !WayClear(node.axle, way)) continue;
-        finishCost_ = cost;
-        finishNode_ = id;
-        finish_ = way;
+        if (cost < finishCost_) finishes_.push_back({cost, way});
       }
+    }
+    std::sort(finishes_.begin(), finishes_.end(),
+              [](const Finish& a, const Finish& b) { return a.cost < b.cost; });
+    for (const Finish& finish : finishes_) {
+      if (!WayClear(node.axle, finish.way)) continue;
+      finishCost_ = finish.cost;
+      finishNode_ = id;
+      finish_ = finish.way;
+      return;
     }
   }
 
@@ -278,6 +297,7 @@ class PathPlanner::Search {
   CarPose start_;
   CarPose goal_;
   float margin_;
+  bool mirrored_;
   glm::vec2 low_{0.0f};
   int32_t nx_ = 0;
   int32_t nz_ = 0;
@@ -288,6 +308,11 @@ class PathPlanner::Search {
   float finishCost_ = kUnreached;
   int32_t finishNode_ = -1;
   DubinsWays::Way finish_;
+  struct Finish {
+    float cost;
+    DubinsWays::Way way;
+  };
+  std::vector<Finish> finishes_;  // scratch of TryFinish
   std::priority_queue<Open, std::vector<Open>, std::greater<>> open_;
 };
 
@@ -320,5 +345,10 @@ PlanResult PathPlanner::Plan(const LotMap& lot, const CarPose& start, const CarP
     result.status = PlanStatus::StartBlocked;
     return result;
   }
-  return Search(*this, lot, start, goal, margin).Run();
+  // From the bay out first; where that runs out, from the start in.
+  PlanResult out = Search(*this, lot, start, goal, margin, true).Run();
+  if (out.status == PlanStatus::Found) return out;
+  PlanResult in = Search(*this, lot, start, goal, margin, false).Run();
+  in.nodes += out.nodes;
+  return in;
 }

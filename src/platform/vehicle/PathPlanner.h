@@ -56,6 +56,7 @@ class PathPlanner {
   // Whether the car with its origin at `origin` keeps `margin` clear of every outline.
   bool Clear(const LotMap& lot, const CarPose& origin, float margin) const;
   float turnRadius() const { return radius_; }
+  const CarShape& car() const { return car_; }
   const Settings& settings() const { return settings_; }
 
  private:

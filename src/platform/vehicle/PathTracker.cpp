@@ -57,6 +57,7 @@ DriveInput PathTracker::Next(const CarController& car, float dt) {
 }
 
 void PathTracker::NextStretch(const CarController& car) {
+  ++stops_;
   if (end_ >= path_.points().size()) {
     phase_ = Phase::Arrived;
     return;
@@ -103,11 +104,13 @@ void PathTracker::FollowNearest(const CarPose& axle) {
 }
 
 float PathTracker::Remaining(const CarPose& axle) const {
+  const float onPath = along_[end_ - 1] - along_[at_];
+  if (onPath > settings_.lookAhead) return onPath;
+  // Near the end, along the stretch's last heading of travel, which also tells when the car has
+  // gone past it.
   const PathPoint& end = path_.points()[end_ - 1];
-  // Along the stretch's last heading of travel, which also tells when it went past the end.
   const glm::vec2 travel = end.axle.forward() * (reverse() ? -1.0f : 1.0f);
-  const float past = glm::dot(end.axle.at() - axle.at(), travel);
-  return std::min(along_[end_ - 1] - along_[at_], past);
+  return std::min(onPath, glm::dot(end.axle.at() - axle.at(), travel));
 }
 
 float PathTracker::WantedSpeed(float remaining) const {

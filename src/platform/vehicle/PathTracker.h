@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/vehicle/CarShape.h"
@@ -37,6 +38,8 @@ class PathTracker {
   // The inputs for the coming frame of `dt` seconds.
   DriveInput Next(const CarController& car, float dt);
   bool arrived() const { return phase_ == Phase::Arrived; }
+  // Stretches driven to their end and stopped at, the last one included.
+  int32_t stops() const { return stops_; }
   // Metres of the path behind the car.
   float driven() const { return along_.empty() ? 0.0f : along_[at_]; }
 
@@ -63,4 +66,5 @@ class PathTracker {
   float steer_ = 0.0f;         // the last steering handed out
   float turning_ = 0.0f;       // seconds left to turn the wheels at a gear change
   float maxCurvature_ = 0.0f;  // of the planner's arcs
+  int32_t stops_ = 0;
 };

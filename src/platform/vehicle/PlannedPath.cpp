@@ -50,6 +50,25 @@ void PlannedPath::Append(const PlannedPath& rest) {
   length_ += rest.length_;
 }
 
+PlannedPath PlannedPath::Reversed() const {
+  PlannedPath back;
+  back.length_ = length_;
+  back.points_.reserve(points_.size());
+  for (size_t i = points_.size(); i-- > 0;) {
+    // The move into point i here is the move out of point i + 1 there, the other way.
+    PathPoint point = points_[i];
+    if (i + 1 < points_.size()) {
+      point.curvature = -points_[i + 1].curvature;
+      point.reverse = !points_[i + 1].reverse;
+    } else {
+      point.curvature = 0.0f;
+      point.reverse = false;
+    }
+    back.points_.push_back(point);
+  }
+  return back;
+}
+
 int32_t PlannedPath::gearChanges() const {
   int32_t changes = 0;
   for (size_t i = 2; i < points_.size(); ++i) {

@@ -25,6 +25,8 @@ class PlannedPath {
   // Drives on from the last point; points fall every `kSpacing` metres and at the end.
   void Drive(float curvature, float distance, bool reverse);
   void Append(const PlannedPath& rest);
+  // The same way driven from its end back to its start: each stretch in the other gear.
+  PlannedPath Reversed() const;
 
   const std::vector<PathPoint>& points() const { return points_; }
   bool empty() const { return points_.empty(); }
