@@ -38,7 +38,7 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kLevels = 12;
+constexpr int kLevels = 30;
 
 // The shipped garage scene on a real store, played through its buttons.
 class GarageTest : public ::testing::Test {

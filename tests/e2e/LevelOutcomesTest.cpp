@@ -12,6 +12,8 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/LotMap.h"
+#include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int32_t kLastLevel = 29;
 
 // The real dusk level scene at a chosen level, driven with the keyboard.
 class LevelOutcomesTest : public ::testing::Test {
@@ -85,21 +88,24 @@ TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) 
 }
 
 TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
-  Open(11);
-  const LevelDriver::Bay bay = LevelDriver::ActiveBay(engine);
-  DriveTo(bay.centre, bay.forward, [&] { return parking->finished(); });
+  Open(kLastLevel);
+  const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
+  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay));
+  for (int i = 0; i < 90.0 / kFrame && !parking->finished() && pilot.Drive(kFrame); ++i) {
+    engine.Tick(kFrame);
+  }
   ASSERT_TRUE(parking->finished());
   auto* menu = engine.Find("Controls")->GetComponent<PauseMen>();
   // The finish screen's "Next" button.
   engine.Find("Hud/FinishMenu/Next")->GetComponent<Button>()->onClick.Invoke();
-  EXPECT_EQ(keys::LevelID.Get(), 12);
+  EXPECT_EQ(keys::LevelID.Get(), kLastLevel + 1);
   ASSERT_NE(menu, nullptr);
   for (int i = 0; i < 3000 && !engine.Find("Levels/Level0")->activeSelf(); ++i) {
     engine.Tick(kFrame);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_TRUE(engine.Find("Levels/Level0")->activeSelf());
-  EXPECT_FALSE(engine.Find("Levels/Level11")->activeSelf());
+  EXPECT_FALSE(engine.Find("Levels/Level" + std::to_string(kLastLevel))->activeSelf());
   EXPECT_EQ(keys::LevelID.Get(), 0);
   EXPECT_THAT(log.lines, ::testing::Contains("last Level"));
 }

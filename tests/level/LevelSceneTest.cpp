@@ -34,9 +34,9 @@ struct LevelChoice {
 };
 
 TEST_F(LevelSceneTest, ShowsOnlyTheChosenLevelBeforeAnythingStarts) {
-  constexpr int kLevels = 12;
+  constexpr int kLevels = 30;
   const LevelChoice cases[] = {
-      {std::nullopt, 0, false}, {1, 1, false}, {11, 11, false}, {kLevels, 0, true}, {-1, 0, true}};
+      {std::nullopt, 0, false}, {1, 1, false}, {29, 29, false}, {kLevels, 0, true}, {-1, 0, true}};
   for (const char* scene : {"Game", "Day_Scene"}) {
     for (const LevelChoice& c : cases) {
       SCOPED_TRACE(std::string(scene) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));

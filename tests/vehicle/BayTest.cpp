@@ -7,6 +7,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/BayCornerTrigger.h"
+#include "platform/vehicle/CarShape.h"
 #include "support/TempDir.h"
 #include "support/VehicleSandbox.h"
 
@@ -36,8 +37,8 @@ TEST_F(BayTest, AllSixFlagsHoldExactlyWhenTheCarStandsInsideFacingTheRightWay) {
   const Case cases[] = {
       {"fully inside", {0, 0, 0}, 0, {1, 1, 1, 1, 1, 1}},
       {"inside, a little off the centre", {0.25f, 0, 0.1f}, 3, {1, 1, 1, 1, 1, 1}},
-      {"the front short of the front sensor", {0, 0, -0.35f}, 0, {1, 1, 1, 1, 0, 1}},
-      {"the back short of the back sensor", {0, 0, 0.35f}, 0, {1, 1, 1, 1, 1, 0}},
+      {"the back across the back line", {0, 0, -0.45f}, 0, {1, 1, 1, 1, 0, 1}},
+      {"the front across the front line", {0, 0, 0.45f}, 0, {1, 1, 1, 1, 1, 0}},
       {"facing the wrong way", {0, 0, 0}, 180, {1, 1, 1, 1, 0, 0}},
       {"half across the right line", {1.0f, 0, 0}, 0, {0, 1, 0, 1, 1, 1}},
       {"outside", {0, 0, -8}, 0, {0, 0, 0, 0, 0, 0}},
@@ -46,6 +47,43 @@ TEST_F(BayTest, AllSixFlagsHoldExactlyWhenTheCarStandsInsideFacingTheRightWay) {
     SCOPED_TRACE(c.what);
     Park(c.offset, c.yaw);
     EXPECT_THAT(site->flags, ElementsAreArray(c.flags));
+  }
+}
+
+// One rule for every bay: the car is accepted exactly while its outline lies inside the painted
+// lines. The lines are read from the bay's own line objects, so what is drawn is what counts.
+TEST_F(BayTest, TheCarIsAcceptedJustInsideEachLineAndNotJustAcrossIt) {
+  const CarShape car = CarShape::Of(*controller);
+  const SceneObject& lines = *engine.Find("Bay/Lines");
+  const auto inner = [&](const char* line, int axis, float towardCentre) {
+    const Transform& t = lines.Find(line)->transform();
+    return t.localPosition()[axis] + towardCentre * t.localScale()[axis] * 0.5f;
+  };
+  const float left = inner("Left", 0, 1), right = inner("Right", 0, -1);
+  const float front = inner("Front", 2, -1), back = inner("Back", 2, 1);
+  constexpr float kHair = 0.03f;  // metres inside or across
+  struct Case {
+    const char* what;
+    glm::vec3 offset;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"just inside the left line", {left + car.halfWidth + kHair, 0, 0}, true},
+      {"just across the left line", {left + car.halfWidth - kHair, 0, 0}, false},
+      {"just inside the right line", {right - car.halfWidth - kHair, 0, 0}, true},
+      {"just across the right line", {right - car.halfWidth + kHair, 0, 0}, false},
+      {"just inside the front line", {0, 0, front - car.front - kHair}, true},
+      {"just across the front line", {0, 0, front - car.front + kHair}, false},
+      {"just inside the back line", {0, 0, back - car.back + kHair}, true},
+      {"just across the back line", {0, 0, back - car.back - kHair}, false},
+      {"in a corner, inside both lines",
+       {left + car.halfWidth + kHair, 0, front - car.front - kHair},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Park(c.offset);
+    EXPECT_EQ(site->holdsCar(), c.accepted);
   }
 }
 
