@@ -182,7 +182,9 @@ Outcome Play(const std::filesystem::path& assets, const std::string& scene, int3
   const CarPose goal = CarPose::Of(bay->transform());
   outcome.steering = NeedsSteering(CarPose::Of(car->transform()), goal);
   const auto began = std::chrono::steady_clock::now();
-  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), goal);
+  PathPlanner::Settings settings;
+  settings.maxMilliseconds = 0;  // the same table on any machine, however loaded
+  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), goal, settings);
   outcome.planMs =
       std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
   outcome.plan = pilot.plan().status;

@@ -117,6 +117,7 @@ class PathPlanner::Search {
 
  private:
   bool Late(Clock::time_point began) const {
+    if (settings_.maxMilliseconds <= 0) return false;
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
     return spent.count() > settings_.maxMilliseconds;
   }

@@ -28,8 +28,9 @@ struct PlanResult {
 // a hybrid A* search over the rear axle's pose (position cells and heading bins) with arcs at a
 // few steering angles, forwards and backwards, and a Dubins finish tried from promising poses, so
 // the path ends exactly on the goal. Every pose along the way keeps the car's outline `margin`
-// clear of the outlines. The search is deterministic: the same lot gives the same path. It is
-// bounded by `maxNodes` and, as a guard for a slow machine, by `maxMilliseconds`.
+// clear of the outlines. The search is bounded by `maxNodes`, and deterministic under that bound:
+// the same lot gives the same path. `maxMilliseconds` guards the game against a slow machine;
+// what must not depend on the machine's load (the level validator) turns it off with 0.
 class PathPlanner {
  public:
   struct Settings {
@@ -44,7 +45,7 @@ class PathPlanner {
     float heuristicWeight = 1.6f;
     float area = 14.0f;  // metres searched beyond the start and the goal
     int32_t maxNodes = 60000;
-    int32_t maxMilliseconds = 400;
+    int32_t maxMilliseconds = 1000;  // 0: no bound in time
   };
 
   PathPlanner(const CarShape& car, Settings settings);
