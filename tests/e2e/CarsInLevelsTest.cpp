@@ -6,21 +6,23 @@
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "platform/vehicle/CarGarage.h"
+#include "platform/vehicle/LotMap.h"
+#include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
-#include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kLevels = 12;
+constexpr int kLevels = 30;
 
 // Every car of the garage, with no upgrades and with every upgrade at its top step, parks in
-// every level of the shipped level scene, driven through the player's controls.
+// every level of the shipped level scene: planned for that car's outline and steering, and driven
+// through its own controls.
 class CarsInLevelsTest : public ::testing::TestWithParam<int32_t> {
  protected:
-  // Whether the car parks in `level` within a minute.
+  // Whether the car parks in `level` without a hit.
   static bool Parks(int32_t car, int32_t steps, int32_t level) {
     TemporaryStore store;
     LogLines quiet;
@@ -36,13 +38,17 @@ class CarsInLevelsTest : public ::testing::TestWithParam<int32_t> {
       store.prefs.SetInt(car_garage::UpgradeKey(car, kind), steps);
     if (!engine.LoadSceneNow("Game")) return false;
     for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
-    const auto* parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
-    LevelDriver driver(engine);
-    for (int frame = 0; frame < 60 * 60 && !parking->finished(); ++frame) {
-      driver.Drive();
+    SceneObject* manager = engine.FindWithTag("Manager");
+    const auto* parking = manager->GetComponent<ParkingManager>();
+    auto* controller = engine.FindObjectOfType<CarController>();
+    PathPlanner::Settings settings;
+    settings.maxMilliseconds = 0;  // the same drive however loaded the machine is
+    ParkingPilot pilot(*controller, LotMap::Of(engine, controller->sceneObject()),
+                       CarPose::Of(manager->parent()->Find("Bay")->transform()), settings);
+    for (int frame = 0; frame < 90 * 60 && !parking->finished() && pilot.Drive(kFrame); ++frame) {
       engine.Tick(kFrame);
     }
-    return parking->finished();
+    return parking->finished() && parking->CollisionCount == 0;
   }
 };
 
