@@ -1,0 +1,146 @@
+#include "level/PathHint.h"
+
+#include <cmath>
+
+#include "level/ParkingManager.h"
+#include "level/PauseMen.h"
+#include "manager/Gamemanager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/render/MeshRenderer.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+const ComponentRegistration<PathHint> registration("PathHint", [](auto& type) {
+  type.Field("price", &PathHint::price)
+      .Field("forwardMaterial", &PathHint::forwardMaterial)
+      .Field("reverseMaterial", &PathHint::reverseMaterial)
+      .Operation("ShowPath", &PathHint::ShowPath);
+});
+
+// The car has moved on from the line drawn once it is this far from where that line began.
+constexpr float kMovedOn = 1.0f;    // metres
+constexpr float kTurnedOn = 0.2f;   // radians
+constexpr float kDashEvery = 0.8f;  // metres along the path
+constexpr float kDashLength = 0.45f;
+constexpr float kDashWidth = 0.22f;
+constexpr float kAboveGround = 0.035f;  // over the asphalt and the bay's paint
+
+}  // namespace
+
+void PathHint::Start() {
+  car_ = sceneObject().world()->FindObjectOfType<CarController>();
+  SceneObject* manager = sceneObject().world()->FindWithTag("Manager");
+  if (manager && manager->parent()) bay_ = manager->parent()->Find("Bay");
+  ghost_ = &sceneObject().world()->CreateObject("GhostPath");
+}
+
+void PathHint::OnDestroy() {
+  // A plan still running finishes on its own thread; its result is simply not drawn.
+  if (planning_.valid()) planning_.wait();
+}
+
+void PathHint::ShowPath() {
+  if (!bought_ && !Pay()) return;
+  if (auto* menu = sceneObject().GetComponent<PauseMen>()) menu->Resume();
+  if (!planning_.valid()) Replan();
+}
+
+bool PathHint::Pay() {
+  const int32_t coins = keys::Coins.Get();
+  Gamemanager* manager = Gamemanager::Instance.get();
+  if (coins < price) {
+    if (manager) manager->showmsg("There is not \n enough money", Color::red());
+    return false;
+  }
+  keys::Coins.Set(coins - price);
+  if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();
+  if (manager) manager->refreshdataUI();
+  bought_ = true;
+  return true;
+}
+
+void PathHint::Update() {
+  if (!bought_ || !car_ || !bay_) return;
+  const auto* parking = sceneObject().world()->FindWithTag("Manager");
+  const auto* manager = parking ? parking->GetComponent<ParkingManager>() : nullptr;
+  if (!manager || manager->attemptOver()) {
+    HideFrom(0);  // parked or failed: nothing left to show
+    return;
+  }
+  if (planning_.valid()) {
+    if (planning_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const PlanResult plan = planning_.get();
+    if (plan.status == PlanStatus::Found) {
+      Draw(plan.path);
+    } else {
+      HideFrom(0);
+    }
+  }
+  if (CarMovedOn()) Replan();
+}
+
+bool PathHint::CarMovedOn() const {
+  if (!plannedFrom_) return true;
+  const CarPose now = CarPose::Of(car_->transform());
+  return glm::length(now.at() - plannedFrom_->at()) > kMovedOn ||
+         std::abs(AngleBetween(now.yaw, plannedFrom_->yaw)) > kTurnedOn;
+}
+
+void PathHint::Replan() {
+  if (!car_ || !bay_) return;
+  const CarPose from = CarPose::Of(car_->transform());
+  plannedFrom_ = from;
+  // The planner works on its own copies, so the frame goes on while it searches.
+  planning_ =
+      std::async(std::launch::async,
+                 [planner = PathPlanner(CarShape::Of(*car_)),
+                  lot = LotMap::Of(*sceneObject().world(), car_->sceneObject()), from,
+                  goal = CarPose::Of(bay_->transform())] { return planner.Plan(lot, from, goal); });
+}
+
+void PathHint::Draw(const PlannedPath& path) {
+  const CarShape shape = CarShape::Of(*car_);
+  const auto& points = path.points();
+  size_t shown = 0;
+  float next = 0.0f, along = 0.0f;
+  for (size_t i = 1; i < points.size(); ++i) {
+    along += glm::length(points[i].axle.at() - points[i - 1].axle.at());
+    if (along < next) continue;
+    next = along + kDashEvery;
+    const CarPose at = shape.OriginOf(points[i].axle);
+    SceneObject& dash = Dash(shown++);
+    dash.transform().setPosition({at.x, kAboveGround, at.z});
+    dash.transform().setRotation(glm::angleAxis(at.yaw, glm::vec3(0, 1, 0)));
+    dash.GetComponent<MeshRenderer>()->sharedMaterial =
+        points[i].reverse ? reverseMaterial : forwardMaterial;
+    dash.SetActive(true);
+  }
+  HideFrom(shown);
+}
+
+SceneObject& PathHint::Dash(size_t index) {
+  while (dashes_.size() <= index) {
+    auto dash = std::make_unique<SceneObject>("Dash");
+    dash->transform().setLocalScale({kDashWidth, 1.0f, kDashLength});
+    auto& renderer = dash->AddComponent<MeshRenderer>();
+    renderer.mesh = MeshShape::Plane;
+    renderer.castShadows = false;
+    dashes_.push_back(&ghost_->AddChild(std::move(dash)));
+  }
+  return *dashes_[index];
+}
+
+void PathHint::HideFrom(size_t index) {
+  for (size_t i = index; i < dashes_.size(); ++i) {
+    if (dashes_[i]) dashes_[i]->SetActive(false);
+  }
+}
+
+size_t PathHint::dashesShown() const {
+  size_t shown = 0;
+  for (const Ref<SceneObject>& dash : dashes_) shown += dash && dash->activeSelf();
+  return shown;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "level/PathHint.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int32_t kTurnIn = 3;  // "Turn In": the bay across the lot, to the left
+
+// A level of a shipped level scene, played from the keys.
+class LevelHintsTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  TemporaryStore store;
+  LogLines quiet;
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+
+  void Open(int32_t level, int32_t coins) {
+    keys::LevelID.Set(level);
+    keys::CarFuel.Set(100);
+    keys::Coins.Set(coins);
+    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+    Frames(30);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
+  }
+  void Key(KeyCode key) {
+    input.Tap(key);
+    Frames(2);
+  }
+  std::string Focused() const {
+    const Selectable* widget = ui.focus().focused();
+    return widget ? widget->sceneObject().path() : "(nothing)";
+  }
+  bool Shown(const std::string& path) const {
+    const SceneObject* object = engine.Find(path);
+    return object && object->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& path) const {
+    return engine.Find(path)->GetComponent<Text>()->text();
+  }
+  // Escape, then down from "Resume" to "Show me", then Enter.
+  void ShowMeFromThePauseMenu() {
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(Shown("Controls/PauseScreen"));
+    if (!ui.focus().shown()) Key(KeyCode::DownArrow);
+    ASSERT_EQ(Focused(), "Controls/PauseScreen/Resume");
+    Key(KeyCode::DownArrow);
+    ASSERT_EQ(Focused(), "Controls/PauseScreen/ShowMe");
+    Key(KeyCode::Return);
+  }
+  PathHint& Hint() const { return *engine.Find("Controls")->GetComponent<PathHint>(); }
+  // Frames until the planner, on its own thread, has handed over a line.
+  void FramesUntilDrawn() {
+    for (int i = 0; i < 2000 && Hint().dashesShown() == 0; ++i) {
+      engine.Tick(kFrame);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  }
+  glm::vec3 Dash(size_t i) const {
+    return engine.Find("GhostPath")->child(i)->transform().position();
+  }
+  glm::vec3 Car() const { return engine.Find("Car")->transform().position(); }
+  glm::vec3 Bay() const {
+    return engine.FindWithTag("Manager")->parent()->Find("Bay")->transform().position();
+  }
+};
+
+TEST_P(LevelHintsTest, TheLevelsNameAndHintShowAtItsStartAndThenGo) {
+  Open(kTurnIn, 0);
+  ASSERT_TRUE(Shown("Hud/Intro"));
+  EXPECT_EQ(TextOf("Hud/Intro/Title"), "Turn In");
+  EXPECT_EQ(TextOf("Hud/Intro/Hint"), "Turn left into the bay across the lot");
+  Frames(6 * 60);
+  EXPECT_FALSE(Shown("Hud/Intro"));
+}
+
+TEST_P(LevelHintsTest, ShowMeDrawsTheWayToTheBayForCoinsAndFollowsTheCar) {
+  Open(kTurnIn, 150);
+  ShowMeFromThePauseMenu();
+  EXPECT_FALSE(Shown("Controls/PauseScreen"));  // back to the lot to see it
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(keys::Coins.Get(), 50);
+  FramesUntilDrawn();
+  const size_t dashes = Hint().dashesShown();
+  ASSERT_GT(dashes, 10u);
+  // From the car to the bay, on the ground.
+  EXPECT_LT(glm::length(Dash(0) - Car() * glm::vec3(1, 0, 1)), 1.5f);
+  EXPECT_LT(glm::length(Dash(dashes - 1) - Bay()), 1.0f);
+  EXPECT_NEAR(Dash(0).y, 0.035f, 0.01f);
+
+  // The car moves on: the line starts again where it now stands.
+  Rigidbody& body = *engine.Find("Car")->GetComponent<Rigidbody>();
+  engine.Find("Car")->transform().setPosition(Car() + glm::vec3(2.5f, 0, 3));
+  body.setVelocity(glm::vec3(0.0f));
+  Frames(2);
+  for (int i = 0; i < 2000 && glm::length(Dash(0) - Car() * glm::vec3(1, 0, 1)) > 1.5f; ++i) {
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_LT(glm::length(Dash(0) - Car() * glm::vec3(1, 0, 1)), 1.5f);
+
+  // Bought for this attempt: asking again costs nothing.
+  ShowMeFromThePauseMenu();
+  EXPECT_EQ(keys::Coins.Get(), 50);
+  EXPECT_TRUE(Hint().bought());
+}
+
+TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
+  Open(kTurnIn, 99);
+  ShowMeFromThePauseMenu();
+  EXPECT_EQ(keys::Coins.Get(), 99);
+  EXPECT_FALSE(Hint().bought());
+  EXPECT_TRUE(Shown("Controls/PauseScreen"));  // the player can choose something else
+  Frames(30);
+  EXPECT_EQ(Hint().dashesShown(), 0u);
+  EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevelScenes, LevelHintsTest, ::testing::Values("Game", "Day_Scene"));
+
+}  // namespace
