@@ -3,12 +3,16 @@
 // prints one line per level. What a level designer runs after editing a level, and what a car's
 // designer runs for each car and tuning.
 //
-//   parking-levels [--scene NAME]... [--level N] [--car PREFAB] [--tuning FILE] [--log]
+//   parking-levels [--scene NAME]... [--level N] [--car PREFAB] [--tuning FILE]
+//                  [--garage-car N] [--upgrades STEP] [--log]
 //
 //   --scene NAME   a level scene to check (repeatable; default: "Game" and "Day_Scene")
 //   --level N      only level N (0-based)
 //   --car PREFAB   drive with the tuning of the CarController in assets/scenes/prefabs/PREFAB.json
 //   --tuning FILE  then lay a JSON object of tuning fields over it, e.g. {"maxSteerAngle": 30}
+//   --garage-car N drive the garage's car N (0 the hatchback … 3 the van) with its own body,
+//                  size and tuning, as a player who bought it would
+//   --upgrades STEP with every upgrade of that car at STEP (0 to 3; default 0)
 //   --log          print the game's diagnostic lines too
 //
 // A level passes when the car is parked and scored with no hit and, on a timed level, with at
@@ -32,7 +36,9 @@
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/vehicle/CarCatalogue.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarGarage.h"
 #include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
 
@@ -57,6 +63,8 @@ struct Options {
   std::optional<CarTuning> carTuning;  // from --car
   std::optional<Json> tuningFields;    // from --tuning, laid over the car's
   std::string tuningFile;
+  int32_t garageCar = 0;
+  int32_t upgrades = 0;
   bool log = false;
 };
 
@@ -158,9 +166,28 @@ float ClockSeconds(const ParkingManager& parking) {
   return parking.timeLimit ? parking.seconds + 59.0f * parking.minutes : 0.0f;
 }
 
+// The save of a player who owns `car`, drives it and has every upgrade of it at `step`.
+void BuyInGarage(int32_t car, int32_t step) {
+  Prefs& prefs = *Prefs::Current();
+  prefs.SetInt(car_garage::CarKey(car), car_garage::kOwned);
+  prefs.SetInt("SelectedCar", car);
+  for (const UpgradeKind kind : {UpgradeKind::Engine, UpgradeKind::Brakes, UpgradeKind::Steering}) {
+    prefs.SetInt(car_garage::UpgradeKey(car, kind), step);
+  }
+}
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int32_t> Whole(const char* text, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < low || n > high) return std::nullopt;
+  return static_cast<int32_t>(n);
+}
+
 Outcome Play(const std::filesystem::path& assets, const std::string& scene, int32_t level,
              const Options& options) {
   ScratchStore store;
+  BuyInGarage(options.garageCar, options.upgrades);
   keys::LevelID.Set(level);
   keys::CarFuel.Set(100);
   Engine engine(assets);
@@ -236,7 +263,7 @@ void PrintRow(const std::string& scene, int32_t level, const Outcome& o) {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "%s\nusage: parking-levels [--scene NAME]... [--level N] [--car PREFAB] "
-               "[--tuning FILE] [--log]\n",
+               "[--tuning FILE] [--garage-car N] [--upgrades STEP] [--log]\n",
                why);
   return kUsage;
 }
@@ -255,10 +282,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--scene" && hasValue) {
       options.scenes.push_back(argv[++i]);
     } else if (arg == "--level" && hasValue) {
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 0 || n > 10000) return Usage("--level takes a level index");
-      options.level = static_cast<int>(n);
+      const std::optional<int32_t> n = Whole(argv[++i], 0, 10000);
+      if (!n) return Usage("--level takes a level index");
+      options.level = *n;
+    } else if (arg == "--garage-car" && hasValue) {
+      const std::optional<int32_t> n =
+          Whole(argv[++i], 0, static_cast<long>(car_catalogue::Cars().size()) - 1);
+      if (!n) return Usage("--garage-car takes the index of one of the garage's cars");
+      options.garageCar = *n;
+    } else if (arg == "--upgrades" && hasValue) {
+      const std::optional<int32_t> n = Whole(argv[++i], 0, car_catalogue::kUpgradeSteps);
+      if (!n) return Usage("--upgrades takes a step from 0 to 3");
+      options.upgrades = *n;
     } else if (arg == "--car" && hasValue) {
       carPrefab = argv[++i];
     } else if (arg == "--tuning" && hasValue) {

@@ -56,6 +56,8 @@ TEST(LevelsTool, RunsOneLevelWithAnotherTuningAndRefusesWhatItCannotRead) {
       {{"--wheels"}, 64, "unknown or incomplete option --wheels"},
       {{"--car", "NoSuchCar"}, 2, "cannot read"},
       {{"--car", "Cone"}, 2, "has no CarController tuning"},
+      {{"--garage-car", "4"}, 64, "--garage-car takes the index of one of the garage's cars"},
+      {{"--upgrades", "4"}, 64, "--upgrades takes a step from 0 to 3"},
       {{"--scene", "Garage"}, 2, "has no level loader"},
   };
   for (const auto& r : refused) {
@@ -65,5 +67,23 @@ TEST(LevelsTool, RunsOneLevelWithAnotherTuningAndRefusesWhatItCannotRead) {
     EXPECT_THAT(run.err, HasSubstr(r.says));
   }
 }
+
+// Every car the garage sells, as bought and with every upgrade at its top step, parks every level
+// with no hit inside the limit: what a longer, heavier or quicker car changes stays fair.
+class LevelsToolCar : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelsToolCar, ParksEveryLevelWithNoUpgradesAndWithAll) {
+  TempDir scratch;
+  for (const char* steps : {"0", "3"}) {
+    SCOPED_TRACE(steps);
+    const ProcessResult run = RunProcess(
+        kTool, {"--scene", "Game", "--garage-car", std::to_string(GetParam()), "--upgrades", steps},
+        scratch);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("30 levels: 30 passed, 0 failed")) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, LevelsToolCar, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
