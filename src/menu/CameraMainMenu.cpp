@@ -8,6 +8,7 @@
 #include "platform/app/Locale.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
 
@@ -52,6 +54,14 @@ constexpr int32_t kFirstQualitySettings = 4;
 
 float Ease(float from, float to, float t) {
   return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+
+// A drag that began on a button (the car chooser's arrows) belongs to the button, not to the
+// turntable.
+bool OnTheUi(const Touch& touch) {
+  const Engine* engine = Engine::Current();
+  const UiSystem* ui = engine ? engine->FindSubsystem<UiSystem>() : nullptr;
+  return ui && ui->Captured(touch.fingerId);
 }
 
 }  // namespace
@@ -211,7 +221,7 @@ void CameraMainMenu::Turn() {
   const bool levelsShown = menuPanels.SelectLevel && menuPanels.SelectLevel->activeSelf();
   if (Input::touchCount() == 1 && !levelsShown) {
     const Touch touch = Input::GetTouch(0);
-    if (touch.phase == TouchPhase::Moved) {
+    if (touch.phase == TouchPhase::Moved && !OnTheUi(touch)) {
       const float swipe = std::clamp(touch.deltaPosition.x, -2.0f, 2.0f);
       x = Ease(x, swipe * cameraRotateSpeed, dt * 5.0f);
       if (camera) {

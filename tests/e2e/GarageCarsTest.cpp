@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "menu/CameraMainMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -12,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -317,6 +319,23 @@ TEST_F(GarageCarsTest, TheCarScreensAnswerTheKeysAndThePad) {
   EXPECT_EQ(focused(), "Menu/Parts/Card/Ring1");
   back();
   EXPECT_FALSE(Shown("Menu/Parts"));
+}
+
+TEST_F(GarageCarsTest, ADragThatBeginsOnTheCarChooserLeavesTheTurntableAlone) {
+  Open();
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  const CameraMainMenu& turntable = Get<CameraMainMenu>("Camera");
+  for (int i = 0; i < 60; ++i) engine.Tick(kFrame);
+  const float drift = turntable.x;
+  glm::vec2 finger = Get<RectTransform>("Menu/CarBar/Next").placed().At({0.5f, 0.5f});
+  input.FingerDown(1, finger);
+  for (int i = 0; i < 20; ++i) {
+    finger.x -= 30.0f;
+    input.FingerMoved(1, finger);
+    engine.Tick(kFrame);
+  }
+  EXPECT_NEAR(turntable.x, drift, 0.001f);
+  input.FingerUp(1, finger);
 }
 
 TEST_F(GarageCarsTest, ALevelSceneOpenedFirstMarksTheFirstStartWithTheFirstCar) {
