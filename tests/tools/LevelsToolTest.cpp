@@ -69,21 +69,34 @@ TEST(LevelsTool, RunsOneLevelWithAnotherTuningAndRefusesWhatItCannotRead) {
 }
 
 // Every car the garage sells, as bought and with every upgrade at its top step, parks every level
-// with no hit inside the limit: what a longer, heavier or quicker car changes stays fair.
-class LevelsToolCar : public ::testing::TestWithParam<int> {};
+// with no hit inside the limit: what a longer, heavier or quicker car changes stays fair. (The
+// first car as bought is the run above.)
+struct GarageSetup {
+  int car;
+  int steps;
+};
 
-TEST_P(LevelsToolCar, ParksEveryLevelWithNoUpgradesAndWithAll) {
+class LevelsToolCar : public ::testing::TestWithParam<GarageSetup> {};
+
+TEST_P(LevelsToolCar, ParksEveryLevel) {
   TempDir scratch;
-  for (const char* steps : {"0", "3"}) {
-    SCOPED_TRACE(steps);
-    const ProcessResult run = RunProcess(
-        kTool, {"--scene", "Game", "--garage-car", std::to_string(GetParam()), "--upgrades", steps},
-        scratch);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, HasSubstr("30 levels: 30 passed, 0 failed")) << run.out;
-  }
+  const GarageSetup setup = GetParam();
+  const ProcessResult run =
+      RunProcess(kTool,
+                 {"--scene", "Game", "--garage-car", std::to_string(setup.car), "--upgrades",
+                  std::to_string(setup.steps)},
+                 scratch);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("30 levels: 30 passed, 0 failed")) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Garage, LevelsToolCar, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Garage, LevelsToolCar,
+                         ::testing::Values(GarageSetup{0, 3}, GarageSetup{1, 0}, GarageSetup{1, 3},
+                                           GarageSetup{2, 0}, GarageSetup{2, 3}, GarageSetup{3, 0},
+                                           GarageSetup{3, 3}),
+                         [](const auto& info) {
+                           return "Car" + std::to_string(info.param.car) + "Steps" +
+                                  std::to_string(info.param.steps);
+                         });
 
 }  // namespace
