@@ -338,6 +338,14 @@ TEST_F(GarageCarsTest, ADragThatBeginsOnTheCarChooserLeavesTheTurntableAlone) {
   input.FingerUp(1, finger);
 }
 
+// The car's colour loader and the garage's colour shop hold the same colours under the same
+// indexes, so that a colour bought in the shop is the colour the car wears in the levels.
+TEST_F(GarageCarsTest, TheColourLoaderPaintsFromTheShopsColours) {
+  Open();
+  EXPECT_EQ(Get<CarColorLoader>("Car").colors,
+            Get<CameraMainMenu>("Camera").carsettings.carchangecolor);
+}
+
 TEST_F(GarageCarsTest, ALevelSceneOpenedFirstMarksTheFirstStartWithTheFirstCar) {
   prefs->DeleteAll();
   Open("Game");
