@@ -11,6 +11,11 @@ namespace {
 // Colliders wholly below this height are the ground; wholly above it, over the car's roof.
 constexpr float kGroundTop = 0.05f;
 constexpr float kRoof = 1.6f;
+constexpr float kSquare = 4.0f;  // metres: the side of a grid square
+
+int32_t SquareOf(float metres) {
+  return static_cast<int32_t>(std::floor(metres / kSquare));
+}
 
 glm::vec2 Across(glm::vec2 axis) {
   return {-axis.y, axis.x};
@@ -84,8 +89,14 @@ GroundOutline GroundOutline::Disc(glm::vec2 centre, float radius) {
   return {centre, {radius, radius}, {1.0f, 0.0f}, true};
 }
 
-float GroundOutline::reach() const {
-  return round ? half.x : glm::length(half);
+glm::vec2 GroundOutline::low() const {
+  return centre - (high() - centre);
+}
+
+glm::vec2 GroundOutline::high() const {
+  if (round) return centre + half.x;
+  const glm::vec2 extent = glm::abs(axis) * half.x + glm::abs(Across(axis)) * half.y;
+  return centre + extent;
 }
 
 bool GroundOutline::Overlaps(const GroundOutline& other) const {
@@ -98,8 +109,40 @@ bool GroundOutline::Overlaps(const GroundOutline& other) const {
 }
 
 void LotMap::Add(const GroundOutline& outline) {
+  const auto index = static_cast<uint32_t>(outlines_.size());
   outlines_.push_back(outline);
-  reach_.push_back(outline.reach());
+  low_.push_back(outline.low());
+  high_.push_back(outline.high());
+  const glm::ivec2 low(SquareOf(low_.back().x), SquareOf(low_.back().y));
+  const glm::ivec2 high(SquareOf(high_.back().x), SquareOf(high_.back().y));
+  const glm::ivec2 last = first_ + glm::ivec2(across_, along_) - 1;
+  if (index > 0 && glm::all(glm::greaterThanEqual(low, first_)) &&
+      glm::all(glm::lessThanEqual(high, last))) {
+    File(index);
+    return;
+  }
+  // The grid grows to hold the new outline, and every outline is filed again.
+  const glm::ivec2 from = index > 0 ? glm::min(first_, low) : low;
+  const glm::ivec2 to = index > 0 ? glm::max(last, high) : high;
+  first_ = from;
+  across_ = to.x - from.x + 1;
+  along_ = to.y - from.y + 1;
+  squares_.assign(static_cast<size_t>(across_) * static_cast<size_t>(along_), {});
+  for (uint32_t i = 0; i <= index; ++i) File(i);
+}
+
+void LotMap::File(uint32_t index) {
+  for (int32_t x = SquareOf(low_[index].x); x <= SquareOf(high_[index].x); ++x) {
+    for (int32_t z = SquareOf(low_[index].y); z <= SquareOf(high_[index].y); ++z) {
+      SquareAt(x, z)->push_back(index);
+    }
+  }
+}
+
+std::vector<uint32_t>* LotMap::SquareAt(int32_t x, int32_t z) {
+  const int32_t i = x - first_.x, j = z - first_.y;
+  if (i < 0 || j < 0 || i >= across_ || j >= along_) return nullptr;
+  return &squares_[static_cast<size_t>(j) * static_cast<size_t>(across_) + static_cast<size_t>(i)];
 }
 
 LotMap LotMap::Of(const Engine& engine, const SceneObject& car) {
@@ -111,12 +154,21 @@ LotMap LotMap::Of(const Engine& engine, const SceneObject& car) {
 bool LotMap::Blocks(const GroundOutline& footprint, float margin) const {
   GroundOutline grown = footprint;
   grown.half += glm::vec2(margin);
-  const float reach = grown.reach();
-  for (size_t i = 0; i < outlines_.size(); ++i) {
-    const glm::vec2 gap = outlines_[i].centre - grown.centre;
-    const float near = reach + reach_[i];
-    if (glm::dot(gap, gap) > near * near) continue;
-    if (grown.Overlaps(outlines_[i])) return true;
+  const glm::vec2 low = grown.low(), high = grown.high();
+  const int32_t x0 = std::max(SquareOf(low.x), first_.x);
+  const int32_t x1 = std::min(SquareOf(high.x), first_.x + across_ - 1);
+  const int32_t z0 = std::max(SquareOf(low.y), first_.y);
+  const int32_t z1 = std::min(SquareOf(high.y), first_.y + along_ - 1);
+  for (int32_t z = z0; z <= z1; ++z) {
+    for (int32_t x = x0; x <= x1; ++x) {
+      const size_t square = static_cast<size_t>(z - first_.y) * static_cast<size_t>(across_) +
+                            static_cast<size_t>(x - first_.x);
+      for (const uint32_t i : squares_[square]) {
+        const bool apart =
+            glm::any(glm::lessThan(high, low_[i])) || glm::any(glm::lessThan(high_[i], low));
+        if (!apart && grown.Overlaps(outlines_[i])) return true;
+      }
+    }
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -15,13 +16,15 @@ struct GroundOutline {
 
   static GroundOutline Box(glm::vec2 centre, glm::vec2 half, float yaw);
   static GroundOutline Disc(glm::vec2 centre, float radius);
-  // The radius of a circle about the centre that holds it.
-  float reach() const;
+  // The corners of the upright rectangle that holds it.
+  glm::vec2 low() const;
+  glm::vec2 high() const;
   bool Overlaps(const GroundOutline& other) const;
 };
 
 // What a car cannot drive through on a lot, seen from above: every solid collider that stands
-// between the ground and a car's roof.
+// between the ground and a car's roof. The outlines are filed by the squares of a coarse grid
+// they cover, so a query looks only at those near it, however large the lot's scenery.
 class LotMap {
  public:
   void Add(const GroundOutline& outline);
@@ -33,6 +36,14 @@ class LotMap {
   const std::vector<GroundOutline>& outlines() const { return outlines_; }
 
  private:
+  void File(uint32_t index);
+  std::vector<uint32_t>* SquareAt(int32_t x, int32_t z);
+
   std::vector<GroundOutline> outlines_;
-  std::vector<float> reach_;
+  std::vector<glm::vec2> low_, high_;
+  // Squares from `first_` on, `across_` by `along_`, each listing the outlines it meets.
+  glm::ivec2 first_{0};
+  int32_t across_ = 0;
+  int32_t along_ = 0;
+  std::vector<std::vector<uint32_t>> squares_;
 };

@@ -123,7 +123,7 @@ class PathPlanner::Search {
   }
 
   bool Clear(const CarPose& axle) const {
-    return planner_.Clear(lot_, planner_.car_.OriginOf(axle), margin_);
+    return planner_.ClearAt(lot_, axle, planner_.OutlineCentre() - planner_.car_.rearAxle, margin_);
   }
 
   int32_t Cell(glm::vec2 at) const {
@@ -322,10 +322,20 @@ PathPlanner::PathPlanner(const CarShape& car, Settings settings) : car_(car), se
 }
 
 bool PathPlanner::Clear(const LotMap& lot, const CarPose& origin, float margin) const {
-  const float halfLength = (car_.front - car_.back) * 0.5f;
-  const CarPose centre = origin.Ahead((car_.front + car_.back) * 0.5f);
-  const GroundOutline outline =
-      GroundOutline::Box(centre.at(), {car_.halfWidth, halfLength}, centre.yaw);
+  return ClearAt(lot, origin, OutlineCentre(), margin);
+}
+
+float PathPlanner::OutlineCentre() const {
+  return (car_.front + car_.back) * 0.5f;
+}
+
+bool PathPlanner::ClearAt(const LotMap& lot, const CarPose& pose, float ahead, float margin) const {
+  // One sine and cosine: this runs for every pose the search looks at.
+  const float s = std::sin(pose.yaw), c = std::cos(pose.yaw);
+  const GroundOutline outline{pose.at() + ahead * glm::vec2(s, c),
+                              {car_.halfWidth, (car_.front - car_.back) * 0.5f},
+                              {c, -s},
+                              false};
   return !lot.Blocks(outline, margin);
 }
 

@@ -63,6 +63,11 @@ class PathPlanner {
  private:
   class Search;
 
+  // Whether the car's outline, its centre `ahead` metres along the facing of `pose`, keeps clear.
+  bool ClearAt(const LotMap& lot, const CarPose& pose, float ahead, float margin) const;
+  // Where the middle of the outline is, along the car's facing from its origin.
+  float OutlineCentre() const;
+
   CarShape car_;
   Settings settings_;
   float radius_ = 5.0f;  // of the rear axle at the share of full lock used
