@@ -487,6 +487,7 @@ struct GlRenderer::Impl {
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
       glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
       glDrawElements(GL_TRIANGLES, sphere.count, GL_UNSIGNED_INT, nullptr);
+      ++frame.drawCalls;
     }
     const glm::mat4 identity(1.0f);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -497,6 +498,7 @@ struct GlRenderer::Impl {
       glBufferData(GL_ARRAY_BUFFER, sizeof(ends), ends.data(), GL_STREAM_DRAW);
       glUniform4f(color, line.color.r, line.color.g, line.color.b, line.color.a);
       glDrawArrays(GL_LINES, 0, 2);
+      ++frame.drawCalls;
     }
     glBindVertexArray(0);
   }
@@ -552,6 +554,7 @@ struct GlRenderer::Impl {
       const MeshBuffers& buffers = meshes[static_cast<size_t>(r->mesh) % meshes.size()];
       glBindVertexArray(buffers.vao);
       glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+      ++frame.drawCalls;
     }
     glBindVertexArray(0);
   }
@@ -662,6 +665,7 @@ struct GlRenderer::Impl {
       Bind(command.texture ? *command.texture : White(), GL_CLAMP_TO_EDGE);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
+      ++frame.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

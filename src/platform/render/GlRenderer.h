@@ -27,6 +27,7 @@ class GlRenderer : public Subsystem {
     int32_t sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D scene
     float shadowDistance = 0.0f;              // metres the shadow box reaches ahead
     float hazeStart = 0.0f, hazeEnd = 0.0f;   // metres from the eye
+    int32_t drawCalls = 0;                    // of every pass, the UI's included
   };
 
   explicit GlRenderer(Engine& engine);
