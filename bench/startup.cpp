@@ -1,6 +1,7 @@
 // Start-up to the first rendered frame of the sandbox, and the game's peak memory while it drives
-// the sandbox for two seconds; both on the display (Xvfb where there is none: run this under
-// xvfb-run). Goals: under 300 ms and under 120 MB.
+// the sandbox for two seconds, each beside a bare SDL+GL window (bench_bare_window) started the
+// same way in the same run; on the display (Xvfb where there is none: run this under xvfb-run).
+// Goals: start-up within 1.3 times the bare window's.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,15 +24,10 @@ struct Run {
   int status = -1;
 };
 
-// Runs the game with `frames` frames of the sandbox (a fresh save each time) and waits for it.
-Run Game(int frames) {
-  const std::filesystem::path exe =
-      std::filesystem::path(PARKING_ASSETS_DIR).parent_path() / "parking";
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / "parking-startup-bench";
-  std::filesystem::remove_all(data);
-  std::vector<std::string> args{exe.string(),           "--scene",    "Sandbox",    "--frames",
-                                std::to_string(frames), "--data-dir", data.string()};
+const std::filesystem::path kBuild = std::filesystem::path(PARKING_ASSETS_DIR).parent_path();
+
+// Runs a program and waits for it.
+Run Spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -50,8 +46,35 @@ Run Game(int frames) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&quiet);
+  return run;
+}
+
+// The game with `frames` frames of the sandbox, on a fresh save.
+Run Game(int frames) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / "parking-startup-bench";
+  std::filesystem::remove_all(data);
+  const Run run = Spawn({(kBuild / "parking").string(), "--scene", "Sandbox", "--frames",
+                         std::to_string(frames), "--data-dir", data.string()});
   std::filesystem::remove_all(data);
   return run;
+}
+
+Run Bare(int frames) {
+  return Spawn({(kBuild / "bench" / "bare" / "bench_bare_window").string(), "--frames",
+                std::to_string(frames)});
+}
+
+// Median, best and worst of seven starts, in milliseconds; empty when one failed.
+std::vector<double> StartTimes(Run (*start)(int)) {
+  std::vector<double> times;
+  for (int i = 0; i < 7; ++i) {
+    const Run run = start(1);
+    if (run.status != 0) return {};
+    times.push_back(run.seconds * 1000.0);
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times.front(), times.back()};
 }
 
 }  // namespace
@@ -61,23 +84,23 @@ int main() {
     std::puts("no display: run under xvfb-run");
     return 1;
   }
-  // One frame and out: start-up, the first frame on screen, and the quit that saves.
-  std::vector<double> times;
-  for (int i = 0; i < 7; ++i) {
-    const Run run = Game(1);
-    if (run.status != 0) {
-      std::printf("the game failed (status %d)\n", run.status);
-      return 1;
-    }
-    times.push_back(run.seconds * 1000.0);
+  // One frame and out: start-up, the first frame on screen, and the quit (that saves).
+  const std::vector<double> bare = StartTimes(Bare);
+  const std::vector<double> game = StartTimes(Game);
+  if (bare.empty() || game.empty()) {
+    std::puts(bare.empty() ? "the bare window failed" : "the game failed");
+    return 1;
   }
-  std::sort(times.begin(), times.end());
   std::printf(
-      "start-up to the first sandbox frame (and quit): median %.0f ms, best %.0f ms, worst %.0f "
-      "ms\n",
-      times[times.size() / 2], times.front(), times.back());
+      "start-up to the first frame: game median %.0f ms (best %.0f, worst %.0f), bare "
+      "window median %.0f ms (best %.0f, worst %.0f): %.2fx\n",
+      game[0], game[1], game[2], bare[0], bare[1], bare[2], game[0] / bare[0]);
   const Run driving = Game(120);
-  std::printf("peak memory of parking --scene Sandbox over 120 frames: %.1f MB\n",
-              static_cast<double>(driving.peakKilobytes) / 1024.0);
+  const Run still = Bare(120);
+  std::printf(
+      "peak memory over 120 frames: game (sandbox) %.1f MB, bare window %.1f MB: %.2fx\n",
+      static_cast<double>(driving.peakKilobytes) / 1024.0,
+      static_cast<double>(still.peakKilobytes) / 1024.0,
+      static_cast<double>(driving.peakKilobytes) / static_cast<double>(still.peakKilobytes));
   return 0;
 }

@@ -5,8 +5,9 @@
 // frame of every shipped scene. Run it on a display or under xvfb-run; nothing is asserted.
 //
 //   bench_window_frame [--seconds S]          the whole table
-//   bench_window_frame --level T [--headless] [--seconds S]
+//   bench_window_frame --level T [--headless] [--seconds S] [--quality Q]
 //                                             one line for the level with T times its obstacles
+//                                             (at quality level Q, the default's otherwise)
 //   bench_window_frame --draw-calls           one line per shipped scene
 #include <sys/resource.h>
 #include <unistd.h>
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
     if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     if (arg == "--level" && i + 1 < argc) times = std::atoi(argv[++i]);
     if (arg == "--headless") headless = true;
+    if (arg == "--quality" && i + 1 < argc) QualitySettings::SetQualityLevel(std::atoi(argv[++i]));
     if (arg == "--draw-calls") drawCalls = true;
   }
   if (drawCalls) return DrawCalls();

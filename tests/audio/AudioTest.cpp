@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
@@ -117,6 +120,50 @@ TEST(MixerTest, PitchChangesHowFastTheClipPlays) {
   float peak = 0;
   for (float s : out) peak = std::max(peak, std::abs(s));
   EXPECT_GT(peak, 0.1f);
+}
+
+// The silent device's arithmetic against the mixer's own sample-by-sample walk: the same voices
+// end at the same frame and stand at the same place.
+TEST(MixerTest, AdvancingSilentlyMovesVoicesAsMixingDoes) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "Test";
+  clip->sampleRate = 22050;
+  clip->samples.assign(1000, 0.25f);
+  struct Case {
+    float pitch;
+    bool loop;
+    size_t frames;  // per call
+    int calls;
+  } cases[] = {
+      {1.0f, false, 500, 5}, {1.0f, false, 2000, 1}, {1.0f, false, 1999, 1}, {1.0f, false, 2001, 1},
+      {1.7f, false, 333, 6}, {0.6f, true, 777, 9},   {1.0f, true, 2000, 3},  {2.3f, true, 1, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pitch << " " << c.loop << " " << c.frames);
+    Mixer mixed, advanced;
+    const int a = mixed.Acquire(), b = advanced.Acquire();
+    mixed.Play(a, clip, {1.0f, c.pitch, c.loop, false});
+    advanced.Play(b, clip, {1.0f, c.pitch, c.loop, false});
+    std::vector<float> out(2 * c.frames, 0.0f);
+    for (int call = 0; call < c.calls; ++call) {
+      mixed.Mix(out.data(), c.frames);
+      advanced.Advance(c.frames);
+      ASSERT_EQ(advanced.IsPlaying(b), mixed.IsPlaying(a)) << "call " << call;
+      // Mixing wraps a loop only at the next frame; the silent walk wraps at once.
+      const float length = clip->length();
+      EXPECT_NEAR(std::fmod(advanced.Time(b), length), std::fmod(mixed.Time(a), length), 1e-4f);
+    }
+  }
+}
+
+TEST(MixerTest, AHeldMixerAdvancesNothing) {
+  Mixer mixer;
+  const int voice = mixer.Acquire();
+  mixer.Play(voice, AudioClip::Named("Click"), {});
+  mixer.SetHeld(true);
+  mixer.Advance(44100 * 10);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_FLOAT_EQ(mixer.Time(voice), 0.0f);
 }
 
 }  // namespace

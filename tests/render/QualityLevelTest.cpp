@@ -64,10 +64,9 @@ struct Expected {
 
 TEST_F(QualityLevelTest, EachLevelDrawsWithItsShadowsSamplesAndSize) {
   const Expected table[] = {
-      {0, 0, 0, false, 640, 360},    {1, 0, 0, false, 960, 540},
-      {2, 1024, 1, true, 1280, 720}, {3, 2048, 4, true, 1280, 720},
-      {4, 2048, 9, true, 1280, 720}, {5, 4096, 16, true, 1280, 720},
-      {-3, 0, 0, false, 640, 360},   {42, 4096, 16, true, 1280, 720},
+      {0, 0, 0, false, 640, 360},     {1, 0, 0, false, 960, 540},     {2, 1024, 1, false, 960, 540},
+      {3, 2048, 1, false, 1280, 720}, {4, 2048, 4, true, 1280, 720},  {5, 4096, 9, true, 1280, 720},
+      {-3, 0, 0, false, 640, 360},    {42, 4096, 9, true, 1280, 720},
   };
   for (const Expected& e : table) {
     SCOPED_TRACE(e.level);

@@ -2,6 +2,7 @@
 #include <variant>
 
 #include "platform/app/Runner.h"
+#include "platform/render/Texture.h"
 
 int main(int argc, char** argv) {
   auto parsed = ParseArguments(argc, argv);
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parking: %s\n%s", error->c_str(), Usage());
     return kExitUsage;
   }
+  // The game opens one window: its textures need no CPU copy once uploaded.
+  Texture::FreePixelsAfterUpload(true);
   return Run(std::get<RunOptions>(parsed));
 }

@@ -138,9 +138,7 @@ void AudioSystem::CompleteAsyncWork() {
   TakeOpenedDevice();
   if (device_->pullsOnItsOwn()) return;
   // Silent output still plays time forward, so that clips end when they would have.
-  const auto frames = static_cast<size_t>(engine_.clock().unscaledDeltaTime * Mixer::kOutputRate);
-  scratch_.assign(2 * frames, 0.0f);
-  mixer_->Mix(scratch_.data(), frames);
+  mixer_->Advance(static_cast<size_t>(engine_.clock().unscaledDeltaTime * Mixer::kOutputRate));
 }
 
 void AudioSystem::Render() {

@@ -10,8 +10,8 @@
 class Engine;
 class AudioSource;
 
-// Where mixed sound goes: the speakers through SDL's audio device, or nowhere (headless runs and tests,
-// where the mixer still advances by each frame's real time so that clips end on schedule).
+// Where mixed sound goes: the speakers through SDL's audio device, or nowhere (headless runs and
+// tests, where the mixer still advances by each frame's real time so that clips end on schedule).
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
@@ -59,7 +59,6 @@ class AudioSystem : public Subsystem {
   std::unique_ptr<AudioDevice> device_;
   std::future<std::unique_ptr<AudioDevice>> opening_;
   std::vector<AudioSource*> sources_;
-  std::vector<float> scratch_;
   float volume_ = 1.0f;
   bool paused_ = false;
   bool focusLost_ = false;

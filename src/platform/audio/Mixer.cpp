@@ -88,11 +88,39 @@ void Mixer::Mix(float* out, size_t frames) {
   }
 }
 
+void Mixer::Advance(size_t frames) {
+  std::lock_guard lock(mutex_);
+  if (held_) return;
+  for (Voice& voice : voices_) {
+    if (voice.playing && !voice.paused) AdvanceVoice(voice, frames);
+  }
+}
+
+double Mixer::Step(const Voice& voice) {
+  return std::max(0.01f, voice.settings.pitch) * voice.clip->sampleRate / double(kOutputRate);
+}
+
+// Mix checks the end before each frame: a clip that is not looped stops when one of the frames
+// would start at or past its end.
+void Mixer::AdvanceVoice(Voice& voice, size_t frames) {
+  if (frames == 0) return;
+  const double length = static_cast<double>(voice.clip->samples.size());
+  const double step = Step(voice);
+  const double last = voice.position + static_cast<double>(frames - 1) * step;
+  if (voice.settings.loop) {
+    voice.position = std::fmod(last + step, length);
+  } else if (last >= length) {
+    voice.playing = false;
+    voice.position = 0.0;
+  } else {
+    voice.position = last + step;
+  }
+}
+
 void Mixer::MixVoice(Voice& voice, float* out, size_t frames, float master) {
   const std::vector<float>& samples = voice.clip->samples;
   const double length = static_cast<double>(samples.size());
-  const double step =
-      std::max(0.01f, voice.settings.pitch) * voice.clip->sampleRate / double(kOutputRate);
+  const double step = Step(voice);
   const float gain =
       voice.settings.mute ? 0.0f : master * std::clamp(voice.settings.volume, 0.0f, 1.0f);
   for (size_t i = 0; i < frames; ++i) {

@@ -40,6 +40,9 @@ class Mixer {
 
   // Adds `frames` stereo frames to `out` and advances the voices.
   void Mix(float* out, size_t frames);
+  // Advances the voices as Mix would, without making a sound: what a silent device does to
+  // play time forward, so that clips end when they would have.
+  void Advance(size_t frames);
 
  private:
   struct Voice {
@@ -52,6 +55,8 @@ class Mixer {
   };
   bool Valid(int voice) const { return voice >= 0 && voice < kVoices; }
   void MixVoice(Voice& voice, float* out, size_t frames, float master);
+  static void AdvanceVoice(Voice& voice, size_t frames);
+  static double Step(const Voice& voice);
 
   mutable std::mutex mutex_;
   std::array<Voice, kVoices> voices_{};

@@ -26,6 +26,7 @@ void SceneObject::RefreshActiveInHierarchy() {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   SceneObject& added = *child;
   added.parent_ = this;
+  added.transform_.Moved();
   children_.push_back(std::move(child));
   added.RefreshActiveInHierarchy();
   if (world_) {

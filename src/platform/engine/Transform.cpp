@@ -1,5 +1,6 @@
 #include "platform/engine/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/SceneObject.h"
@@ -37,7 +38,28 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = FromEuler(degrees);
+  Assign(localRotation_, FromEuler(degrees));
+}
+
+namespace {
+
+uint64_t& MoveClock() {
+  static uint64_t clock = 0;
+  return clock;
+}
+
+}  // namespace
+
+void Transform::Moved() {
+  movedAt_ = ++MoveClock();
+}
+
+uint64_t Transform::worldMovedAt() const {
+  uint64_t latest = movedAt_;
+  for (const Transform* t = parentTransform(); t; t = t->parentTransform()) {
+    latest = std::max(latest, t->movedAt_);
+  }
+  return latest;
 }
 
 const Transform* Transform::parentTransform() const {
@@ -72,12 +94,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* parent = parentTransform();
-  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  Assign(localPosition_, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
   const Transform* parent = parentTransform();
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * world : world);
+  Assign(localRotation_, glm::normalize(parent ? glm::inverse(parent->rotation()) * world : world));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

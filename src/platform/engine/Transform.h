@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,9 +15,9 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalPosition(const glm::vec3& p) { Assign(localPosition_, p); }
+  void setLocalRotation(const glm::quat& r) { Assign(localRotation_, glm::normalize(r)); }
+  void setLocalScale(const glm::vec3& s) { Assign(localScale_, s); }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -37,11 +38,25 @@ class Transform {
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& rotation);
 
+  // When the object last moved in the world (its own transform, a parent's or a new parent), on
+  // a clock that only runs forward and is shared by every transform: whoever keeps something
+  // derived from the world pose (bounds, colliders) refreshes it only when this passed its mark.
+  uint64_t worldMovedAt() const;
+  // Marks a move that the setters do not see (a new parent).
+  void Moved();
+
  private:
   const Transform* parentTransform() const;
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Moved();
+  }
 
   SceneObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  uint64_t movedAt_ = 0;
 };

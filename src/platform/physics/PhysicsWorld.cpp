@@ -243,6 +243,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& record) {
     return;
   }
   record.placedAt = transform.localToWorldMatrix();
+  record.placedMove = transform.worldMovedAt();
   if (record.trigger) {
     record.object = std::make_unique<btCollisionObject>();
     record.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
@@ -388,7 +389,11 @@ void PhysicsWorld::Impl::PushTransforms() {
   }
   for (auto& record : colliders_) {
     if (!record->object) continue;
-    const glm::mat4 world = record->collider->transform().localToWorldMatrix();
+    const Transform& transform = record->collider->transform();
+    const uint64_t moved = transform.worldMovedAt();
+    if (moved == record->placedMove) continue;
+    record->placedMove = moved;
+    const glm::mat4 world = transform.localToWorldMatrix();
     if (world == record->placedAt) continue;
     record->placedAt = world;
     record->object->setWorldTransform(ShapePose(*record->collider, world));

@@ -50,6 +50,8 @@ class PhysicsWorld : public Subsystem {
   // transforms, and so the simulation, keep the stepped poses. An object under no dynamic body,
   // or one that game code has moved since the step, is drawn where it is.
   glm::mat4 RenderedMatrix(const SceneObject& object) const;
+  // True when a dynamic body carries the object, so that its drawn pose changes every frame.
+  static bool Blended(const SceneObject& object);
   // The same, for cameras following an object: its drawn position and rotation.
   glm::vec3 RenderedPosition(const SceneObject& object) const;
   glm::quat RenderedRotation(const SceneObject& object) const;

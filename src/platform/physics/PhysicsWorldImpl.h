@@ -54,6 +54,7 @@ struct ColliderRecord {
   // parts of the body's compound shape instead.
   std::unique_ptr<btCollisionObject> object;
   glm::mat4 placedAt{0.0f};  // the object's world matrix when its own object was last placed
+  uint64_t placedMove = 0;   // the transform's worldMovedAt() then: unmoved, it is not looked at
 
   bool standalone() const { return trigger || !owner; }
 };

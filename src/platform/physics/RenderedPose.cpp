@@ -51,6 +51,10 @@ glm::mat4 PhysicsWorld::RenderCorrection(const SceneObject& object) const {
          glm::inverse(Pose(record->knownPosition, record->knownRotation));
 }
 
+bool PhysicsWorld::Blended(const SceneObject& object) {
+  return CarryingBody(object) != nullptr;
+}
+
 glm::mat4 PhysicsWorld::RenderedMatrix(const SceneObject& object) const {
   return RenderCorrection(object) * object.transform().localToWorldMatrix();
 }

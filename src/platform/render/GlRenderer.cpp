@@ -14,42 +14,55 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugOverlay.h"
+#include "platform/render/DrawBatches.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShadowBox.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
-// Desktop GL 3.3; an OpenGL ES 3.0 port swaps this line for "#version 300 es" and precisions.
+// The one header of every shader. Desktop GL 3.3; an OpenGL ES 3.0 port swaps this line for
+// "#version 300 es" and precisions.
 constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
+// The 3D scene. Each instance brings its world matrix.
 constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
+  vNormal = mat3(aModel) * aNormal;
   vUv = aUv;
   vColor = aColor;
-  vShadow = uLightViewProjection * world;
+#if SHADOW_KERNEL > 0
+  // Looked up a little off the surface, along its normal: no acne on slopes or under a low sun.
+  vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+#else
+  vShadow = vec4(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
+// SHADOW_KERNEL is the shadow map taps per side, each filtered by the hardware; 0 leaves the
+// shadow lookup out of the shader altogether.
 constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -66,35 +79,45 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowKernel;  // taps per side, each filtered by the hardware; 0: no shadows
 uniform float uTexel;
+uniform float uDepthBias;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogStrength;
 out vec4 fragColor;
 
+#if SHADOW_KERNEL > 0
 float Lit() {
-  if (uShadowKernel == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float centre = float(uShadowKernel - 1) * 0.5;
+  float depth = p.z - uDepthBias;
+#if SHADOW_KERNEL == 1
+  return texture(uShadowMap, vec3(p.xy, depth));
+#else
+  const float centre = float(SHADOW_KERNEL - 1) * 0.5;
   float lit = 0.0;
-  for (int x = 0; x < uShadowKernel; ++x) {
-    for (int y = 0; y < uShadowKernel; ++y) {
+  for (int x = 0; x < SHADOW_KERNEL; ++x) {
+    for (int y = 0; y < SHADOW_KERNEL; ++y) {
       vec2 offset = (vec2(float(x), float(y)) - centre) * uTexel;
-      lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+      lit += texture(uShadowMap, vec3(p.xy + offset, depth));
     }
   }
-  return lit / float(uShadowKernel * uShadowKernel);
+  return lit / float(SHADOW_KERNEL * SHADOW_KERNEL);
+#endif
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
   vec4 base = vec4(mix(uColor.rgb, vColor.rgb, vColor.a), uColor.a) *
               texture(uTexture, vUv * uTiling);
   float diffuse = max(dot(n, uToLight), 0.0);
-  float shadow = uUnlit > 0.5 ? 1.0 : Lit();
+#if SHADOW_KERNEL > 0
+  float shadow = diffuse > 0.0 && uUnlit < 0.5 ? Lit() : 1.0;
+#else
+  float shadow = 1.0;
+#endif
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse * shadow);
   vec3 color = mix(lit, base.rgb, uUnlit);
@@ -108,9 +131,9 @@ void main() {
 
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kDepthFragment = R"(
@@ -154,10 +177,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum kind, const char* body) {
+GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
   const GLuint shader = glCreateShader(kind);
-  const char* sources[] = {kVersion, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {kVersion, defines.c_str(), body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -169,10 +192,10 @@ GLuint Compile(GLenum kind, const char* body) {
   return shader;
 }
 
-GLuint Program(const char* vertex, const char* fragment) {
+GLuint Program(const char* vertex, const char* fragment, const std::string& defines = {}) {
   const GLuint program = glCreateProgram();
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
@@ -191,6 +214,72 @@ GLuint Program(const char* vertex, const char* fragment) {
 struct MeshBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+};
+
+// The scene shader for one shadow kernel, with its uniforms' locations.
+struct SceneProgram {
+  GLuint id = 0;
+  GLint viewProjection = -1, lightViewProjection = -1, normalOffset = -1, color = -1, tiling = -1,
+        unlit = -1, additive = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1, texel = -1,
+        depthBias = -1, eye = -1, fogColor = -1, fogRange = -1, fogStrength = -1;
+
+  explicit SceneProgram(int32_t kernel)
+      : id(Program(kSceneVertex, kSceneFragment,
+                   "#define SHADOW_KERNEL " + std::to_string(kernel) + "\n")) {
+    const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+    viewProjection = at("uViewProjection");
+    lightViewProjection = at("uLightViewProjection");
+    normalOffset = at("uNormalOffset");
+    color = at("uColor");
+    tiling = at("uTiling");
+    unlit = at("uUnlit");
+    additive = at("uAdditive");
+    toLight = at("uToLight");
+    lightColor = at("uLightColor");
+    sky = at("uSky");
+    ground = at("uGround");
+    texel = at("uTexel");
+    depthBias = at("uDepthBias");
+    eye = at("uEye");
+    fogColor = at("uFogColor");
+    fogRange = at("uFogRange");
+    fogStrength = at("uFogStrength");
+    glUseProgram(id);
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uShadowMap"), 1);
+    glUseProgram(0);
+  }
+};
+
+// Taps per side of the largest shadow kernel a level may ask for.
+constexpr int32_t kMaxShadowKernel = 4;
+static_assert(std::all_of(QualitySettings::levels.begin(), QualitySettings::levels.end(),
+                          [](const QualitySettings::Level& level) {
+                            return level.shadowKernel >= 1 &&
+                                   level.shadowKernel <= kMaxShadowKernel;
+                          }));
+
+// Texture sampling state by wrap (repeat for the scene, clamp for the UI) and filter, set once
+// here instead of on every texture at every draw.
+struct Samplers {
+  // By index bits: 1 clamps, 2 is pixel-exact, 4 reads the mipmaps.
+  std::array<GLuint, 8> names{};
+  Samplers() {
+    glGenSamplers(static_cast<GLsizei>(names.size()), names.data());
+    for (size_t i = 0; i < names.size(); ++i) {
+      const GLint wrap = i & 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+      const GLint filter = i & 2 ? GL_NEAREST : GL_LINEAR;
+      glSamplerParameteri(names[i], GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(names[i], GL_TEXTURE_WRAP_T, wrap);
+      glSamplerParameteri(names[i], GL_TEXTURE_MIN_FILTER,
+                          i & 4 ? GL_LINEAR_MIPMAP_LINEAR : filter);
+      glSamplerParameteri(names[i], GL_TEXTURE_MAG_FILTER, filter);
+    }
+  }
+  ~Samplers() { glDeleteSamplers(static_cast<GLsizei>(names.size()), names.data()); }
+  GLuint For(const Texture& texture, bool clamp) const {
+    return names[(clamp ? 1 : 0) + (texture.smooth ? 0 : 2) + (texture.mipmaps ? 4 : 0)];
+  }
 };
 
 glm::vec3 Rgb(const Color& c, float scale = 1.0f) {
@@ -230,14 +319,20 @@ GLenum WindowColorFormat() {
 
 struct GlRenderer::Impl {
   Engine& engine;
-  GLuint scene = 0, depth = 0, ui = 0, gizmo = 0;
+  std::array<std::unique_ptr<SceneProgram>, kMaxShadowKernel + 1> scenePrograms;  // by kernel
+  GLuint depth = 0, ui = 0, gizmo = 0;
+  GLint depthLightViewProjection = -1;
+  Samplers samplers;
+  GLuint instanceVbo = 0;
+  size_t instanceCapacity = 0;         // matrices the instance buffer holds
+  std::vector<glm::mat4> instances;    // this frame's: the shadow pass's, then the scene's
+  std::array<DrawBatches, 4> batches;  // by DrawPass
   GLuint lineVao = 0, lineVbo = 0;
   std::array<MeshBuffers, static_cast<size_t>(MeshShape::Count)> meshes{};
   GLuint shadowFbo = 0, shadowMap = 0;
   int32_t shadowSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-  std::vector<const MeshRenderer*> visible;
-  std::vector<glm::mat4> matrices;  // drawn pose of each visible renderer
+  std::vector<MeshRenderer*> placed;  // this engine's renderers, placed for this frame
   SceneTarget target;
   GLenum targetFormat = GL_RGBA8;
   GLint maxSamples = 0, windowSamples = 0;
@@ -247,13 +342,14 @@ struct GlRenderer::Impl {
   explicit Impl(Engine& e) : engine(e) {
     ++CurrentGpuContext();
     FreedTextureNames().clear();  // names of an earlier context
-    scene = Program(kSceneVertex, kSceneFragment);
     depth = Program(kDepthVertex, kDepthFragment);
+    depthLightViewProjection = glGetUniformLocation(depth, "uLightViewProjection");
+    glGenBuffers(1, &instanceVbo);
     ui = Program(kUiVertex, kUiFragment);
     gizmo = Program(kGizmoVertex, kGizmoFragment);
     MakeLineBuffers();
     for (size_t i = 0; i < meshes.size(); ++i)
-      Upload(MeshData::Of(static_cast<MeshShape>(i)), meshes[i]);
+      Upload(MeshData::Of(static_cast<MeshShape>(i)), meshes[i], instanceVbo);
     MakeUiBuffers();
     glGenFramebuffers(1, &shadowFbo);
     glGenTextures(1, &shadowMap);
@@ -283,13 +379,16 @@ struct GlRenderer::Impl {
     glDeleteRenderbuffers(1, &target.color);
     glDeleteRenderbuffers(1, &target.depth);
     glDeleteFramebuffers(1, &target.fbo);
-    glDeleteProgram(scene);
+    glDeleteBuffers(1, &instanceVbo);
+    for (auto& program : scenePrograms) {
+      if (program) glDeleteProgram(program->id);
+    }
     glDeleteProgram(depth);
     glDeleteProgram(ui);
     glDeleteProgram(gizmo);
   }
 
-  static void Upload(const MeshData& data, MeshBuffers& m) {
+  static void Upload(const MeshData& data, MeshBuffers& m, GLuint instances) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -307,8 +406,46 @@ struct GlRenderer::Impl {
     Attribute(1, 3, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, normal));
     Attribute(2, 2, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, uv));
     Attribute(3, 4, GL_FLOAT, GL_FALSE, stride, offsetof(MeshData::Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint column = 0; column < 4; ++column) {
+      glEnableVertexAttribArray(kModelAttribute + column);
+      glVertexAttribDivisor(kModelAttribute + column, 1);
+    }
+    PointInstances(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     glBindVertexArray(0);
+  }
+
+  static constexpr GLuint kModelAttribute = 4;  // a mat4: locations 4 to 7
+
+  // The bound mesh's instances start at matrix `first` of the instance buffer (OpenGL ES 3.0
+  // has no base instance, so the attribute moves instead).
+  static void PointInstances(size_t first) {
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(
+          kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+          reinterpret_cast<const void*>((first * 4 + column) * sizeof(glm::vec4)));
+    }
+  }
+
+  // This frame's matrices into the instance buffer, which only ever grows.
+  void UploadInstances() {
+    instances.clear();
+    for (const DrawBatches& pass : batches) {
+      instances.insert(instances.end(), pass.matrices().begin(), pass.matrices().end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instances.size() > instanceCapacity) {
+      instanceCapacity = std::max(instances.size(), instanceCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(glm::mat4)),
+                   nullptr, GL_STREAM_DRAW);
+    }
+    if (!instances.empty()) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)),
+                      instances.data());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
 
   static void Attribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
@@ -395,27 +532,27 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  static GLuint Bind(const Texture& texture, GLint wrap) {
+  // Binds the texture to unit 0 with its sampling, uploading it first when it is new or changed.
+  void Bind(const Texture& texture, bool clamp) const {
     if (texture.gpuName == 0 || texture.gpuContext != CurrentGpuContext()) {
       glGenTextures(1, &texture.gpuName);
       texture.gpuContext = CurrentGpuContext();
       texture.gpuVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, texture.gpuName);
+    glBindSampler(0, samplers.For(texture, clamp));
     if (texture.gpuVersion != texture.version) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      // Pixels freed after an upload to an earlier context leave the texture blank, never read
+      // past its end.
+      const bool whole = texture.rgba.size() == static_cast<size_t>(texture.width) *
+                                                    static_cast<size_t>(texture.height) * 4;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, texture.rgba.data());
-      const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
+                   GL_UNSIGNED_BYTE, whole ? texture.rgba.data() : nullptr);
       if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       texture.gpuVersion = texture.version;
+      texture.Uploaded();
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return texture.gpuName;
   }
 
   static const Texture& White() {
@@ -438,15 +575,13 @@ struct GlRenderer::Impl {
     return nullptr;
   }
 
-  void CollectVisible() {
-    visible.clear();
-    matrices.clear();
+  void PlaceRenderers() {
+    placed.clear();
     const PhysicsWorld* physics = engine.FindSubsystem<PhysicsWorld>();
-    for (const MeshRenderer* r : MeshRenderer::all()) {
+    for (MeshRenderer* r : MeshRenderer::all()) {
       if (r->sceneObject().world() != &engine) continue;
-      visible.push_back(r);
-      matrices.push_back(physics ? physics->RenderedMatrix(r->sceneObject())
-                                 : r->transform().localToWorldMatrix());
+      r->Place(physics);
+      placed.push_back(r);
     }
   }
 
@@ -503,92 +638,71 @@ struct GlRenderer::Impl {
     glBindVertexArray(0);
   }
 
-  // The sun's view of the ground from the camera to `distance` ahead of it.
-  static glm::mat4 LightViewProjection(const Light& light, const Camera& camera, float distance) {
-    const glm::vec3 dir = glm::normalize(light.transform().forward());
-    const float half = std::max(distance, 1.0f) * 0.5f;
-    glm::vec3 focus = camera.transform().position() + camera.transform().forward() * half;
-    focus.y = 0.0f;
-    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAt(focus - dir * 60.0f, focus, up);
-    return glm::ortho(-half, half, -half, half, 1.0f, 140.0f) * view;
+  // Where a pass's matrices start in the instance buffer.
+  size_t FirstInstanceOf(DrawPass pass) const {
+    size_t first = 0;
+    for (size_t i = 0; i < static_cast<size_t>(pass); ++i) first += batches[i].matrices().size();
+    return first;
   }
 
-  // Shadows: the casters' depth; Solid: every surface that hides what lies behind it; then
-  // paint blended over the solid surfaces, and light added on top last.
-  enum class Pass { Shadows, Solid, Transparent, Additive };
-
-  static Pass PassOf(const Material* m) {
-    if (m && m->additive) return Pass::Additive;
-    return m && m->transparent ? Pass::Transparent : Pass::Solid;
-  }
-
-  static bool InPass(const MeshRenderer& r, Pass pass) {
-    const Pass own = PassOf(r.sharedMaterial.get());
-    return pass == Pass::Shadows ? r.castShadows && own == Pass::Solid : own == pass;
-  }
-
-  void DrawMeshes(GLuint program, Pass pass) {
-    const GLint model = glGetUniformLocation(program, "uModel");
-    const GLint color = glGetUniformLocation(program, "uColor");
-    const GLint tiling = glGetUniformLocation(program, "uTiling");
-    const GLint unlit = glGetUniformLocation(program, "uUnlit");
-    const GLint additive = glGetUniformLocation(program, "uAdditive");
-    for (size_t i = 0; i < visible.size(); ++i) {
-      const MeshRenderer* r = visible[i];
-      if (!InPass(*r, pass)) continue;
-      const glm::mat4& matrix = matrices[i];
-      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(matrix));
-      if (pass != Pass::Shadows) {
-        const Material* m = r->sharedMaterial.get();
-        const Color c = m ? m->color() : Color::white();
-        glUniform4f(color, c.r, c.g, c.b, c.a);
-        const Texture& texture = m && m->texture ? *m->texture->texture : White();
-        glActiveTexture(GL_TEXTURE0);
-        Bind(texture, GL_REPEAT);
-        const glm::vec2 repeat = m ? m->tiling : glm::vec2(1.0f);
-        glUniform2f(tiling, repeat.x, repeat.y);
-        glUniform1f(unlit, m && m->unlit ? 1.0f : 0.0f);
-        glUniform1f(additive, pass == Pass::Additive ? 1.0f : 0.0f);
+  // The instanced batches of one pass; the scene's passes set each material on the program.
+  void DrawBatched(DrawPass pass, const SceneProgram* program) {
+    const size_t base = FirstInstanceOf(pass);
+    const Material* material = nullptr;
+    const Texture* texture = nullptr;
+    if (program) glUniform1f(program->additive, pass == DrawPass::Additive ? 1.0f : 0.0f);
+    for (const DrawBatches::Batch& batch : batches[static_cast<size_t>(pass)].batches()) {
+      if (program && (batch.material != material || !material)) {
+        material = batch.material;
+        const Color c = material ? material->color() : Color::white();
+        glUniform4f(program->color, c.r, c.g, c.b, c.a);
+        const glm::vec2 repeat = material ? material->tiling : glm::vec2(1.0f);
+        glUniform2f(program->tiling, repeat.x, repeat.y);
+        glUniform1f(program->unlit, material && material->unlit ? 1.0f : 0.0f);
+        const Texture& wanted =
+            material && material->texture ? *material->texture->texture : White();
+        if (&wanted != texture) {
+          texture = &wanted;
+          Bind(wanted, false);
+        }
       }
-      const MeshBuffers& buffers = meshes[static_cast<size_t>(r->mesh) % meshes.size()];
+      const MeshBuffers& buffers = meshes[static_cast<size_t>(batch.mesh) % meshes.size()];
       glBindVertexArray(buffers.vao);
-      glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      PointInstances(base + batch.first);
+      glDrawElementsInstanced(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(batch.count));
       ++frame.drawCalls;
     }
     glBindVertexArray(0);
   }
 
-  // Paint and light lie on surfaces already drawn: they blend and never hide what comes later.
-  void DrawBlended() {
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    DrawMeshes(scene, Pass::Transparent);
-    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-    DrawMeshes(scene, Pass::Additive);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-
-  void ShadowPass(const glm::mat4& lightViewProjection) {
+  void ShadowPass(const ShadowBox& box) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+    // Slope-scaled: surfaces steep to the sun are pushed back most.
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(2.0f, 2.0f);
     glUseProgram(depth);
-    glUniformMatrix4fv(glGetUniformLocation(depth, "uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
-    DrawMeshes(depth, Pass::Shadows);
+    glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, glm::value_ptr(box.viewProjection));
+    DrawBatched(DrawPass::Shadows, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void ScenePass(const Camera& camera, const Light* light, const glm::mat4& lightViewProjection,
-                 bool shadowed, const QualitySettings::Level& quality, glm::ivec2 size) {
+  const SceneProgram& SceneProgramFor(int32_t kernel) {
+    std::unique_ptr<SceneProgram>& program =
+        scenePrograms[static_cast<size_t>(std::clamp(kernel, 0, kMaxShadowKernel))];
+    if (!program) program = std::make_unique<SceneProgram>(kernel);
+    return *program;
+  }
+
+  void ScenePass(const Camera& camera, const Light* light, const ShadowBox* shadows,
+                 const QualitySettings::Level& quality, const glm::mat4& viewProjection,
+                 glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     const Color& sky = camera.backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -596,38 +710,43 @@ struct GlRenderer::Impl {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the view mirrors x (see Camera)
-    glUseProgram(scene);
-    // The window's shape, which a scaled scene keeps up to rounding.
-    const float aspect =
-        static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
-    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-    auto uniform = [&](const char* name) { return glGetUniformLocation(scene, name); };
-    glUniformMatrix4fv(uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
+    const SceneProgram& program = SceneProgramFor(shadows ? quality.shadowKernel : 0);
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (shadows) {
+      glUniformMatrix4fv(program.lightViewProjection, 1, GL_FALSE,
+                         glm::value_ptr(shadows->viewProjection));
+      glUniform1f(program.normalOffset, 1.5f * shadows->texelMetres);
+      glUniform1f(program.texel, 1.0f / static_cast<float>(shadowSize));
+      glUniform1f(program.depthBias, shadows->texelMetres / shadows->depthMetres);
+    }
     const glm::vec3 toLight =
         light ? -glm::normalize(light->transform().forward()) : glm::vec3(0, 1, 0);
     const glm::vec3 lightColor = light ? Rgb(light->color, light->intensity) : glm::vec3(0.0f);
     const glm::vec3 skyAmbient = light ? Rgb(light->skyColor) : glm::vec3(0.8f);
     const glm::vec3 groundAmbient = light ? Rgb(light->groundColor) : glm::vec3(0.5f);
-    glUniform3fv(uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(uniform("uSky"), 1, glm::value_ptr(skyAmbient));
-    glUniform3fv(uniform("uGround"), 1, glm::value_ptr(groundAmbient));
-    glUniform1i(uniform("uShadowKernel"), shadowed ? quality.shadowKernel : 0);
-    glUniform1f(uniform("uTexel"), 1.0f / static_cast<float>(shadowSize));
+    glUniform3fv(program.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(program.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(program.sky, 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(program.ground, 1, glm::value_ptr(groundAmbient));
     const glm::vec3 eye = camera.transform().position();
-    glUniform3fv(uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform3f(uniform("uFogColor"), sky.r, sky.g, sky.b);
-    glUniform2f(uniform("uFogRange"), frame.hazeStart, frame.hazeEnd);
-    glUniform1f(uniform("uFogStrength"), quality.hazeStrength);
-    glUniform1i(uniform("uTexture"), 0);
-    glUniform1i(uniform("uShadowMap"), 1);
+    glUniform3fv(program.eye, 1, glm::value_ptr(eye));
+    glUniform3f(program.fogColor, sky.r, sky.g, sky.b);
+    glUniform2f(program.fogRange, frame.hazeStart, frame.hazeEnd);
+    glUniform1f(program.fogStrength, quality.hazeStrength);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    DrawMeshes(scene, Pass::Solid);
-    DrawBlended();
     glActiveTexture(GL_TEXTURE0);
+    DrawBatched(DrawPass::Solid, &program);
+    // Paint and light lie on surfaces already drawn: they blend and never hide what comes later.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    DrawBatched(DrawPass::Transparent, &program);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    DrawBatched(DrawPass::Additive, &program);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     if (DebugOverlay::shown()) GizmoPass(viewProjection);
   }
 
@@ -662,7 +781,7 @@ struct GlRenderer::Impl {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      Bind(command.texture ? *command.texture : White(), GL_CLAMP_TO_EDGE);
+      Bind(command.texture ? *command.texture : White(), true);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
       ++frame.drawCalls;
@@ -682,7 +801,7 @@ struct GlRenderer::Impl {
     DeleteFreedTextures();
     FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
-    CollectVisible();
+    PlaceRenderers();
     if (DebugOverlay::shown()) CollectGizmos();
     const Camera* camera = ViewingCamera();
     frame = {};
@@ -701,11 +820,32 @@ struct GlRenderer::Impl {
     const QualitySettings::Level quality = QualitySettings::Current();
     const Light* light = Light::main();
     const bool shadowed = light && light->shadows && quality.shadowMapSize > 0;
-    ResizeShadowMap(std::max(quality.shadowMapSize, 1));
-    const glm::mat4 lightViewProjection =
-        light ? LightViewProjection(*light, camera, quality.shadowDistance) : glm::mat4(1.0f);
+    // The window's shape, which a scaled scene keeps up to rounding.
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Frustum seen(viewProjection);
+    for (const DrawPass pass : {DrawPass::Solid, DrawPass::Transparent, DrawPass::Additive}) {
+      batches[static_cast<size_t>(pass)].Build(placed, seen, pass);
+    }
+    DrawBatches& casters = batches[static_cast<size_t>(DrawPass::Shadows)];
+    ShadowBox box;
     if (shadowed) {
-      ShadowPass(lightViewProjection);
+      ResizeShadowMap(quality.shadowMapSize);
+      const ShadowBox::View view{camera.transform().position(),
+                                 camera.transform().forward(),
+                                 camera.fieldOfView,
+                                 aspect,
+                                 camera.nearClipPlane,
+                                 std::min(quality.shadowDistance, camera.farClipPlane)};
+      box = ShadowBox::Fit(light->transform().forward(), view, shadowSize);
+      casters.Build(placed, Frustum(box.viewProjection), DrawPass::Shadows);
+    } else {
+      ResizeShadowMap(1);  // gives back the memory of a larger level's map
+      casters.Clear();
+    }
+    UploadInstances();
+    if (shadowed) {
+      ShadowPass(box);
       frame.shadowMapSize = shadowSize;
       frame.shadowTaps = quality.shadowKernel * quality.shadowKernel;
       frame.shadowDistance = quality.shadowDistance;
@@ -718,7 +858,7 @@ struct GlRenderer::Impl {
     frame.samples = offscreen ? target.reportedSamples : windowSamples;
     frame.sceneWidth = size.x;
     frame.sceneHeight = size.y;
-    ScenePass(camera, light, lightViewProjection, shadowed, quality, size);
+    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, size);
     if (offscreen) ResolveIntoWindow(width, height);
   }
 };

@@ -17,6 +17,11 @@ glm::vec2 ReadPair(const Json& j, FieldReader& r) {
 
 }  // namespace
 
+Material::Material(std::string name) : name_(std::move(name)) {
+  static uint32_t made = 0;
+  order_ = ++made;
+}
+
 void Material::SetColor(std::string_view property, const Color& color) {
   if (property != kColor) {
     Log::Write("Material " + name_ + ": no colour property " + std::string(property));

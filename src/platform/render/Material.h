@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +13,11 @@
 // material repaints the car. Materials live for the whole run, across scene loads.
 class Material {
  public:
-  explicit Material(std::string name) : name_(std::move(name)) {}
+  explicit Material(std::string name);
 
   const std::string& name() const { return name_; }
+  // Materials in the order they were made, from 1: the renderer sorts its draws by it.
+  uint32_t order() const { return order_; }
   // "_Color" is the only colour property; other names are logged and ignored.
   void SetColor(std::string_view property, const Color& color);
   Color GetColor(std::string_view property) const;
@@ -40,6 +43,7 @@ class Material {
 
  private:
   std::string name_;
+  uint32_t order_;
   Color color_ = Color::white();
 };
 

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 // Draws one of the built-in shapes at its object's transform with a shared material.
+class PhysicsWorld;
+
 class MeshRenderer : public Component {
  public:
   MeshShape mesh = MeshShape::Box;
@@ -20,6 +23,22 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Where the renderer draws this frame: its world matrix (the physics' drawn pose where there
+  // is physics) and the box around its shape. Both are worked out again only when the object
+  // moved, or every frame while a dynamic body carries it.
+  struct Placement {
+    glm::mat4 matrix{1.0f};
+    Bounds bounds;
+  };
+  const Placement& Place(const PhysicsWorld* physics);
+  const Placement& placement() const { return placement_; }
+
   // Every renderer that is enabled on an active object, in any running engine.
   static const std::vector<MeshRenderer*>& all();
+
+ private:
+  Placement placement_;
+  uint64_t placedAt_ = 0;  // the transform's worldMovedAt() when placed
+  MeshShape placedMesh_ = MeshShape::Count;
+  bool blended_ = false;
 };

@@ -7,8 +7,10 @@
 // Graphics quality levels, from "Very Low" (0) to "Ultra" (5); each is a record of what the
 // renderer does. The low end is what a phone or a small machine without a GPU runs: no shadows,
 // no multisampling, the 3D scene drawn at a fraction of the window's pixels (the UI always draws
-// at full resolution). A level outside the list is kept as given (GetQualityLevel returns it)
-// and drawn as the nearest one.
+// at full resolution). Up to "High", the level a fresh save starts at, the scene is shaded once
+// per pixel with one hardware-filtered shadow lookup, which holds 60 frames a second on two CPU
+// cores with software GL; multisampling and softer, wider shadow kernels come above it. A level
+// outside the list is kept as given (GetQualityLevel returns it) and drawn as the nearest one.
 //
 // Multisampling and the render scale are the costly changes: they reallocate the renderer's
 // offscreen targets. SetQualityLevel(level, true) puts them in force for the very next frame
@@ -35,10 +37,10 @@ class QualitySettings {
   static constexpr std::array<Level, names.size()> levels{{
       {0, 1, 0, 0.5f, 0.0f, 0.05f, 0.20f, 1.0f},
       {0, 1, 0, 0.75f, 0.0f, 0.06f, 0.25f, 1.0f},
-      {1024, 1, 2, 1.0f, 30.0f, 0.08f, 0.30f, 1.0f},
-      {2048, 2, 4, 1.0f, 45.0f, 0.08f, 0.32f, 0.95f},
-      {2048, 3, 8, 1.0f, 60.0f, 0.10f, 0.38f, 0.9f},
-      {4096, 4, 8, 1.0f, 80.0f, 0.12f, 0.45f, 0.85f},
+      {1024, 1, 0, 0.75f, 30.0f, 0.08f, 0.30f, 1.0f},
+      {2048, 1, 0, 1.0f, 40.0f, 0.08f, 0.32f, 0.95f},
+      {2048, 2, 4, 1.0f, 60.0f, 0.10f, 0.38f, 0.9f},
+      {4096, 3, 8, 1.0f, 80.0f, 0.12f, 0.45f, 0.85f},
   }};
 
   static int32_t GetQualityLevel();

@@ -6,10 +6,14 @@
 
 // Pixels on the CPU side: 8-bit RGBA rows from the bottom. The renderer uploads a texture when it
 // first draws it and again whenever `version` changes; the GPU copy goes with the texture.
+//
+// Once uploaded, the CPU copy is only needed to upload again to a later GL context (a second
+// window in one process, as the render tests open) or to be read back (tests). The game frees
+// it (FreePixelsAfterUpload(true) before its window opens); everything else keeps it.
 struct Texture {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint8_t> rgba;
+  mutable std::vector<uint8_t> rgba;  // emptied by the upload when freeing is on
   uint32_t version = 1;
   bool smooth = true;    // linear filtering; off for pixel-exact pictures
   bool mipmaps = false;  // smaller copies for surfaces seen far off and at a slant (the ground)
@@ -25,6 +29,10 @@ struct Texture {
   mutable uint32_t gpuName = 0;
   mutable uint32_t gpuVersion = 0;
   mutable uint32_t gpuContext = 0;
+  // Called by the renderer after each upload.
+  void Uploaded() const;
+
+  static void FreePixelsAfterUpload(bool free);
 };
 
 // Counts the renderer's GL contexts, so that textures notice a new one.
