@@ -158,6 +158,7 @@ void Engine::Destroy(SceneObject* object) {
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
   component->destroyPending_ = true;
+  component->owner_->ComponentsChanged();
   destroyComponents_.push_back(component);
 }
 
@@ -218,6 +219,7 @@ void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<Scene
   for (Component* c : components) {
     if (c->owner_->destroyPending_) continue;  // goes with its object below
     auto& list = c->owner_->components_;
+    c->owner_->ComponentsChanged();
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   // Only the topmost objects are unlinked; their subtrees go with them. Each list of siblings is

@@ -3,7 +3,14 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {
+  ComponentsChanged();
+}
+
+void SceneObject::ComponentsChanged() {
+  static uint64_t clock = 0;
+  componentsStamp_ = ++clock;
+}
 
 SceneObject::~SceneObject() {
   // Components go before children, mirroring how they were built.
@@ -81,6 +88,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   added.owner_ = this;
   if (!added.type_) added.type_ = ComponentRegistry::Instance().FindByClass(typeid(added));
   components_.push_back(std::move(component));
+  ComponentsChanged();
   if (world_) {
     world_->MarkOrderDirty();
     world_->ReconcileComponent(added);

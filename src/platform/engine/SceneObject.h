@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ class SceneObject : public Tracked {
   T* GetComponentInParent() const;
   // The first component of a registered type, as scene files name them.
   Component* GetComponent(const ComponentType* type) const;
+  // Changes whenever a component joins the object or is to leave it, on a clock shared by every
+  // object: what was looked up among its components holds while the stamp stays the same.
+  uint64_t componentsStamp() const { return componentsStamp_; }
 
   // The object at a '/'-separated path of names, the first name being one of `roots`.
   static SceneObject* FindAmong(const std::vector<std::unique_ptr<SceneObject>>& roots,
@@ -73,6 +77,7 @@ class SceneObject : public Tracked {
   friend class Engine;
 
   void RefreshActiveInHierarchy();
+  void ComponentsChanged();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -85,6 +90,7 @@ class SceneObject : public Tracked {
   Engine* world_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsStamp_ = 0;
 };
 
 // Shows or hides an object that a scene may leave unset.

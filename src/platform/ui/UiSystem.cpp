@@ -47,6 +47,7 @@ void UiSystem::Close(Dropdown* dropdown) {
 }
 
 void UiSystem::Layout(glm::vec2 screen) {
+  parts_.Trim(4 * nodes_.size() + 256);
   nodes_.clear();
   views_.clear();
   const auto byOrder = [](const Canvas* a, const Canvas* b) {
@@ -61,8 +62,9 @@ void UiSystem::Layout(glm::vec2 screen) {
     SceneObject& root = canvas->sceneObject();
     const UiRect rect = canvas->ScreenRect(screen);
     const float scale = canvas->ScaleFor(screen);
-    if (auto* placed = root.GetComponent<RectTransform>()) placed->setPlaced(rect);
-    nodes_.push_back({&root, rect, scale, std::nullopt});
+    const UiParts& parts = parts_.Of(root);
+    if (parts.rect) parts.rect->setPlaced(rect);
+    nodes_.push_back({&root, &parts, rect, scale, std::nullopt});
     for (size_t i = 0; i < root.childCount(); ++i) Visit(*root.child(i), rect, scale, std::nullopt);
   }
 }
@@ -84,32 +86,35 @@ ClipRect ScreenBounds(const UiRect& rect) {
 
 void UiSystem::Visit(SceneObject& object, const UiRect& parent, float scale,
                      std::optional<ClipRect> clip) {
-  if (!object.activeSelf() || object.GetComponent<Canvas>()) return;
-  RectTransform* own = object.GetComponent<RectTransform>();
-  UiRect rect = PlaceContent(object, own, parent);
-  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+  if (!object.activeSelf()) return;
+  const UiParts& parts = parts_.Of(object);
+  if (parts.canvas) return;
+  RectTransform* own = parts.rect;
+  UiRect rect = PlaceContent(object, parts, parent);
+  if (const CanvasGroup* group = parts.group; group && group->enabled()) {
     rect.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     rect.interactable = rect.interactable && group->interactable;
     rect.blocksPointer = rect.blocksPointer && group->blocksRaycasts;
   }
   if (own) own->setPlaced(rect);
-  if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+  if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled()) {
     views_.push_back({scroll, std::nullopt});
   }
   if (ClipsAsViewport(object, rect)) {
     const ClipRect bounds = ScreenBounds(rect);
     clip = clip ? clip->Intersect(bounds) : bounds;
   }
-  nodes_.push_back({&object, rect, scale, clip});
+  nodes_.push_back({&object, &parts, rect, scale, clip});
   for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), rect, scale, clip);
 }
 
 // Places the object, after a grid has fitted its height to its rows and a scroll view has kept
 // it (as its content) within its ends; then the grid arranges the children.
-UiRect UiSystem::PlaceContent(SceneObject& object, RectTransform* own, const UiRect& parent) {
+UiRect UiSystem::PlaceContent(SceneObject& object, const UiParts& parts, const UiRect& parent) {
+  RectTransform* own = parts.rect;
   UiRect rect = RectTransform::Place(parent, own, object.transform());
   if (!own) return rect;
-  GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>();
+  GridLayoutGroup* grid = parts.grid;
   if (grid && !grid->isActiveAndEnabled()) grid = nullptr;
   if (grid && grid->fitHeight) {
     grid->FitHeight(*own, parent, rect.size().x);
@@ -142,9 +147,8 @@ const DrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
   list_.Clear();
   for (const Node& node : nodes_) {
     list_.SetClip(node.clip);
-    for (size_t i = 0; i < node.object->componentCount(); ++i) {
-      const auto* graphic = dynamic_cast<const Graphic*>(node.object->component(i));
-      if (graphic && graphic->isActiveAndEnabled()) graphic->Build(list_, node.rect, node.scale);
+    for (const Graphic* graphic : node.parts->graphics) {
+      if (graphic->isActiveAndEnabled()) graphic->Build(list_, node.rect, node.scale);
     }
   }
   navigator_.BuildRing(list_);
@@ -172,31 +176,29 @@ const UiRect* UiSystem::RectOf(const SceneObject& object) const {
 
 namespace {
 
-bool CatchesPointer(const SceneObject& object) {
-  for (size_t i = 0; i < object.componentCount(); ++i) {
-    const auto* graphic = dynamic_cast<const Graphic*>(object.component(i));
-    if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled()) return true;
+bool CatchesPointer(const UiParts& parts) {
+  for (const Graphic* graphic : parts.graphics) {
+    if (graphic->raycastTarget && graphic->isActiveAndEnabled()) return true;
   }
   return false;
 }
 
+}  // namespace
+
 // The first live widget on the object or above it.
-Component* WidgetFrom(SceneObject* object) {
+Component* UiSystem::WidgetFrom(SceneObject* object) const {
   for (; object; object = object->parent()) {
-    for (size_t i = 0; i < object->componentCount(); ++i) {
-      Component* c = object->component(i);
-      if (c->isActiveAndEnabled() && dynamic_cast<PointerTarget*>(c)) return c;
+    for (Component* c : parts_.Of(*object).widgets) {
+      if (c->isActiveAndEnabled()) return c;
     }
   }
   return nullptr;
 }
 
-}  // namespace
-
 // The topmost graphic that catches a pointer at `screen`, inside its clip.
 const UiSystem::Node* UiSystem::TopmostAt(glm::vec2 screen) const {
   for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
-    if (!node->rect.blocksPointer || !CatchesPointer(*node->object)) continue;
+    if (!node->rect.blocksPointer || !CatchesPointer(*node->parts)) continue;
     if (node->clip && !node->clip->Contains(screen)) continue;
     if (node->rect.Contains(screen)) return &*node;
   }

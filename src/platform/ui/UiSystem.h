@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/UiParts.h"
 #include "platform/ui/UiRect.h"
 
 class Engine;
@@ -68,6 +69,7 @@ class UiSystem : public Subsystem {
 
   struct Node {
     SceneObject* object;
+    const UiParts* parts;
     UiRect rect;
     float scale;
     std::optional<ClipRect> clip;  // none: the whole screen
@@ -89,11 +91,12 @@ class UiSystem : public Subsystem {
   };
 
   void Visit(SceneObject& object, const UiRect& parent, float scale, std::optional<ClipRect> clip);
-  UiRect PlaceContent(SceneObject& object, RectTransform* own, const UiRect& parent);
+  UiRect PlaceContent(SceneObject& object, const UiParts& parts, const UiRect& parent);
   bool ClipsAsViewport(const SceneObject& object, const UiRect& rect);
   const Node* NodeOf(const SceneObject& object) const;
   const UiRect* RectOf(const SceneObject& object) const;
   const Node* TopmostAt(glm::vec2 screen) const;
+  Component* WidgetFrom(SceneObject* object) const;
   Component* TargetComponentAt(glm::vec2 screen) const;
   ScrollRect* ScrollAt(glm::vec2 screen) const;
   void Wheel();
@@ -105,6 +108,7 @@ class UiSystem : public Subsystem {
   void Hover();
 
   Input& input_;
+  mutable UiPartsCache parts_;
   std::vector<Canvas*> canvases_;
   std::vector<Node> nodes_;
   std::vector<View> views_;
