@@ -111,6 +111,7 @@ void Engine::RunPendingStarts() {
 SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
   SceneObject& added = *root;
   added.parent_ = nullptr;
+  added.transform_.Moved();
   added.RefreshActiveInHierarchy();
   roots_.push_back(std::move(root));
   Attach(added);
