@@ -76,7 +76,11 @@ void PathHint::Update() {
     if (plan.status == PlanStatus::Found) {
       Draw(plan.path);
     } else {
+      // Wedged against something, say: the line comes back once the car has moved on.
       HideFrom(0);
+      if (Gamemanager* game = Gamemanager::Instance.get()) {
+        game->showmsg("No way to the bay \n from here", Color::red());
+      }
     }
   }
   if (CarMovedOn()) Replan();
