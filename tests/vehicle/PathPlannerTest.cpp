@@ -132,6 +132,7 @@ TEST(DubinsWays, EveryWayFoundEndsOnTheGoalShortestFirst) {
     for (bool reverse : {false, true}) {
       const auto ways = DubinsWays::Between(c.from, c.to, 4.5f, reverse);
       ASSERT_FALSE(ways.empty());
+      EXPECT_NEAR(DubinsWays::ShortestLength(c.from, c.to, 4.5f, reverse), ways[0].length, 1e-3f);
       for (size_t i = 0; i < ways.size(); ++i) {
         if (i > 0) {
           EXPECT_LE(ways[i - 1].length, ways[i].length);

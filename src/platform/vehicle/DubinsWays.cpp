@@ -106,6 +106,20 @@ std::vector<DubinsWays::Way> DubinsWays::Between(const CarPose& from, const CarP
   return ways;
 }
 
+float DubinsWays::ShortestLength(const CarPose& from, const CarPose& to, float radius,
+                                 bool reverse) {
+  const float flip = reverse ? kPi : 0.0f;
+  const float du = to.z - from.z;
+  const float dv = to.x - from.x;
+  const float theta = std::atan2(dv, du);
+  const float d = std::hypot(du, dv) / radius;
+  float best = 1e9f;
+  for (const Word& word : Words(Turn(from.yaw + flip - theta), Turn(to.yaw + flip - theta), d)) {
+    best = std::min(best, (word.t + word.p + word.q) * radius);
+  }
+  return best;
+}
+
 PlannedPath DubinsWays::Points(const CarPose& from, const Way& way) {
   PlannedPath path;
   path.Start(from);

@@ -23,6 +23,8 @@ class DubinsWays {
   // Every word that joins the two rear-axle poses, shortest first.
   static std::vector<Way> Between(const CarPose& from, const CarPose& to, float radius,
                                   bool reverse);
+  // The length of the shortest word, unchecked: a guide for the search, cheap to work out.
+  static float ShortestLength(const CarPose& from, const CarPose& to, float radius, bool reverse);
   // The way as points, from `from` on.
   static PlannedPath Points(const CarPose& from, const Way& way);
 };

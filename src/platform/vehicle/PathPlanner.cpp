@@ -189,8 +189,14 @@ class PathPlanner::Search {
     const float straight = glm::length(goal_.at() - axle.at());
     const float around = cell < 0 ? kUnreached : distance_[cell];
     // A blocked or cut-off cell still leads on (the disc is only a guide), at the straight line.
-    const float guide = std::isfinite(around) ? std::max(around, straight) : straight * 1.5f;
-    return settings_.heuristicWeight * guide;
+    float guide = std::isfinite(around) ? std::max(around, straight) : straight * 1.5f;
+    // Mirrored, the search's forwards are the car's backwards, which cost more.
+    const float ahead = mirrored_ ? settings_.reverseCost : 1.0f;
+    const float back = mirrored_ ? 1.0f : settings_.reverseCost;
+    const float turning =
+        std::min(ahead * DubinsWays::ShortestLength(axle, goal_, planner_.radius_, false),
+                 back * DubinsWays::ShortestLength(axle, goal_, planner_.radius_, true));
+    return std::max(settings_.heuristicWeight * guide, turning);
   }
 
   float Cost(const Node& from, float curvature, bool reverse, float length) const {
