@@ -37,15 +37,10 @@ void PathHint::Start() {
   ghost_ = &sceneObject().world()->CreateObject("GhostPath");
 }
 
-void PathHint::OnDestroy() {
-  // A plan still running finishes on its own thread; its result is simply not drawn.
-  if (planning_.valid()) planning_.wait();
-}
-
 void PathHint::ShowPath() {
   if (!bought_ && !Pay()) return;
   if (auto* menu = sceneObject().GetComponent<PauseMen>()) menu->Resume();
-  if (!planning_.valid()) Replan();
+  Replan();
 }
 
 bool PathHint::Pay() {
@@ -70,11 +65,11 @@ void PathHint::Update() {
     HideFrom(0);  // parked or failed: nothing left to show
     return;
   }
-  if (planning_.valid()) {
-    if (planning_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    const PlanResult plan = planning_.get();
-    if (plan.status == PlanStatus::Found) {
-      Draw(plan.path);
+  if (planner_.busy()) {
+    const std::optional<PlanResult> plan = planner_.Take();
+    if (!plan) return;
+    if (plan->status == PlanStatus::Found) {
+      Draw(plan->path);
     } else {
       // Wedged against something, say: the line comes back once the car has moved on.
       HideFrom(0);
@@ -94,15 +89,10 @@ bool PathHint::CarMovedOn() const {
 }
 
 void PathHint::Replan() {
-  if (!car_ || !bay_) return;
-  const CarPose from = CarPose::Of(car_->transform());
-  plannedFrom_ = from;
-  // The planner works on its own copies, so the frame goes on while it searches.
-  planning_ =
-      std::async(std::launch::async,
-                 [planner = PathPlanner(CarShape::Of(*car_)),
-                  lot = LotMap::Of(*sceneObject().world(), car_->sceneObject()), from,
-                  goal = CarPose::Of(bay_->transform())] { return planner.Plan(lot, from, goal); });
+  if (!car_ || !bay_ || planner_.busy()) return;
+  plannedFrom_ = CarPose::Of(car_->transform());
+  planner_.Start(CarShape::Of(*car_), LotMap::Of(*sceneObject().world(), car_->sceneObject()),
+                 *plannedFrom_, CarPose::Of(bay_->transform()));
 }
 
 void PathHint::Draw(const PlannedPath& path) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -9,10 +8,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Material.h"
+#include "platform/vehicle/BackgroundPlanner.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/vehicle/PathPlanner.h"
 
-class PauseMen;
 
 // "Show me" in the pause menu: for coins, a ghost line on the ground from the car to the bay, the
 // way the planner would park it, in one colour forwards and another backwards. Bought once for
@@ -26,7 +24,6 @@ class PathHint : public Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // The pause menu's button: pays (once per attempt), closes the menu and shows the line.
   void ShowPath();
@@ -49,5 +46,5 @@ class PathHint : public Component {
   std::vector<Ref<SceneObject>> dashes_;
   bool bought_ = false;
   std::optional<CarPose> plannedFrom_;  // where the car stood for the line drawn or coming
-  std::future<PlanResult> planning_;
+  BackgroundPlanner planner_;
 };
