@@ -11,7 +11,6 @@
 #include "platform/vehicle/BackgroundPlanner.h"
 #include "platform/vehicle/CarController.h"
 
-
 // "Show me" in the pause menu: for coins, a ghost line on the ground from the car to the bay, the
 // way the planner would park it, in one colour forwards and another backwards. Bought once for
 // the attempt; it plans again, off the main thread, whenever the car has moved on. It only
