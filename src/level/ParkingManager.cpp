@@ -11,6 +11,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/FailureReason.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -66,6 +67,7 @@ const ComponentRegistration<ParkingManager> registration("ParkingManager", [](au
 });
 
 constexpr float kParkingSeconds = 4.0f;
+constexpr Color kPartlyInColour{1.0f, 0.82f, 0.1f, 1.0f};
 
 // Labels change every frame: format on the stack, and the label keeps its buffer.
 void SetNumber(const Ref<Text>& label, int32_t value) {
@@ -132,6 +134,10 @@ bool ParkingManager::BayHoldsCar() const {
   return t0 && t1 && t2 && t3 && tFront && tBack;
 }
 
+bool ParkingManager::BayTouchesCar() const {
+  return t0 || t1 || t2 || t3 || tFront || tBack;
+}
+
 void ParkingManager::InTheBay() {
   if (!finishCheck_.running()) finishCheck_ = StartRoutine(CheckTimeToFinisheD());
   isFinish = true;
@@ -160,7 +166,8 @@ void ParkingManager::OutsideTheBay() {
   SetFuelBurning(true);
   Show(cartimercount, false);
   RestartCountdown();
-  ColourBay(Color::white());
+  // Yellow while part of the car is in: the player sees how close the bay is to holding it.
+  ColourBay(BayTouchesCar() ? kPartlyInColour : Color::white());
 }
 
 void ParkingManager::RestartCountdown() {
@@ -282,6 +289,7 @@ void ParkingManager::TimeFailed() {
   Play(clipLost);
   SetFuelBurning(false);
   SaveFuel();
+  ShowFailureReason(FailedMenu.get(), kTimeIsUp);
   Show(FailedMenu, true);
   RecordFailure();
   Show(cartimercount, false);

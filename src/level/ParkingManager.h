@@ -120,6 +120,7 @@ class ParkingManager : public Component, public ParkingSite {
 
  private:
   bool BayHoldsCar() const;
+  bool BayTouchesCar() const;  // any of the six flags
   void InTheBay();
   void OutsideTheBay();
   void RestartCountdown();

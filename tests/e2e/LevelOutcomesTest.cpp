@@ -8,10 +8,12 @@
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/LotMap.h"
 #include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
@@ -64,6 +66,10 @@ TEST_F(LevelOutcomesTest, TheHitThatReachesTheLimitFailsTheLevelForGood) {
   DriveTo(Bay() + glm::vec3(0, 0, 6), {0, 0, 1}, [&] { return !manager; });
   ASSERT_FALSE(manager);  // removed from the scene
   EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+  EXPECT_EQ(engine.Find("Hud/FailedMenu/Reason")->GetComponent<Text>()->text(), "Too many hits");
+  // The hit is felt: the counter swells and a knock sounds.
+  EXPECT_GT(engine.Find("Hud/Collisions/Count")->transform().localScale().x, 1.1f);
+  EXPECT_TRUE(engine.Find("HitFeedback")->GetComponent<AudioSource>()->isPlaying());
   EXPECT_EQ(keys::TotalCollisions.Get(), 1);
   EXPECT_EQ(keys::TotalFailed.Get(), 1);
   EXPECT_EQ(keys::countads.Get(), ads + 1);  // an ordinary obstacle offers an interstitial
@@ -72,6 +78,16 @@ TEST_F(LevelOutcomesTest, TheHitThatReachesTheLimitFailsTheLevelForGood) {
   Frames(5 * 60);
   EXPECT_EQ(Gamemanager::Instance->fuelSystem.TotalFuel, fuel);  // nothing burns any more
   EXPECT_EQ(keys::TotalPassed.Get(), 0);
+}
+
+TEST_F(LevelOutcomesTest, AClockThatRunsOutSaysTheTimeIsUp) {
+  Open(0);
+  parking->timeLimit = true;
+  parking->minutes = 0;
+  parking->seconds = 2;
+  Frames(3 * 60);
+  EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+  EXPECT_EQ(engine.Find("Hud/FailedMenu/Reason")->GetComponent<Text>()->text(), "Time is up");
 }
 
 TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) {

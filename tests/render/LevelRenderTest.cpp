@@ -67,7 +67,7 @@ TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithTh
   engine->Find("HouseAds/Interstitial/Close")->GetComponent<Button>()->onClick.Invoke();
   Draw();
   EXPECT_TRUE(engine->Find("Hud/FinishMenu/Stars3")->activeInHierarchy());
-  const Rgb star = Pixel(640, 240);  // the middle of the three stars
+  const Rgb star = Pixel(640, 226);  // the middle of the three stars
   EXPECT_GT(star.r, 180) << star.r << " " << star.g << " " << star.b;
   EXPECT_GT(star.g, 120);
   EXPECT_LT(star.b, 100);

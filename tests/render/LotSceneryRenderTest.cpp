@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "level/ParkingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/LevelDriver.h"
 #include "support/RenderWindow.h"
 #include "support/StoreFixture.h"
 
@@ -95,6 +97,57 @@ TEST_F(LotSceneryRenderTest, AtDuskTheLampsCastWarmPoolsAndTheBrakeLightsShine) 
   EXPECT_GT(braking.r, 220) << braking.r << " " << braking.g << " " << braking.b;
   EXPECT_LT(braking.g, 80);
   EXPECT_GT(braking.r, rolling.r + 60) << rolling.r << " " << rolling.g << " " << rolling.b;
+}
+
+// The finish screen's stars fill one after another, each from the bottom up.
+TEST_F(LotSceneryRenderTest, TheFinishScreensStarsFillInOneByOne) {
+  Open("Game");
+  engine->Find("Hud/FinishMenu")->SetActive(true);
+  engine->Find("Hud/FinishMenu/Stars3")->SetActive(true);
+  // Past the first star and halfway through the second (a wait of 0.25 s, 0.35 s for each).
+  view->Draw(47);
+  auto star = [&](int i, float up) {
+    const glm::vec2 centre(640.0f + 80.0f * static_cast<float>(i - 1), 360.0f + 135.0f);
+    return view->frame().AtScreen(centre + glm::vec2(0.0f, up * 22.0f));
+  };
+  auto gold = [](const Rgb& c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+  EXPECT_TRUE(gold(star(0, 0.6f)));
+  EXPECT_TRUE(gold(star(0, -0.6f)));
+  EXPECT_TRUE(gold(star(1, -0.6f))) << "the second star's lower half";
+  EXPECT_FALSE(gold(star(1, 0.6f))) << "the second star's upper half";
+  EXPECT_FALSE(gold(star(2, 0.0f))) << "the third star";
+  view->Draw(40);
+  EXPECT_TRUE(gold(star(1, 0.6f)));
+  EXPECT_TRUE(gold(star(2, 0.0f)));
+}
+
+// The bay's marking turns yellow while part of the car is in it and green once it holds the car.
+TEST_F(LotSceneryRenderTest, TheBayTurnsYellowAsTheCarEntersAndGreenWhenItHoldsIt) {
+  Open("Day_Scene");
+  auto* parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
+  const Transform& bay = engine->Find("Levels/Level0/Bay")->transform();
+  const glm::vec3 beside = bay.TransformPoint({1.3f, 0.02f, 1.8f});  // clear of the car's side
+  LevelDriver driver(*engine);
+  auto drive = [&](auto until) {
+    for (int i = 0; i < 60 * 30 && !until(); ++i) {
+      driver.Drive();
+      engine->Tick(kFrame);
+    }
+  };
+  auto holds = [&] {
+    return parking->t0 && parking->t1 && parking->t2 && parking->t3 && parking->tFront &&
+           parking->tBack;
+  };
+  drive([&] { return (parking->t0 || parking->t1 || parking->tFront) && !holds(); });
+  ASSERT_FALSE(holds());
+  const Rgb entering = view->Draw(1).At(beside);
+  EXPECT_GT(entering.r, entering.b + 80) << entering.r << " " << entering.g << " " << entering.b;
+  EXPECT_GT(entering.g, entering.b + 60);
+  drive(holds);
+  ASSERT_TRUE(holds());
+  const Rgb held = view->Draw(1).At(beside);
+  EXPECT_GT(held.g, held.r + 60) << held.r << " " << held.g << " " << held.b;
+  EXPECT_GT(held.g, held.b + 60);
 }
 
 }  // namespace

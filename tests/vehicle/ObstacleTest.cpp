@@ -78,6 +78,21 @@ TEST_F(ObstacleTest, DrivingIntoABarrierAndPushingAgainstItIsOneHit) {
   EXPECT_EQ(site->collisionCount, 1);
 }
 
+TEST_F(ObstacleTest, AConeDrivenIntoTopplesAndRollsAwayAndCountsOnce) {
+  site->collisionLimit = 10;
+  SceneObject& cone = *engine.Find("Obstacles/ConeLeft1");
+  const glm::vec3 standing = cone.transform().position();
+  body->isKinematic = false;
+  Place({standing.x, 0, standing.z - 8.0f});
+  Drive(1, 0, false, 2.5);
+  Drive(0, 0, true, 1.0);
+  const Transform& pose = cone.transform();
+  EXPECT_LT(pose.up().y, 0.5f) << "still standing";
+  EXPECT_GT(glm::distance(pose.position(), standing), 1.0f) << "not moved";
+  EXPECT_GT(pose.position().y, -0.2f) << "fell through the ground";
+  EXPECT_EQ(site->collisionCount, 1);
+}
+
 TEST_F(ObstacleTest, TheThirdOrdinaryHitFailsTheLevel) {
   Hit("ConeLeft1");
   Hit("ConeLeft2");

@@ -124,6 +124,31 @@ std::vector<float> Click() {
   return out;
 }
 
+// A knock on plastic and metal: a low thump that falls in pitch under a short rattle of noise.
+std::vector<float> Thud() {
+  std::vector<float> out(Frames(0.35f));
+  Noise noise;
+  float phase = 0.0f, low = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = Seconds(i);
+    phase += kTau * (70.0f + 90.0f * std::exp(-t * 30.0f)) / kRate;
+    low += 0.3f * (noise.Next() - low);
+    out[i] = std::exp(-t * 14.0f) * 0.7f * std::sin(phase) + std::exp(-t * 40.0f) * 0.35f * low;
+  }
+  return out;
+}
+
+// The parking sensor's short beep: a clean tone with soft edges, so that quick repeats never click.
+std::vector<float> Beep() {
+  std::vector<float> out(Frames(0.07f));
+  const float length = Seconds(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = Seconds(i);
+    out[i] = 0.35f * Envelope(t, length, 0.005f, 0.015f) * std::sin(kTau * 1850.0f * t);
+  }
+  return out;
+}
+
 // Eight seconds of soft pads over a walking bass: four chords, two seconds each.
 std::vector<float> Music() {
   std::vector<float> out(Frames(8.0f));
@@ -175,14 +200,16 @@ struct Recipe {
   std::shared_ptr<const AudioClip> clip;
 };
 
-std::array<Recipe, 7>& Recipes() {
-  static std::array<Recipe, 7> recipes{{{"EngineLoop", EngineLoop, {}, {}},
+std::array<Recipe, 9>& Recipes() {
+  static std::array<Recipe, 9> recipes{{{"EngineLoop", EngineLoop, {}, {}},
                                         {"Alarm", Alarm, {}, {}},
                                         {"Success", Success, {}, {}},
                                         {"Lost", Lost, {}, {}},
                                         {"Click", Click, {}, {}},
                                         {"Music", Music, {}, {}},
-                                        {"Ambient", Ambient, {}, {}}}};
+                                        {"Ambient", Ambient, {}, {}},
+                                        {"Thud", Thud, {}, {}},
+                                        {"Beep", Beep, {}, {}}}};
   return recipes;
 }
 

@@ -19,7 +19,8 @@ struct AudioClip {
   }
 
   // The game's clips, synthesised on first use: "EngineLoop", "Alarm", "Success", "Lost",
-  // "Click", "Music", "Ambient". Null for any other name.
+  // "Click", "Music", "Ambient", "Thud" (a hit), "Beep" (the parking sensor). Null for any other
+  // name.
   static std::shared_ptr<const AudioClip> Named(std::string_view name);
 };
 

@@ -63,6 +63,21 @@ float Can(glm::vec2 p, float n) {
   return std::min(std::max(body, hole), spout);
 }
 
+float Star(glm::vec2 p, float n) {
+  // Five points with softened tips, pointing up.
+  const glm::vec2 k1(0.809017f, -0.587785f), k2(-k1.x, k1.y);
+  const float r = 0.44f * n, inner = 0.45f, round = 0.03f * n;
+  p.x = std::abs(p.x);
+  p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+  p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+  p.x = std::abs(p.x);
+  p.y -= r - round;
+  const glm::vec2 ba = inner * glm::vec2(-k1.y, k1.x) - glm::vec2(0, 1);
+  const float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, r);
+  const float side = p.y * ba.x - p.x * ba.y;
+  return glm::length(p - ba * h) * (side < 0.0f ? -1.0f : 1.0f) - round;
+}
+
 std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const Shape& shape) {
   auto texture = std::make_shared<Texture>(n, n);
   for (int y = 0; y < n; ++y) {
@@ -82,7 +97,7 @@ std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const S
   return sprite;
 }
 
-std::array<SpriteRef, 9> BuildLibrary() {
+std::array<SpriteRef, 10> BuildLibrary() {
   return {
       Draw("White", 4, 0, [](glm::vec2, float) { return -1.0f; }),
       Draw("Rounded", 64, 20,
@@ -96,13 +111,14 @@ std::array<SpriteRef, 9> BuildLibrary() {
            [](glm::vec2 p, float n) { return Box(p, glm::vec2(n * 0.3f, n * 0.46f), n * 0.1f); }),
       Draw("Coin", 128, 0, Coin),
       Draw("Can", 128, 0, Can),
+      Draw("Star", 128, 0, Star),
   };
 }
 
 }  // namespace
 
 SpriteRef Sprite::Named(std::string_view name) {
-  static const std::array<SpriteRef, 9> library = BuildLibrary();
+  static const std::array<SpriteRef, 10> library = BuildLibrary();
   for (const SpriteRef& sprite : library) {
     if (sprite->name == name) return sprite;
   }

@@ -20,7 +20,7 @@ struct Sprite {
   glm::vec4 border{0.0f};
 
   // Built-in pictures drawn in code: "White", "Rounded", "Circle", "Ring", "SteeringWheel",
-  // "Arrow", "Pedal", "Coin", "Can", and the lot's surfaces (SurfaceTextures.h). Null for other
+  // "Arrow", "Pedal", "Coin", "Can", "Star", and the lot's surfaces (SurfaceTextures.h). Null for other
   // names.
   static std::shared_ptr<const Sprite> Named(std::string_view name);
   // The whole of a downloaded picture (rows from the top, as decoders deliver them).

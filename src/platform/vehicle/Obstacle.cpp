@@ -10,6 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/FailureReason.h"
+#include "platform/vehicle/HitFeedback.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void Obstacle::Count(ParkingSite& site) {
   site.RecordCollision();
   if (AudioSource* alarm = site.Alarm()) alarm->Play();
   if (Text* label = site.CollisionLabel()) label->setText(std::to_string(count));
+  HitFeedback::HitIn(*sceneObject().world());
   OnCountedHit();
   const FailureRule rule = failureRule(site);
   if (count >= rule.limit) FailLevel(site, rule.ordinaryFailure);
@@ -56,7 +59,10 @@ void Obstacle::Count(ParkingSite& site) {
 void Obstacle::FailLevel(ParkingSite& site, bool ordinaryFailure) {
   site.StopFinishCheck();
   if (ordinaryFailure) site.ShowInterstitial();
-  if (SceneObject* screen = site.FailureScreen()) screen->SetActive(true);
+  if (SceneObject* screen = site.FailureScreen()) {
+    ShowFailureReason(screen, kTooManyHits);
+    screen->SetActive(true);
+  }
   if (ordinaryFailure) site.SaveFuel();
   if (SceneObject* controls = site.DrivingControls()) controls->SetActive(false);
   Engine& engine = *sceneObject().world();
