@@ -5,6 +5,7 @@
 #include "level/ParkingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
@@ -148,6 +149,27 @@ TEST_F(LotSceneryRenderTest, TheBayTurnsYellowAsTheCarEntersAndGreenWhenItHoldsI
   const Rgb held = view->Draw(1).At(beside);
   EXPECT_GT(held.g, held.r + 60) << held.r << " " << held.g << " " << held.b;
   EXPECT_GT(held.g, held.b + 60);
+}
+
+// Backing up shows the guide lines behind the car, red for the first metre, and the sensor bars.
+TEST_F(LotSceneryRenderTest, ReversingShowsTheGuideLinesBehindTheCar) {
+  Open("Game");
+  Input& keys = engine->GetOrAddSubsystem<Input>();
+  keys.Tap(KeyCode::R);
+  keys.KeyDown(KeyCode::UpArrow);
+  Run(20);
+  ASSERT_TRUE(car->reversing());
+  const SceneObject& back = *engine->Find("Car/Back");
+  const auto* bumper = back.GetComponent<BoxCollider>();
+  const glm::vec3 face = bumper->center - glm::vec3(0.0f, 0.0f, bumper->size.z * 0.5f);
+  const glm::vec3 tail =
+      car->transform().InverseTransformPoint(back.transform().TransformPoint(face));
+  const glm::vec3 onLine(bumper->size.x * 0.5f, 0.05f, tail.z - 0.45f);  // clear of the bumper
+  const Rgb line = view->Draw().At(car->transform().TransformPoint(onLine));
+  keys.KeyUp(KeyCode::UpArrow);
+  EXPECT_GT(line.r, 200) << line.r << " " << line.g << " " << line.b;
+  EXPECT_LT(line.g, 120);
+  EXPECT_TRUE(engine->Find("Hud/Sensors/Back1")->activeInHierarchy());
 }
 
 }  // namespace
