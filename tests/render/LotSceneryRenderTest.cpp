@@ -169,7 +169,6 @@ TEST_F(LotSceneryRenderTest, ReversingShowsTheGuideLinesBehindTheCar) {
   keys.KeyUp(KeyCode::UpArrow);
   EXPECT_GT(line.r, 200) << line.r << " " << line.g << " " << line.b;
   EXPECT_LT(line.g, 120);
-  EXPECT_TRUE(engine->Find("Hud/Sensors/Back1")->activeInHierarchy());
 }
 
 }  // namespace

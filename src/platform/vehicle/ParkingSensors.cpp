@@ -16,6 +16,7 @@ const ComponentRegistration<ParkingSensors> registration("ParkingSensors", [](au
   type.Field("range", &ParkingSensors::range)
       .Field("activeSpeed", &ParkingSensors::activeSpeed)
       .Field("beep", &ParkingSensors::beep)
+      .Field("display", &ParkingSensors::display)
       .Field("bars", &ParkingSensors::bars)
       .Field("nearColor", &ParkingSensors::nearColor)
       .Field("midColor", &ParkingSensors::midColor)
@@ -58,8 +59,9 @@ void ParkingSensors::Update() {
   } else {
     distances_.fill(range);
   }
-  Sound(*std::min_element(distances_.begin(), distances_.end()));
-  ShowBars(watching);
+  const float nearest = *std::min_element(distances_.begin(), distances_.end());
+  Sound(nearest);
+  ShowBars(nearest);
 }
 
 void ParkingSensors::OnDisable() {
@@ -105,11 +107,15 @@ void ParkingSensors::Sound(float nearest) {
   }
 }
 
-void ParkingSensors::ShowBars(bool watching) {
+void ParkingSensors::ShowBars(float nearest) {
+  const bool shown = nearest < range;
+  if (SceneObject* panel = display.get(); panel && panel->activeSelf() != shown) {
+    panel->SetActive(shown);
+  }
+  if (!shown) return;
   for (size_t i = 0; i < bars.size() && i < distances_.size(); ++i) {
     Image* bar = bars[i].get();
     if (!bar) continue;
-    bar->sceneObject().SetActive(watching);
     const float d = distances_[i];
     Color c = d < range * 0.3f ? nearColor : d < range * 0.65f ? midColor : farColor;
     if (!(d < range)) c.a = kDimAlpha;

@@ -7,6 +7,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 
 class BoxCollider;
@@ -15,14 +16,15 @@ class CarController;
 // Distance sensors in the car's bumpers (on the car, with its "Front" and "Back" box colliders):
 // three beams out of each bumper find the nearest obstacle within `range`. While the car moves
 // slowly the `beep` sounds, quicker as that obstacle nears and without a break at the last
-// stretch, and each beam colours its bar on the HUD (`bars`: front left, centre, right, then back
-// left, centre, right), green far off, yellow nearer and red close. Off while the player has
-// switched the sensors off (ParkingAids).
+// stretch, and the HUD's `display` comes up while anything is in range, each beam colouring its
+// bar (`bars`: front left, centre, right, then back left, centre, right) green far off, yellow
+// nearer and red close. Off while the player has switched the sensors off (ParkingAids).
 class ParkingSensors : public Component {
  public:
   float range = 2.5f;         // metres from the bumper
   float activeSpeed = 15.0f;  // km/h up to which the sensors watch
   Ref<AudioSource> beep;
+  Ref<SceneObject> display;
   std::vector<Ref<Image>> bars;
   Color nearColor{0.95f, 0.2f, 0.15f, 1.0f};
   Color midColor{1.0f, 0.8f, 0.1f, 1.0f};
@@ -43,7 +45,7 @@ class ParkingSensors : public Component {
  private:
   void Measure();
   void Sound(float nearest);
-  void ShowBars(bool watching);
+  void ShowBars(float nearest);
 
   Ref<CarController> car_;
   Ref<BoxCollider> front_, back_;
