@@ -114,14 +114,14 @@ void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
   }
 }
 
+}  // namespace
+
 void AddPlatform(Engine& engine) {
   engine.AddSubsystem(std::make_unique<Input>(engine));
   engine.AddSubsystem(AudioSystem::OpenSpeakers(engine));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<GlRenderer>(engine));
 }
-
-}  // namespace
 
 const char* Usage() {
   return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"

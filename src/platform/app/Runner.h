@@ -35,6 +35,9 @@ const char* Usage();
 // Opens the store, loads the first scene and runs frames; returns the exit code.
 int Run(const RunOptions& options);
 
+// The subsystems of a run with a window: input, the speakers, the UI and the renderer.
+void AddPlatform(Engine& engine);
+
 // The scene tree as JSON: every object's path, own active flag, component types, and the content
 // of its text component.
 std::string DumpScene(const Engine& engine);

@@ -1,6 +1,9 @@
 #include "platform/app/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -19,6 +22,26 @@
 namespace {
 
 constexpr float kStandardGravity = 9.80665f;
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 in a page: the canvas fills the page, and full screen needs the player's tap (the
+// page asks for it on the first one), never a stored choice at start.
+constexpr int kContextMinor = 0;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* kContextName = "WebGL 2";
+constexpr bool kOpensInStoredMode = false;
+glm::ivec2 OpeningSize(const Window::Options&) {
+  return {EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
+}
+#else
+constexpr int kContextMinor = 3;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* kContextName = "OpenGL 3.3";
+constexpr bool kOpensInStoredMode = true;
+glm::ivec2 OpeningSize(const Window::Options& options) {
+  return {options.width, options.height};
+}
+#endif
 constexpr std::string_view kFullScreenKey = "screen.fullScreen";
 
 bool StoredFullScreen() {
@@ -198,21 +221,22 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   }
   auto impl = std::make_unique<Impl>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  const Uint32 mode = StoredFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  const Uint32 mode = StoredFullScreen() && kOpensInStoredMode ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  const glm::ivec2 size = OpeningSize(options);
   impl->window = SDL_CreateWindow(
-      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | mode);
+      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | mode);
   if (!impl->window) {
     Log::Write(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    Log::Write(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    Log::Write(std::string("no ") + kContextName + " context: " + SDL_GetError());
     return nullptr;
   }
   PinSystemLibrariesForLeakChecks();

@@ -12,6 +12,14 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page's audio lives on its main thread: the device opens there, at the first frame.
+constexpr std::launch kOpenPolicy = std::launch::deferred;
+#else
+// Opening a desktop device can take a while; the first frames do not wait for it.
+constexpr std::launch kOpenPolicy = std::launch::async;
+#endif
+
 class SilentDevice : public AudioDevice {
  public:
   bool pullsOnItsOwn() const override { return false; }
@@ -82,7 +90,7 @@ AudioSystem::~AudioSystem() {
 std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
   auto system = std::make_unique<AudioSystem>(engine);
   Mixer& mixer = *system->mixer_;
-  system->opening_ = std::async(std::launch::async, [&mixer]() -> std::unique_ptr<AudioDevice> {
+  system->opening_ = std::async(kOpenPolicy, [&mixer]() -> std::unique_ptr<AudioDevice> {
     auto device = std::make_unique<SpeakerDevice>(mixer);
     std::string error;
     if (device->Open(error)) return device;
@@ -94,7 +102,7 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
 
 void AudioSystem::TakeOpenedDevice() {
   if (!opening_.valid() ||
-      opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
     return;
   }
   if (auto opened = opening_.get()) device_ = std::move(opened);

@@ -1,6 +1,9 @@
 #pragma once
 
+// The web toolchain's library has the coroutine types only in the compat header it includes first.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

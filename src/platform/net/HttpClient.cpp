@@ -1,7 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
-#include <stb_image.h>
 
 #include <mutex>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/net/HttpOutcome.h"
 
 namespace {
 
@@ -37,10 +37,6 @@ struct Transfer {
     return body == WebRequest::Body::Image ? timeouts.imageTotal : timeouts.textTotal;
   }
 };
-
-std::string Seconds(std::chrono::seconds duration) {
-  return std::to_string(duration.count()) + " s";
-}
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
@@ -94,47 +90,15 @@ CURL* MakeEasy(Transfer& transfer) {
   return easy;
 }
 
-void SetNetworkError(WebResponse& response, std::string error) {
-  response.networkError = true;
-  response.error = std::move(error);
-  response.text.clear();
-}
-
-void DecodeImage(WebResponse& response) {
-  const auto* data = reinterpret_cast<const stbi_uc*>(response.text.data());
-  const int length = static_cast<int>(response.text.size());
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-    return SetNetworkError(response, std::string("not a picture: ") + stbi_failure_reason());
-  }
-  if (width > HttpClient::kMaxImageSide || height > HttpClient::kMaxImageSide) {
-    return SetNetworkError(response, "a picture of " + std::to_string(width) + " x " +
-                                         std::to_string(height) + " pixels is over the cap of " +
-                                         std::to_string(HttpClient::kMaxImageSide) + " x " +
-                                         std::to_string(HttpClient::kMaxImageSide));
-  }
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (!pixels)
-    return SetNetworkError(response, std::string("bad picture: ") + stbi_failure_reason());
-  response.image.width = width;
-  response.image.height = height;
-  response.image.rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-  stbi_image_free(pixels);
-  response.text.clear();
-}
-
 // libcurl gives one code for all three timeouts; the player's log says which one ran out.
 std::string TimeoutReason(const Transfer& transfer, CURL* easy) {
   curl_off_t connected = 0;
   curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
-  if (connected == 0) return "could not connect within " + Seconds(transfer.timeouts.connect);
+  if (connected == 0) return http_outcome::NoConnection(transfer.timeouts.connect);
   if (std::string_view(transfer.errorText).starts_with("Operation too slow")) {
-    return "stalled: less than " + std::to_string(HttpClient::kStallBytesPerSecond) +
-           " byte/s for " + Seconds(transfer.timeouts.stall);
+    return http_outcome::Stalled(transfer.timeouts.stall);
   }
-  return "timed out after " + Seconds(transfer.totalTimeout());
+  return http_outcome::TimedOut(transfer.totalTimeout());
 }
 
 void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
@@ -146,21 +110,18 @@ void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
   // our count sees it; either way the headers were too large.
   const bool headerTooLarge =
       transfer.headerOverCap || (result == CURLE_OUT_OF_MEMORY && response.text.empty());
+  using http_outcome::SetNetworkError;
   if (transfer.overCap) {
-    SetNetworkError(response,
-                    "the body is over the cap of " + std::to_string(transfer.cap()) + " bytes");
+    SetNetworkError(response, http_outcome::BodyOverCap(transfer.cap()));
   } else if (headerTooLarge) {
-    SetNetworkError(response, "the server sent a header larger than " +
-                                  std::to_string(HttpClient::kHeaderCap / 1024) + " KiB");
+    SetNetworkError(response, http_outcome::HeaderOverCap());
   } else if (result == CURLE_OPERATION_TIMEDOUT) {
     SetNetworkError(response, TimeoutReason(transfer, easy));
   } else if (result != CURLE_OK) {
     SetNetworkError(response,
                     transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result));
-  } else if (status >= 400) {
-    response.error = "HTTP error " + std::to_string(status);
-  } else if (transfer.body == WebRequest::Body::Image) {
-    DecodeImage(response);
+  } else {
+    http_outcome::Finish(response, transfer.body);
   }
 }
 

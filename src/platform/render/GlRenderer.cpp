@@ -1,7 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/DrawBatches.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
@@ -25,10 +24,6 @@
 #include "platform/ui/UiSystem.h"
 
 namespace {
-
-// The one header of every shader. Desktop GL 3.3; an OpenGL ES 3.0 port swaps this line for
-// "#version 300 es" and precisions.
-constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
 // The 3D scene. Each instance brings its world matrix.
 constexpr const char* kSceneVertex = R"(
@@ -179,7 +174,7 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 
 GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
   const GLuint shader = glCreateShader(kind);
-  const char* sources[] = {kVersion, defines.c_str(), body};
+  const char* sources[] = {kShaderHeader, defines.c_str(), body};
   glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
@@ -310,7 +305,7 @@ int32_t Scaled(int32_t pixels, float scale) {
 // The window's colour format: a multisample resolve needs the same one on both sides.
 GLenum WindowColorFormat() {
   GLint alphaBits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, kWindowColorBuffer,
                                         GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
   return alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
 }

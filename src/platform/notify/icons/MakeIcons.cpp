@@ -1,5 +1,6 @@
 // Draws the game's icons at build time: parking.png (the application's icon, for the desktop's
-// menus and the notifications) and the notifications' small icons, into the folder given.
+// menus and the notifications; larger ones for the web app) and the notifications' small icons,
+// into the folder given.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
     return 64;
   }
   const std::string folder = argv[1];
+  // parking-192/512.png: the web app's icons for a phone's home screen.
   const bool written = Write(folder + "/parking.png", 128, DrawAppIcon) &&
+                       Write(folder + "/parking-192.png", 192, DrawAppIcon) &&
+                       Write(folder + "/parking-512.png", 512, DrawAppIcon) &&
                        Write(folder + "/princess.png", 64, DrawPrincessIcon);
   if (!written) std::fprintf(stderr, "cannot write the icons into %s\n", folder.c_str());
   return written ? 0 : 1;

@@ -1,0 +1,45 @@
+# The web build's output: build-web/site/ is the whole game for any static host: the page, the
+# program (parking.js, parking.wasm, parking.worker.js), its files (parking.data: scenes and
+# fonts), the manifest, the icons, the service worker, and the published remote folder.
+set(site ${CMAKE_BINARY_DIR}/site)
+set_target_properties(parking PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+
+set(font_dir /usr/share/fonts/truetype/dejavu)
+target_link_options(parking PRIVATE
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -Wno-pthreads-mem-growth
+  # The save's writer and the picture loads; the page's main thread opens the sound device.
+  -sPTHREAD_POOL_SIZE=4
+  -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','allocateUTF8']"
+  # In a file: CMake's escaping of a '$' in a link option does not survive Ninja and the shell.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
+set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${scene_files})
+
+# The icons are drawn by the desktop's icon program, built for this machine.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/parking-make-icons
+  COMMAND c++ -std=c++20 -O2 -I/usr/include/stb ${CMAKE_SOURCE_DIR}/src/platform/notify/icons/MakeIcons.cpp
+          -o ${CMAKE_BINARY_DIR}/parking-make-icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/notify/icons/MakeIcons.cpp)
+add_custom_command(
+  OUTPUT ${site}/icons/parking-192.png ${site}/icons/parking-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
+  COMMAND ${CMAKE_BINARY_DIR}/parking-make-icons ${site}/icons
+  DEPENDS ${CMAKE_BINARY_DIR}/parking-make-icons)
+
+file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+file(GLOB remote_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/remote/*)
+add_custom_command(
+  OUTPUT ${site}/.page
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${site}/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/remote
+  COMMAND ${CMAKE_COMMAND} -E copy ${remote_files} ${site}/remote/
+  COMMAND ${CMAKE_COMMAND} -E touch ${site}/.page
+  DEPENDS ${page_files} ${remote_files})
+add_custom_target(parking_web ALL DEPENDS parking ${site}/.page ${site}/icons/parking-512.png)

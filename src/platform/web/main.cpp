@@ -1,0 +1,223 @@
+// The game in a browser. The page's own frame loop drives the engine (held on the heap: main
+// returns while the game goes on), the save lives in a folder backed by IndexedDB that is copied
+// there after every completed flush and when the page is hidden, and the page's script hands in
+// the device's tilt. `?dev` in the address is the developer switch; it also answers the page's
+// probe of the scene, which the browser test uses to find what it taps.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/Runner.h"
+#include "platform/app/Window.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/input/Input.h"
+#include "platform/net/RemoteAddress.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr const char* kSaveFolder = "/save";
+
+struct Game {
+  std::unique_ptr<Prefs> prefs;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Engine> engine;
+  double lastFrameSeconds = 0.0;
+  uint64_t frames = 0;
+  uint64_t storedFlushes = 0;
+  std::string probe;  // the last probe's answer, alive until the next one
+};
+
+Game* game = nullptr;
+
+// Copies the save folder into IndexedDB; a request while a copy runs starts one more after it.
+EM_JS(void, StoreSaveInBrowser, (), {
+  if (Module.parkingStoring) {
+    Module.parkingStoreAgain = true;
+    return;
+  }
+  Module.parkingStoring = true;
+  FS.syncfs(
+      false, function stored(error) {
+        if (error) err("cannot keep the save in the browser's storage: " + error);
+        if (Module.parkingStoreAgain) {
+          Module.parkingStoreAgain = false;
+          FS.syncfs(false, stored);
+          return;
+        }
+        Module.parkingStoring = false;
+        if (Module.onSaveStored) Module.onSaveStored();
+      });
+});
+
+// Mounts the save folder and reads it back from IndexedDB, then starts the game; a hidden or
+// closed page saves first.
+EM_JS(void, OpenSaveThenStart, (const char* folder), {
+  const path = UTF8ToString(folder);
+  FS.mkdir(path);
+  FS.mount(IDBFS, {}, path);
+  const saveNow = function() {
+    Module._parking_save_now();
+  };
+  addEventListener("pagehide", saveNow);
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.visibilityState == = "hidden") saveNow();
+      });
+  FS.syncfs(
+      true, function(error) {
+        if (error) err("cannot read the save from the browser's storage: " + error);
+        Module._parking_start();
+      });
+});
+
+EM_JS(void, TellPage, (const char* event), {
+  const name = UTF8ToString(event);
+  if (Module[name]) Module[name]();
+});
+
+// A relative remote address is the page's own origin: the published folder lies beside the game.
+EM_JS(char*, ResolveOnPage, (const char* address), {
+  const text = UTF8ToString(address);
+  return allocateUTF8(text ? new URL(text, location.href).href : "");
+});
+
+bool DeveloperAddress() {
+  return EM_ASM_INT({ return new URLSearchParams(location.search).has("dev") ? 1 : 0; }) != 0;
+}
+
+void StoreCompletedFlushes() {
+  const uint64_t completed = game->prefs->CompletedFlushes();
+  if (completed == game->storedFlushes) return;
+  game->storedFlushes = completed;
+  StoreSaveInBrowser();
+}
+
+void Close() {
+  emscripten_cancel_main_loop();
+  game->prefs->Flush();
+  game->prefs->WaitForWriter();
+  StoreSaveInBrowser();
+  game->engine.reset();
+  game->window.reset();
+  TellPage("onQuit");
+}
+
+void Frame() {
+  Engine& engine = *game->engine;
+  if (!game->window->PumpEvents(engine.GetOrAddSubsystem<Input>(),
+                                engine.FindSubsystem<AudioSystem>())) {
+    return Close();
+  }
+  game->window->ApplyScreenRequest();
+  const double now = emscripten_get_now() / 1000.0;
+  engine.Tick(now - game->lastFrameSeconds);
+  game->lastFrameSeconds = now;
+  game->window->Present();
+  if (++game->frames == 1) TellPage("onFirstFrame");
+  StoreCompletedFlushes();
+  if (Application::quitRequested()) Close();
+}
+
+nlohmann::json Vector(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+
+// What the probe says of one object: its flags and text, where its rectangle is on the screen,
+// and where the main camera shows it and the points asked for in its own space.
+nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPoints) {
+  nlohmann::json out{{"active", object.activeInHierarchy()},
+                     {"position", Vector(object.transform().position())},
+                     {"forward", Vector(object.transform().forward())}};
+  if (const Text* text = object.GetComponent<Text>()) out["text"] = text->text();
+  if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+    const UiRect& placed = rect->placed();
+    const glm::vec2 low = placed.At({0.0f, 0.0f}), high = placed.At({1.0f, 1.0f});
+    out["rect"] = {low.x, low.y, high.x, high.y};
+  }
+  if (const Camera* camera = Camera::main()) {
+    nlohmann::json screen = nlohmann::json::array();
+    for (const auto& point : localPoints) {
+      const glm::vec3 local(point.at(0).get<float>(), point.at(1).get<float>(),
+                            point.at(2).get<float>());
+      screen.push_back(
+          Vector(camera->WorldToScreenPoint(object.transform().TransformPoint(local))));
+    }
+    out["screen"] = std::move(screen);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void parking_start() {
+  try {
+    game->prefs = std::make_unique<Prefs>(kSaveFolder);
+  } catch (const std::exception& e) {
+    Log::Write(std::string("cannot open the preferences store: ") + e.what());
+    return;
+  }
+  Prefs::SetCurrent(game->prefs.get());
+  Application::setDeveloperMode(DeveloperAddress());
+  const std::unique_ptr<char, decltype(&std::free)> remote(
+      ResolveOnPage(remote_address::Base().c_str()), &std::free);
+  remote_address::SetBase(remote.get());
+  if (!(game->window = Window::Open({}))) return;
+  game->engine = std::make_unique<Engine>("/assets");
+  AddPlatform(*game->engine);
+  if (!game->engine->LoadSceneNow("Garage")) return;
+  game->lastFrameSeconds = emscripten_get_now() / 1000.0;
+  emscripten_set_main_loop(Frame, 0, false);
+}
+
+// Pages can be closed without notice once hidden: everything written so far goes to the disk
+// and on into IndexedDB.
+EMSCRIPTEN_KEEPALIVE void parking_save_now() {
+  if (!game->prefs) return;
+  game->prefs->Flush();
+  game->prefs->WaitForWriter();
+  game->storedFlushes = game->prefs->CompletedFlushes();
+  StoreSaveInBrowser();
+}
+
+// The device's gravity in the game's units (1 = g), in the screen's axes.
+EMSCRIPTEN_KEEPALIVE void parking_set_tilt(float x, float y, float z) {
+  if (game->engine) game->engine->GetOrAddSubsystem<Input>().SetAcceleration({x, y, z});
+}
+
+// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}}. Answers the scene's name, the
+// drawable's size, every object's path and active flag, and a description of each path asked for.
+EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
+  if (!Application::developerMode() || !game->engine) return "{}";
+  const auto asked = nlohmann::json::parse(request, nullptr, false);
+  if (asked.is_discarded()) return "{}";
+  const Engine& engine = *game->engine;
+  nlohmann::json found = nlohmann::json::object();
+  for (const auto& [path, points] : asked.value("paths", nlohmann::json::object()).items()) {
+    if (const SceneObject* object = engine.Find(path)) found[path] = Describe(*object, points);
+  }
+  auto scene = nlohmann::json::parse(DumpScene(engine));
+  scene["found"] = std::move(found);
+  scene["frames"] = game->frames;
+  game->probe = scene.dump();
+  return game->probe.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  game = new Game();
+  OpenSaveThenStart(kSaveFolder);
+  return 0;
+}
