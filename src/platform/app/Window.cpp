@@ -30,6 +30,7 @@ constexpr int kContextMinor = 0;
 constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
 constexpr const char* kContextName = "WebGL 2";
 constexpr bool kOpensInStoredMode = false;
+constexpr bool kTakesSizeRequests = false;  // the page, like a phone, gives the game its size
 glm::ivec2 OpeningSize(const Window::Options&) {
   return {EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
 }
@@ -38,6 +39,7 @@ constexpr int kContextMinor = 3;
 constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr const char* kContextName = "OpenGL 3.3";
 constexpr bool kOpensInStoredMode = true;
+constexpr bool kTakesSizeRequests = true;
 glm::ivec2 OpeningSize(const Window::Options& options) {
   return {options.width, options.height};
 }
@@ -347,7 +349,8 @@ void Window::ApplyScreenRequest() {
   if (request.fullScreen) SetFullScreen(*request.fullScreen);
   const Uint32 flags = SDL_GetWindowFlags(impl_->window);
   // A maximised or full-screen window keeps the size the player gave it.
-  if (request.width > 0 && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
+  if (kTakesSizeRequests && request.width > 0 &&
+      (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
     SDL_SetWindowSize(impl_->window, request.width, request.height);
   UpdateScreenState();
 }

@@ -26,6 +26,7 @@ enum class Ending {
 
 // Runs one GET; calls parking_http_done(id, ending, status, bytes, length, message) once, with a
 // buffer and a message the C++ side frees. Header sizes are counted as "name: value\r\n" lines.
+// clang-format off
 EM_JS(void, StartFetch,
       (int id, const char* address, int cap, int headerCap, int connectMs, int stallMs,
        int totalMs),
@@ -87,9 +88,10 @@ EM_JS(void, StartFetch,
               finish(0, response.status, chunks, length, "");
             })
             .catch(function(error) {
-              finish(ending, 0, [], 0, ending == = 1 ? String(error.message || error) : "");
+              finish(ending, 0, [], 0, ending === 1 ? String(error.message || error) : "");
             });
       });
+// clang-format on
 
 struct Transfer {
   std::shared_ptr<WebRequest> request;

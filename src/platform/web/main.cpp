@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/RemoteAddress.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -34,12 +35,14 @@ struct Game {
   double lastFrameSeconds = 0.0;
   uint64_t frames = 0;
   uint64_t storedFlushes = 0;
-  std::string probe;  // the last probe's answer, alive until the next one
+  double frameMilliseconds = 0.0;  // the work of the frames, smoothed (the probe reports it)
+  std::string probe;               // the last probe's answer, alive until the next one
 };
 
 Game* game = nullptr;
 
 // Copies the save folder into IndexedDB; a request while a copy runs starts one more after it.
+// clang-format off
 EM_JS(void, StoreSaveInBrowser, (), {
   if (Module.parkingStoring) {
     Module.parkingStoreAgain = true;
@@ -58,9 +61,11 @@ EM_JS(void, StoreSaveInBrowser, (), {
         if (Module.onSaveStored) Module.onSaveStored();
       });
 });
+// clang-format on
 
 // Mounts the save folder and reads it back from IndexedDB, then starts the game; a hidden or
 // closed page saves first.
+// clang-format off
 EM_JS(void, OpenSaveThenStart, (const char* folder), {
   const path = UTF8ToString(folder);
   FS.mkdir(path);
@@ -71,7 +76,7 @@ EM_JS(void, OpenSaveThenStart, (const char* folder), {
   addEventListener("pagehide", saveNow);
   document.addEventListener(
       "visibilitychange", function() {
-        if (document.visibilityState == = "hidden") saveNow();
+        if (document.visibilityState === "hidden") saveNow();
       });
   FS.syncfs(
       true, function(error) {
@@ -79,17 +84,22 @@ EM_JS(void, OpenSaveThenStart, (const char* folder), {
         Module._parking_start();
       });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, TellPage, (const char* event), {
   const name = UTF8ToString(event);
   if (Module[name]) Module[name]();
 });
+// clang-format on
 
 // A relative remote address is the page's own origin: the published folder lies beside the game.
+// clang-format off
 EM_JS(char*, ResolveOnPage, (const char* address), {
   const text = UTF8ToString(address);
   return allocateUTF8(text ? new URL(text, location.href).href : "");
 });
+// clang-format on
 
 bool DeveloperAddress() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has("dev") ? 1 : 0; }) != 0;
@@ -123,6 +133,8 @@ void Frame() {
   engine.Tick(now - game->lastFrameSeconds);
   game->lastFrameSeconds = now;
   game->window->Present();
+  const double work = emscripten_get_now() - now * 1000.0;
+  game->frameMilliseconds += (work - game->frameMilliseconds) * (game->frames ? 0.05 : 1.0);
   if (++game->frames == 1) TellPage("onFirstFrame");
   StoreCompletedFlushes();
   if (Application::quitRequested()) Close();
@@ -196,20 +208,31 @@ EMSCRIPTEN_KEEPALIVE void parking_set_tilt(float x, float y, float z) {
   if (game->engine) game->engine->GetOrAddSubsystem<Input>().SetAcceleration({x, y, z});
 }
 
-// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}}. Answers the scene's name, the
-// drawable's size, every object's path and active flag, and a description of each path asked for.
+// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true}. Answers the
+// scene's name, the drawable's size, every object's path and active flag (unless "objects" is
+// false), and a description of each path asked for.
 EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   if (!Application::developerMode() || !game->engine) return "{}";
   const auto asked = nlohmann::json::parse(request, nullptr, false);
-  if (asked.is_discarded()) return "{}";
+  if (!asked.is_object()) return "{}";
   const Engine& engine = *game->engine;
+  const nlohmann::json paths = asked.value("paths", nlohmann::json::object());
   nlohmann::json found = nlohmann::json::object();
-  for (const auto& [path, points] : asked.value("paths", nlohmann::json::object()).items()) {
-    if (const SceneObject* object = engine.Find(path)) found[path] = Describe(*object, points);
+  try {
+    for (const auto& [path, points] : paths.items()) {
+      if (const SceneObject* object = engine.Find(path)) found[path] = Describe(*object, points);
+    }
+  } catch (const nlohmann::json::exception& e) {
+    found = {{"error", e.what()}};
   }
-  auto scene = nlohmann::json::parse(DumpScene(engine));
+  // Every object's path is the heavy part; a caller that knows its paths leaves it out.
+  auto scene = asked.value("objects", true) ? nlohmann::json::parse(DumpScene(engine))
+                                            : nlohmann::json{{"scene", engine.activeSceneName()}};
   scene["found"] = std::move(found);
   scene["frames"] = game->frames;
+  scene["frameMilliseconds"] = game->frameMilliseconds;
+  scene["width"] = Screen::width();
+  scene["height"] = Screen::height();
   game->probe = scene.dump();
   return game->probe.c_str();
 }

@@ -1,0 +1,324 @@
+// Plays the web build in headless Chromium the way a phone player does: a landscape phone-sized
+// viewport with touch, the consent accepted by a tap, "Play by day (touch)" from the garage,
+// level 0 driven into its bay with one finger on the throttle and one on the steering wheel,
+// the level scored; the page reloaded, and the coins still there. A screenshot of the parked
+// level is checked for the car and the bay's green marking, like the desktop render test.
+// Prints its figures (load times, frame times, download size) as "web bench:" lines.
+//
+// usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const puppeteer = require("puppeteer-core");
+
+const [address, siteFolder, nativeFrameMs] = process.argv.slice(2);
+const viewport = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                   isLandscape: true };
+const kCarBody = [0.0, 0.9, -1.6];      // on the car's roof, behind the windscreen
+const kBayStrip = [0.0, 0.02, -2.35];   // the bay's marking behind a parked car
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function bench(name, value, unit, goal) {
+  console.log(`web bench: ${name}: ${value}${unit}${goal ? ` (goal ${goal})` : ""}`);
+}
+
+// The game's own view of its scene (paths, active flags, texts, screen places).
+async function probe(page, paths = {}, objects = true) {
+  const text = await page.evaluate((request) => {
+    if (!window.parkingTimes || !parkingTimes.firstFrame) return "{}";
+    const bytes = allocateUTF8(request);
+    const answer = UTF8ToString(Module._parking_probe(bytes));
+    Module._free(bytes);
+    return answer;
+  }, JSON.stringify({ paths, objects }));
+  return JSON.parse(text);
+}
+
+async function waitFor(page, what, test, seconds = 30, paths = {}, objects = true) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const scene = await probe(page, paths, objects);
+    if (scene.scene && test(scene)) return scene;
+    if (Date.now() > end) fail(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const shown = (scene, objectPath) => !!(scene.found[objectPath] || {}).active;
+
+// Fingers on the screen, in CSS pixels; the game gets them as touches.
+class Fingers {
+  constructor(session, scene) {
+    this.session = session;
+    this.scale = viewport.deviceScaleFactor;
+    this.height = scene.height;
+    this.down = new Map();
+  }
+  // A drawable point (pixels from the lower left) as a page point.
+  toPage([x, y]) {
+    return { x: x / this.scale, y: (this.height - y) / this.scale };
+  }
+  centre(rect) {
+    return this.toPage([(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2]);
+  }
+  async send(type) {
+    const touchPoints = [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
+    await this.session.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+  async press(id, point) {
+    this.down.set(id, point);
+    await this.send("touchStart");
+  }
+  async move(id, point) {
+    this.down.set(id, point);
+    await this.send("touchMove");
+  }
+  // DevTools lifts every finger at once: the others go straight back down where they were.
+  async lift(id) {
+    this.down.delete(id);
+    await this.session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    if (this.down.size) await this.send("touchStart");
+  }
+  async tap(point) {
+    await this.press(99, point);
+    await sleep(60);
+    await this.lift(99);
+  }
+}
+
+async function tapObject(page, session, objectPath) {
+  const scene = await waitFor(page, objectPath, (s) => shown(s, objectPath) && s.found[objectPath].rect, 30,
+                              { [objectPath]: [] }, false);
+  const fingers = new Fingers(session, scene);
+  await fingers.tap(fingers.centre(scene.found[objectPath].rect));
+}
+
+// A PNG from the screenshot as RGBA rows from the top (8-bit RGB or RGBA, no interlace).
+function decodePng(buffer) {
+  const width = buffer.readUInt32BE(16), height = buffer.readUInt32BE(20);
+  const channels = buffer[25] === 6 ? 4 : 3;
+  const parts = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at);
+    if (buffer.toString("latin1", at + 4, at + 8) === "IDAT") parts.push(buffer.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  const previous = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      const predictor = [0, a, b, (a + b) >> 1, (() => {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      })()][filter];
+      row[i] = (line[i] + predictor) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = row[x * channels + k];
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    row.copy(previous);
+  }
+  return { width, height, pixel: (x, yFromTop) => {
+    const i = (Math.round(yFromTop) * width + Math.round(x)) * 4;
+    return { r: out[i], g: out[i + 1], b: out[i + 2] };
+  } };
+}
+
+// The car where the game says it is, and the bay's marking behind it green: the picture the
+// player sees is the one the game means to draw.
+async function checkPicture(page, scene, carPath, bayPath) {
+  const picture = decodePng(await page.screenshot({ type: "png", path: "browser-test-level.png" }));
+  const at = (object) => {
+    const [x, y] = scene.found[object].screen[0];
+    return picture.pixel(x, scene.height - 1 - y);
+  };
+  const body = at(carPath), strip = at(bayPath);
+  console.log(`screenshot ${picture.width} x ${picture.height}: car ${JSON.stringify(body)}, bay ${JSON.stringify(strip)}`);
+  if (!(body.r > body.g + 80)) fail(`the car is not where the game says: ${JSON.stringify(body)}`);
+  if (!(strip.g > strip.r + 20 && strip.g > strip.b + 20)) fail(`the bay is not green under the parked car: ${JSON.stringify(strip)}`);
+}
+
+// Drives level 0 forward into its bay: plans a speed that stops on the bay's centre, holds the
+// throttle or the brake with one finger and keeps the car on the bay's centre line with the
+// other, dragged around the wheel.
+async function driveIntoBay(page, session, carPath, bayPath) {
+  const paths = { [carPath]: [kCarBody], [bayPath]: [kBayStrip], "Controls/OnScreen/Wheel": [],
+                  "Controls/OnScreen/Throttle": [], "Controls/OnScreen/Brake": [], "Hud/FinishMenu": [] };
+  let scene = await probe(page, paths);
+  const fingers = new Fingers(session, scene);
+  const wheel = scene.found["Controls/OnScreen/Wheel"].rect;
+  const wheelCentre = fingers.centre(wheel);
+  const wheelRadius = (wheel[2] - wheel[0]) / 2 / fingers.scale * 0.7;
+  const throttle = fingers.centre(scene.found["Controls/OnScreen/Throttle"].rect);
+  const brake = fingers.centre(scene.found["Controls/OnScreen/Brake"].rect);
+  const onWheel = (degrees) => ({
+    x: wheelCentre.x + wheelRadius * Math.sin(degrees * Math.PI / 180),
+    y: wheelCentre.y - wheelRadius * Math.cos(degrees * Math.PI / 180),
+  });
+  // Every press is a new finger, as on a phone: the pedal finger moves from one pedal to the other.
+  const kWheel = 1;
+  let kPedal = 2;
+  if (process.env.DEBUG_DRIVE) await page.evaluate(() => { const t0 = performance.now(); for (const n of ["touchstart", "touchmove", "touchend", "touchcancel"]) canvas.addEventListener(n, (e) => { if (n !== "touchmove") console.warn(n, [...e.changedTouches].map((t) => t.identifier + "@" + Math.round(t.clientX) + "," + Math.round(t.clientY)).join(" "), "now", e.touches.length); }); });
+  await fingers.press(kWheel, onWheel(0));
+  const track = [];
+  let pedal = null, speed = 0, wheelDegrees = 0, stopping = false, pictured = false;
+  const end = Date.now() + 90 * 1000;
+  while (!shown(scene, "Hud/FinishMenu")) {
+    if (Date.now() > end) {
+      await page.screenshot({ path: "browser-test-failure.png" });
+      const car = scene.found[carPath], bay = scene.found[bayPath];
+      fail(`the car was not scored within 90 s (car at ${car.position}, bay at ${bay.position}; browser-test-failure.png)`);
+    }
+    const car = scene.found[carPath], bay = scene.found[bayPath];
+    // The page draws fewer frames than it is asked about: the speed over the last 0.3 s.
+    const now = performance.now();
+    track.push({ time: now, position: car.position });
+    while (track.length > 2 && now - track[1].time > 300) track.shift();
+    const first = track[0];
+    if (now > first.time) {
+      speed = Math.hypot(car.position[0] - first.position[0], car.position[2] - first.position[2]) /
+              ((now - first.time) / 1000);
+    }
+    const forward = [bay.forward[0], bay.forward[2]];
+    const toBay = [bay.position[0] - car.position[0], bay.position[2] - car.position[2]];
+    const ahead = toBay[0] * forward[0] + toBay[1] * forward[1];
+    // Pure pursuit of a point on the bay's centre line 4.5 m ahead; clockwise turns right.
+    const onLine = [bay.position[0] - forward[0] * ahead, bay.position[2] - forward[1] * ahead];
+    const aim = [onLine[0] + forward[0] * 4.5 - car.position[0], onLine[1] + forward[1] * 4.5 - car.position[2]];
+    const yaw = (x, z) => Math.atan2(x, z);
+    let alpha = yaw(aim[0], aim[1]) - yaw(car.forward[0], car.forward[2]);
+    alpha = Math.atan2(Math.sin(alpha), Math.cos(alpha));
+    const steer = Math.max(-1, Math.min(1, 2.5 * alpha));
+    // Slow enough for the page's frame rate, planned on a gentle braking so that the brake
+    // finger arrives in time; then a halt on the centre, the brake held until the level is scored.
+    const wanted = Math.min(2.0, Math.sqrt(2 * 0.6 * Math.max(ahead - 0.1, 0)));
+    if (ahead <= 0.1) stopping = true;
+    const want = stopping || speed > wanted + 0.2 ? "brake" : speed < wanted - 0.2 ? "throttle" : null;
+    if (process.env.DEBUG_DRIVE && want !== pedal) console.log(JSON.stringify({t: Math.round(performance.now()), frames: scene.frames, ms: scene.frameMilliseconds, want, ahead: ahead.toFixed(2), speed: speed.toFixed(2), pedal, steer: steer.toFixed(2), pos: car.position}));
+    if (want !== pedal) {
+      if (pedal) await fingers.lift(kPedal);
+      if (want) await fingers.press(++kPedal, want === "brake" ? brake : throttle);
+      pedal = want;
+    }
+    const degrees = 90 * steer;
+    if (Math.abs(degrees - wheelDegrees) > 2) {
+      wheelDegrees = degrees;
+      await fingers.move(kWheel, onWheel(wheelDegrees));
+    }
+    if (stopping && speed < 0.05 && !pictured) {
+      pictured = true;
+      await sleep(1000);  // the bay's marking turns green while the car stands in it
+      await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
+    }
+    await sleep(20);
+    scene = await probe(page, paths, false);
+  }
+  if (pedal) await fingers.lift(kPedal);
+  await fingers.lift(kWheel);
+  return scene;
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "parking-browser-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: "new",
+    userDataDir: profile,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"],
+  });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.on("console", (message) => {
+      if (message.type() === "warning" || message.type() === "error") console.log(`page: ${message.text()}`);
+    });
+    const session = await page.target().createCDPSession();
+    await session.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+
+    await page.goto(`${address}?dev`);
+    let scene = await waitFor(page, "the garage", (s) => s.scene === "Garage" && shown(s, "Menu/Consent"), 60,
+                              { "Menu/Consent": [] });
+    const times = await page.evaluate(() => window.parkingTimes);
+    bench("navigation to the first frame", Math.round(times.firstFrame), " ms", "< 2000 ms");
+    await tapObject(page, session, "Menu/Consent/Accept");
+    scene = await waitFor(page, "the consent to close", (s) => !shown(s, "Menu/Consent"), 10, { "Menu/Consent": [] });
+    const interactive = await page.evaluate(() => performance.now());
+    bench("navigation to an interactive garage (consent tapped away)", Math.round(interactive), " ms", "< 2000 ms");
+    const coinsBefore = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
+
+    await tapObject(page, session, "Menu/PlayDay");
+    const carOf = (s) => (s.objects.find((o) => o.components.includes("CarController")) || {}).path;
+    scene = await waitFor(page, "level 0 of the day scene",
+                          (s) => s.scene === "Day_Scene" && shown(s, "Levels/Level0") && carOf(s), 60,
+                          { "Levels/Level0": [] });
+    await sleep(1500);  // the fade clears
+    const carPath = carOf(scene), bayPath = "Levels/Level0/Bay";
+    const started = { scene: await probe(page, {}, false), time: Date.now() };
+    scene = await driveIntoBay(page, session, carPath, bayPath);
+    console.log("level 0 scored: the finish screen is up");
+    const framesPerSecond = (scene.frames - started.scene.frames) / ((Date.now() - started.time) / 1000);
+    bench("a level's frame in the browser: the game's work", scene.frameMilliseconds.toFixed(2), " ms");
+    bench("a level's frame rate in the browser (WebGL drawn by SwiftShader on the CPU)",
+          framesPerSecond.toFixed(1), " frames/s");
+    if (nativeFrameMs) bench("the same level's native headless frame", nativeFrameMs, " ms");
+
+    // The level's end may offer an advert: close it once it may be closed, as a player does.
+    const advert = "HouseAds/Interstitial";
+    for (let tries = 0; shown(await probe(page, { [advert]: [] }, false), advert); ++tries) {
+      if (tries === 30) fail("the advert after the level never let itself be closed");
+      await tapObject(page, session, `${advert}/Close`);
+      await sleep(1000);
+    }
+    // Everything the level saved reaches IndexedDB before the page goes.
+    const scoredAt = await page.evaluate(() => performance.now());
+    await page.waitForFunction((t) => (window.parkingTimes.saveStored || 0) > t, { timeout: 20000 }, scoredAt - 4000);
+    await sleep(500);
+    await page.reload();
+    scene = await waitFor(page, "the garage after a reload", (s) => s.scene === "Garage", 60);
+    const coinsAfter = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
+    console.log(`coins before the level: "${coinsBefore}", after a reload: "${coinsAfter}"`);
+    if (parseInt(coinsAfter, 10) <= parseInt(coinsBefore, 10)) fail("the coins earned were lost with the reload");
+    if (shown(await probe(page, { "Menu/Consent": [] }), "Menu/Consent")) fail("the consent was asked again");
+    if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  // What a phone downloads, gzipped.
+  let wasmAndData = 0, everything = 0;
+  const walk = (folder) => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) { walk(file); continue; }
+      const size = zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+      everything += size;
+      if (/\.(wasm|data)$/.test(entry.name)) wasmAndData += size;
+    }
+  };
+  walk(siteFolder);
+  bench("download, gzipped: parking.wasm + parking.data", (wasmAndData / 1048576).toFixed(2), " MB", "< 2 MB");
+  bench("download, gzipped: the whole site", (everything / 1048576).toFixed(2), " MB");
+  console.log("browser test passed");
+}
+
+main().catch((error) => {
+  console.error(`browser test failed: ${error.stack || error.message}`);
+  process.exit(1);
+});
