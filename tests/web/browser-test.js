@@ -171,7 +171,6 @@ async function driveIntoBay(page, session, carPath, bayPath) {
   // Every press is a new finger, as on a phone: the pedal finger moves from one pedal to the other.
   const kWheel = 1;
   let kPedal = 2;
-  if (process.env.DEBUG_DRIVE) await page.evaluate(() => { const t0 = performance.now(); for (const n of ["touchstart", "touchmove", "touchend", "touchcancel"]) canvas.addEventListener(n, (e) => { if (n !== "touchmove") console.warn(n, [...e.changedTouches].map((t) => t.identifier + "@" + Math.round(t.clientX) + "," + Math.round(t.clientY)).join(" "), "now", e.touches.length); }); });
   await fingers.press(kWheel, onWheel(0));
   const track = [];
   let pedal = null, speed = 0, wheelDegrees = 0, stopping = false, pictured = false;
@@ -207,7 +206,6 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     const wanted = Math.min(2.0, Math.sqrt(2 * 0.6 * Math.max(ahead - 0.1, 0)));
     if (ahead <= 0.1) stopping = true;
     const want = stopping || speed > wanted + 0.2 ? "brake" : speed < wanted - 0.2 ? "throttle" : null;
-    if (process.env.DEBUG_DRIVE && want !== pedal) console.log(JSON.stringify({t: Math.round(performance.now()), frames: scene.frames, ms: scene.frameMilliseconds, want, ahead: ahead.toFixed(2), speed: speed.toFixed(2), pedal, steer: steer.toFixed(2), pos: car.position}));
     if (want !== pedal) {
       if (pedal) await fingers.lift(kPedal);
       if (want) await fingers.press(++kPedal, want === "brake" ? brake : throttle);
