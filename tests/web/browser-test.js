@@ -1,8 +1,9 @@
 // Plays the web build in headless Chromium the way a phone player does: a landscape phone-sized
 // viewport with touch, the consent accepted by a tap, "Play by day (touch)" from the garage,
 // level 0 driven into its bay with one finger on the throttle and one on the steering wheel,
-// the level scored; the page reloaded, and the coins still there. A screenshot of the parked
-// level is checked for the car and the bay's green marking, like the desktop render test.
+// the level scored; the page reloaded, and the coins still there, also without a network. A
+// screenshot of the parked car is checked for the car and the bay's green marking, like the
+// desktop render test.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
 //
 // usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
@@ -156,7 +157,7 @@ async function checkPicture(page, scene, carPath, bayPath) {
 // other, dragged around the wheel.
 async function driveIntoBay(page, session, carPath, bayPath) {
   const paths = { [carPath]: [kCarBody], [bayPath]: [kBayStrip], "Controls/OnScreen/Wheel": [],
-                  "Controls/OnScreen/Throttle": [], "Controls/OnScreen/Brake": [], "Hud/FinishMenu": [] };
+                  "Controls/OnScreen/Throttle": [], "Controls/OnScreen/Brake": [], "Hud/FinishMenu": [], "Hud/Countdown": [] };
   let scene = await probe(page, paths);
   const fingers = new Fingers(session, scene);
   const wheel = scene.found["Controls/OnScreen/Wheel"].rect;
@@ -173,7 +174,7 @@ async function driveIntoBay(page, session, carPath, bayPath) {
   let kPedal = 2;
   await fingers.press(kWheel, onWheel(0));
   const track = [];
-  let pedal = null, speed = 0, wheelDegrees = 0, stopping = false, pictured = false;
+  let pedal = null, speed = 0, wheelDegrees = 0, stopping = false, pictured = false, stoodSince = 0;
   const end = Date.now() + 90 * 1000;
   while (!shown(scene, "Hud/FinishMenu")) {
     if (Date.now() > end) {
@@ -201,10 +202,11 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     let alpha = yaw(aim[0], aim[1]) - yaw(car.forward[0], car.forward[2]);
     alpha = Math.atan2(Math.sin(alpha), Math.cos(alpha));
     const steer = Math.max(-1, Math.min(1, 2.5 * alpha));
-    // Slow enough for the page's frame rate, planned on a gentle braking so that the brake
-    // finger arrives in time; then a halt on the centre, the brake held until the level is scored.
-    const wanted = Math.min(2.0, Math.sqrt(2 * 0.6 * Math.max(ahead - 0.1, 0)));
-    if (ahead <= 0.1) stopping = true;
+    // Slow enough for the page's frame rate; the brake goes down early enough for the time a
+    // press takes to reach the game (about 0.3 s) and the car's braking (about 2 m/s²), and is
+    // held until the level is scored.
+    const wanted = Math.min(1.2, Math.sqrt(2 * 0.6 * Math.max(ahead - 0.05, 0)));
+    if (ahead <= 0.05 + 0.3 * speed + (speed * speed) / 4) stopping = true;
     const want = stopping || speed > wanted + 0.2 ? "brake" : speed < wanted - 0.2 ? "throttle" : null;
     if (want !== pedal) {
       if (pedal) await fingers.lift(kPedal);
@@ -216,10 +218,17 @@ async function driveIntoBay(page, session, carPath, bayPath) {
       wheelDegrees = degrees;
       await fingers.move(kWheel, onWheel(wheelDegrees));
     }
-    if (stopping && speed < 0.05 && !pictured) {
+    // Standing still: inside the lines the countdown runs (time for the picture); short of them,
+    // creep on; past them, the drive failed.
+    const standing = stopping && speed < 0.05;
+    stoodSince = standing ? stoodSince || Date.now() : 0;
+    if (standing && shown(scene, "Hud/Countdown") && !pictured) {
       pictured = true;
-      await sleep(1000);  // the bay's marking turns green while the car stands in it
+      await sleep(500);  // the bay's marking is green while the car stands in it
       await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
+    } else if (standing && !shown(scene, "Hud/Countdown") && Date.now() - stoodSince > 1500) {
+      if (ahead < -0.1) fail(`the car stopped ${(-ahead).toFixed(2)} m past the bay's centre, outside its lines`);
+      stopping = false;
     }
     await sleep(20);
     scene = await probe(page, paths, false);
@@ -293,6 +302,16 @@ async function main() {
     console.log(`coins before the level: "${coinsBefore}", after a reload: "${coinsAfter}"`);
     if (parseInt(coinsAfter, 10) <= parseInt(coinsBefore, 10)) fail("the coins earned were lost with the reload");
     if (shown(await probe(page, { "Menu/Consent": [] }), "Menu/Consent")) fail("the consent was asked again");
+
+    // Installed and offline: the service worker starts the game without a network.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    scene = await waitFor(page, "the garage without a network", (s) => s.scene === "Garage", 60);
+    const coinsOffline = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
+    if (coinsOffline !== coinsAfter) fail(`offline, the garage shows "${coinsOffline}"`);
+    console.log("offline: the garage starts from the service worker's cache, with the coins");
+    await page.setOfflineMode(false);
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
   } finally {
     await browser.close();
