@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -163,6 +164,18 @@ TEST(TextTest, SizesTheGameUsesBakeAtTheirPixelSize) {
     const auto& m = atlas->Find('M');
     EXPECT_GT(m.max.y - m.min.y, size * 0.5f);
   }
+}
+
+// Each window size gives the text other pixel sizes: the sizes no longer drawn are let go.
+TEST(TextTest, PixelSizesLeftUnusedAreLetGo) {
+  for (uint64_t i = 0; i <= Font::kUnusedBuilds; ++i) Font::BeginDrawListBuild();
+  ASSERT_EQ(Font::atlasCount(), 0u);
+  for (int size = 30; size < 40; ++size) ASSERT_TRUE(Font::Atlas(FontStyle::Normal, size));
+  for (uint64_t i = 0; i <= Font::kUnusedBuilds; ++i) {
+    Font::BeginDrawListBuild();
+    ASSERT_TRUE(Font::Atlas(FontStyle::Bold, 30));  // drawn every frame: kept
+  }
+  EXPECT_EQ(Font::atlasCount(), 1u);
 }
 
 }  // namespace

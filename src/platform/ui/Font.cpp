@@ -49,7 +49,12 @@ struct Library {
   std::optional<std::filesystem::path> folder;
   std::array<std::optional<std::vector<uint8_t>>, 2> faces;
   std::array<bool, 2> tried{};
-  std::map<std::pair<FontStyle, int>, std::unique_ptr<FontAtlas>> atlases;
+  struct Baked {
+    std::unique_ptr<FontAtlas> atlas;
+    uint64_t usedAt = 0;  // the draw-list build that last asked for it
+  };
+  std::map<std::pair<FontStyle, int>, Baked> atlases;
+  uint64_t builds = 0;
 
   const std::vector<uint8_t>* Face(FontStyle style) {
     const auto i = static_cast<size_t>(style);
@@ -158,10 +163,25 @@ const FontAtlas* Font::Atlas(FontStyle style, int pixelSize) {
   std::lock_guard lock(l.mutex);
   pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
   auto& slot = l.atlases[{style, pixelSize}];
-  if (!slot) {
+  slot.usedAt = l.builds;
+  if (!slot.atlas) {
     const std::vector<uint8_t>* face = l.Face(style);
     if (!face) return nullptr;
-    slot = FontAtlas::Bake(*face, pixelSize);
+    slot.atlas = FontAtlas::Bake(*face, pixelSize);
   }
-  return slot.get();
+  return slot.atlas.get();
+}
+
+void Font::BeginDrawListBuild() {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  ++l.builds;
+  std::erase_if(l.atlases,
+                [&](const auto& entry) { return l.builds - entry.second.usedAt > kUnusedBuilds; });
+}
+
+size_t Font::atlasCount() {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  return l.atlases.size();
 }

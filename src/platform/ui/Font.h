@@ -47,10 +47,18 @@ class FontAtlas {
 };
 
 // The UI's fonts, read once from the build's font folder and baked per pixel size on first use.
+// Every window size gives the text other pixel sizes, so sizes left unused for kUnusedBuilds
+// draw-list builds are let go: resizing the window again and again keeps no pile of atlases.
 class Font {
  public:
+  static constexpr uint64_t kUnusedBuilds = 120;
+
   // Where the font files are; by default `fonts/` beside the executable or one folder above it.
   static void SetFolder(std::filesystem::path folder);
-  // Null when the font file is missing (text is then not drawn).
+  // Null when the font file is missing (text is then not drawn). Good until the next
+  // BeginDrawListBuild.
   static const FontAtlas* Atlas(FontStyle style, int pixelSize);
+  // Called by the UI before it builds a frame's draw list, when no atlas is in use.
+  static void BeginDrawListBuild();
+  static size_t atlasCount();
 };

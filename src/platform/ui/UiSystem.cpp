@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/PointerTarget.h"
@@ -143,6 +144,7 @@ bool UiSystem::ClipsAsViewport(const SceneObject& object, const UiRect& rect) {
 }
 
 const DrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
+  Font::BeginDrawListBuild();
   Layout(screen);
   list_.Clear();
   for (const Node& node : nodes_) {
