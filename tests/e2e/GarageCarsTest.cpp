@@ -24,6 +24,7 @@
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
+#include "support/SceneAccess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -55,16 +56,10 @@ class GarageCarsTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     engine.Tick(kFrame);
   }
-  SceneObject& At(const std::string& path) const {
-    SceneObject* found = engine.Find(path);
-    if (!found) throw std::runtime_error("no " + path);
-    return *found;
-  }
+  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
   template <class T>
   T& Get(const std::string& path) const {
-    T* found = At(path).GetComponent<T>();
-    if (!found) throw std::runtime_error("nothing of the kind on " + path);
-    return *found;
+    return SceneGet<T>(engine, path);
   }
   std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
   bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }

@@ -21,6 +21,7 @@
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
+#include "support/SceneAccess.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -84,16 +85,10 @@ class RemotePromotionTest : public ::testing::Test {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
-  SceneObject& At(const std::string& path) const {
-    SceneObject* found = engine.Find(path);
-    if (!found) throw std::runtime_error("no " + path);
-    return *found;
-  }
+  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
   template <class T>
   T& Get(const std::string& path) const {
-    T* found = At(path).GetComponent<T>();
-    if (!found) throw std::runtime_error("nothing of the kind on " + path);
-    return *found;
+    return SceneGet<T>(engine, path);
   }
   bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
   void Click(const std::string& path) { Get<Button>(path).onClick.Invoke(); }
