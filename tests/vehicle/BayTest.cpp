@@ -7,6 +7,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/BayCornerTrigger.h"
+#include "platform/vehicle/CarGarage.h"
 #include "platform/vehicle/CarShape.h"
 #include "support/TempDir.h"
 #include "support/VehicleSandbox.h"
@@ -50,9 +51,19 @@ TEST_F(BayTest, AllSixFlagsHoldExactlyWhenTheCarStandsInsideFacingTheRightWay) {
   }
 }
 
-// One rule for every bay: the car is accepted exactly while its outline lies inside the painted
-// lines. The lines are read from the bay's own line objects, so what is drawn is what counts.
-TEST_F(BayTest, TheCarIsAcceptedJustInsideEachLineAndNotJustAcrossIt) {
+// One rule for every bay and every car: the car is accepted exactly while its outline lies inside
+// the painted lines. The lines are read from the bay's own line objects, so what is drawn is what
+// counts; the garage's bigger cars have less room, not more.
+class BayRuleTest : public BayTest, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    store.prefs.SetInt(car_garage::CarKey(GetParam()), car_garage::kOwned);
+    store.prefs.SetInt("SelectedCar", GetParam());
+    BayTest::SetUp();
+  }
+};
+
+TEST_P(BayRuleTest, TheCarIsAcceptedJustInsideEachLineAndNotJustAcrossIt) {
   const CarShape car = CarShape::Of(*controller);
   const SceneObject& lines = *engine.Find("Bay/Lines");
   const auto inner = [&](const char* line, int axis, float towardCentre) {
@@ -86,6 +97,9 @@ TEST_F(BayTest, TheCarIsAcceptedJustInsideEachLineAndNotJustAcrossIt) {
     EXPECT_EQ(site->holdsCar(), c.accepted);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, BayRuleTest,
+                         ::testing::Range(0, static_cast<int32_t>(car_catalogue::Cars().size())));
 
 TEST_F(BayTest, FlagsClearAsTheCarDrivesOut) {
   Park({0, 0, 0});

@@ -27,7 +27,7 @@ class PathTracker {
     float reverseCruise = 1.6f;  // m/s backwards
     float curveSpeed = 1.4f;     // m/s on a turn at the planned lock
     float braking = 0.9f;        // m/s², planned to come to a stop
-    float lookAhead = 2.0f;      // metres along the path that it steers for
+    float lookAhead = 1.5f;      // metres along the path that it steers for
     float stopWithin = 0.05f;    // metres short of a stretch's end where it stops
     float throttleGain = 0.8f;   // motor per m/s short of the wanted speed
   };

@@ -1,0 +1,99 @@
+#include "platform/vehicle/BayFit.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/vehicle/BayCornerTrigger.h"
+#include "platform/vehicle/BayEndSensor.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarShape.h"
+
+namespace {
+
+const ComponentRegistration<BayFit> registration("BayFit", [](auto& type) {
+  type.Field("car", &BayFit::car);
+});
+
+// The inner edges of the painted lines, in the bay's own space.
+struct LineEdges {
+  float left = -1.4f;
+  float right = 1.4f;
+  float front = 2.5f;
+  float back = -2.5f;
+};
+
+float InnerEdge(const SceneObject* lines, const char* name, int axis, float towardCentre,
+                float fallback) {
+  const SceneObject* line = lines ? lines->Find(name) : nullptr;
+  if (!line) return fallback;
+  const Transform& t = line->transform();
+  return t.localPosition()[axis] + towardCentre * t.localScale()[axis] * 0.5f;
+}
+
+LineEdges EdgesOf(const SceneObject& bay) {
+  const SceneObject* lines = bay.Find("Lines");
+  const LineEdges fallback;
+  return {InnerEdge(lines, "Left", 0, 1.0f, fallback.left),
+          InnerEdge(lines, "Right", 0, -1.0f, fallback.right),
+          InnerEdge(lines, "Front", 2, -1.0f, fallback.front),
+          InnerEdge(lines, "Back", 2, 1.0f, fallback.back)};
+}
+
+// Re-registers a trigger with physics after its box moved or changed size.
+void Refresh(BoxCollider& box) {
+  if (!box.enabled()) return;
+  box.setEnabled(false);
+  box.setEnabled(true);
+}
+
+// A left corner holds while the car's body reaches past its inner side, which it can only do
+// with its right side still inside the right line; the right corners mirror that.
+void FitCorner(SceneObject& corner, int32_t tNum, const LineEdges& lines, float width) {
+  auto* box = corner.GetComponent<BoxCollider>();
+  if (!box) return;
+  const bool left = tNum % 2 == 1;
+  const float half = box->size.x * 0.5f;
+  glm::vec3 at = corner.transform().localPosition();
+  at.x = left ? lines.right - width - half : lines.left + width + half;
+  corner.transform().setLocalPosition(at);
+  Refresh(*box);
+}
+
+// The front sensor holds the car's front end while its back is still inside the back line, the
+// back sensor its back end while its front is inside the front line. The far side stays where the
+// bay puts it.
+void FitEnd(SceneObject& sensor, BayEnd kind, const LineEdges& lines, float length) {
+  auto* box = sensor.GetComponent<BoxCollider>();
+  if (!box) return;
+  constexpr float kThinnest = 0.01f;
+  const float sign = kind == BayEnd::Front ? 1.0f : -1.0f;
+  glm::vec3 at = sensor.transform().localPosition();
+  const float far = at.z + box->center.z + sign * box->size.z * 0.5f;
+  const float nearSide = kind == BayEnd::Front ? lines.back + length : lines.front - length;
+  const float depth = std::max(sign * (far - nearSide), kThinnest);
+  box->size.z = depth;
+  at.z = far - sign * depth * 0.5f - box->center.z;
+  sensor.transform().setLocalPosition(at);
+  Refresh(*box);
+}
+
+}  // namespace
+
+void BayFit::Start() {
+  SceneObject* driven = car ? car.get() : sceneObject().world()->FindWithTag("Player");
+  const auto* controller = driven ? driven->GetComponent<CarController>() : nullptr;
+  if (!controller) return;
+  const CarShape shape = CarShape::Of(*controller);
+  const LineEdges lines = EdgesOf(sceneObject());
+  const float width = shape.halfWidth * 2.0f;
+  const float length = shape.front - shape.back;
+  for (size_t i = 0; i < sceneObject().childCount(); ++i) {
+    SceneObject& part = *sceneObject().child(i);
+    if (const auto* corner = part.GetComponent<BayCornerTrigger>()) {
+      FitCorner(part, corner->tNum, lines, width);
+    } else if (const auto* end = part.GetComponent<BayEndSensor>()) {
+      FitEnd(part, end->kind, lines, length);
+    }
+  }
+}
