@@ -40,6 +40,9 @@ LineEdges EdgesOf(const SceneObject& bay) {
           InnerEdge(lines, "Back", 2, 1.0f, fallback.back)};
 }
 
+// Contacts count from about a centimetre apart: every trigger edge sits that much further in.
+constexpr float kContactReach = 0.01f;
+
 // Re-registers a trigger with physics after its box moved or changed size.
 void Refresh(BoxCollider& box) {
   if (!box.enabled()) return;
@@ -55,7 +58,8 @@ void FitCorner(SceneObject& corner, int32_t tNum, const LineEdges& lines, float 
   const bool left = tNum % 2 == 1;
   const float half = box->size.x * 0.5f;
   glm::vec3 at = corner.transform().localPosition();
-  at.x = left ? lines.right - width - half : lines.left + width + half;
+  at.x =
+      left ? lines.right - width - half - kContactReach : lines.left + width + half + kContactReach;
   corner.transform().setLocalPosition(at);
   Refresh(*box);
 }
@@ -70,7 +74,8 @@ void FitEnd(SceneObject& sensor, BayEnd kind, const LineEdges& lines, float leng
   const float sign = kind == BayEnd::Front ? 1.0f : -1.0f;
   glm::vec3 at = sensor.transform().localPosition();
   const float far = at.z + box->center.z + sign * box->size.z * 0.5f;
-  const float nearSide = kind == BayEnd::Front ? lines.back + length : lines.front - length;
+  const float nearSide = kind == BayEnd::Front ? lines.back + length + kContactReach
+                                               : lines.front - length - kContactReach;
   const float depth = std::max(sign * (far - nearSide), kThinnest);
   box->size.z = depth;
   at.z = far - sign * depth * 0.5f - box->center.z;
