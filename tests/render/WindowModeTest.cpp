@@ -1,8 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/app/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "support/StoreFixture.h"
 
@@ -50,6 +53,34 @@ TEST_F(WindowModeTest, AResolutionRequestSizesTheWindowAndNeverChangesTheMode) {
   EXPECT_TRUE(Screen::fullScreen());
   EXPECT_EQ(Screen::width(), width);
   EXPECT_EQ(Screen::height(), height);
+}
+
+// Every visit to the garage asks for its size again: a window the player resized by hand keeps
+// its size against that, while a different size asked for (the settings) still applies.
+TEST_F(WindowModeTest, AWindowResizedByHandKeepsItsSizeAgainstTheSameRequest) {
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  const auto settle = [&] {
+    for (int i = 0; i < 20; ++i) {
+      window->PumpEvents(input, nullptr);
+      SDL_Delay(5);
+    }
+  };
+  Screen::SetResolution(1280, 720, true);
+  window->ApplyScreenRequest();
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 900, 500);  // as the player's window manager would
+  settle();
+  ASSERT_EQ(Screen::width(), 900);
+  Screen::SetResolution(1280, 720, true);
+  window->ApplyScreenRequest();
+  settle();
+  EXPECT_EQ(Screen::width(), 900);
+  EXPECT_EQ(Screen::height(), 500);
+  Screen::SetResolution(1024, 600, false);
+  window->ApplyScreenRequest();
+  settle();
+  EXPECT_EQ(Screen::width(), 1024);
+  EXPECT_EQ(Screen::height(), 600);
 }
 
 TEST_F(WindowModeTest, ThePlayersModeIsStoredAndANewWindowOpensInIt) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/app/LeakChecks.h"
@@ -172,6 +173,9 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   std::array<SDL_GameController*, 4> pads{};
   glm::vec2 pointScale{1.0f};  // drawable pixels per window point
+  glm::ivec2 setSize{0};       // the size the game last gave the window, in points
+  glm::ivec2 lastRequest{0};   // the size last asked for through the screen
+  bool sizedByPlayer = false;  // resized by hand since the game last sized it
 
   ~Impl() {
     for (SDL_GameController* pad : pads) {
@@ -229,6 +233,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 mode = StoredFullScreen() && kOpensInStoredMode ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   const glm::ivec2 size = OpeningSize(options);
+  impl->setSize = size;
   impl->window = SDL_CreateWindow(
       options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | mode);
@@ -274,7 +279,11 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenState();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          UpdateScreenState();
+          if (glm::ivec2(e.window.data1, e.window.data2) != impl_->setSize)
+            impl_->sizedByPlayer = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.ReleaseAll();
           if (audio) audio->setFocusLost(true);
@@ -347,12 +356,23 @@ void Window::ApplyScreenRequest() {
   const Screen::Request request = Screen::TakeRequest();
   if (!request.fullScreen && request.width == 0) return;
   if (request.fullScreen) SetFullScreen(*request.fullScreen);
-  const Uint32 flags = SDL_GetWindowFlags(impl_->window);
-  // A maximised or full-screen window keeps the size the player gave it.
-  if (kTakesSizeRequests && request.width > 0 &&
-      (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
+  if (request.width > 0 && TakesSize(request.width, request.height)) {
     SDL_SetWindowSize(impl_->window, request.width, request.height);
+    impl_->setSize = {request.width, request.height};
+    impl_->sizedByPlayer = false;
+  }
   UpdateScreenState();
+}
+
+// A maximised or full-screen window keeps the size the player gave it, and so does one resized
+// by hand against the same size asked for again (each visit to the garage asks for its size); a
+// new size asked for, say from the settings, still applies.
+bool Window::TakesSize(int32_t width, int32_t height) {
+  const glm::ivec2 size(width, height);
+  const bool askedAgain = size == std::exchange(impl_->lastRequest, size);
+  const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+  return kTakesSizeRequests && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 &&
+         !(askedAgain && impl_->sizedByPlayer);
 }
 
 void Window::SetFullScreen(bool fullScreen) {

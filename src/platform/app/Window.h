@@ -31,7 +31,8 @@ class Window {
   // Handles the events that arrived; false once the player closed the window.
   bool PumpEvents(Input& input, AudioSystem* audio);
   // Carries out the screen's requests: a mode change (stored as the player's choice), then a size
-  // (only in window mode and when not maximised).
+  // (only in window mode, when not maximised, and not the same size again after the player
+  // resized the window by hand).
   void ApplyScreenRequest();
   void Present();
   bool vsync() const { return vsync_; }
@@ -41,6 +42,7 @@ class Window {
   explicit Window(std::unique_ptr<Impl> impl);
   void UpdateScreenState();
   void SetFullScreen(bool fullScreen);
+  bool TakesSize(int32_t width, int32_t height);
 
   std::unique_ptr<Impl> impl_;
   bool vsync_ = false;
