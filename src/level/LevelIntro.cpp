@@ -1,6 +1,8 @@
 #include "level/LevelIntro.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -10,7 +12,9 @@ const ComponentRegistration<LevelIntro> registration("LevelIntro", [](auto& type
       .Field("panel", &LevelIntro::panel)
       .Field("titleText", &LevelIntro::titleText)
       .Field("hintText", &LevelIntro::hintText)
-      .Field("showSeconds", &LevelIntro::showSeconds);
+      .Field("showSeconds", &LevelIntro::showSeconds)
+      .Field("car", &LevelIntro::car)
+      .Field("setOffMetres", &LevelIntro::setOffMetres);
 });
 
 }  // namespace
@@ -19,10 +23,17 @@ void LevelIntro::Start() {
   if (titleText) titleText->setText(title);
   if (hintText) hintText->setText(hint);
   Show(panel, true);
+  if (!car) car = sceneObject().world()->FindWithTag("Player");
+  if (car) carStart_ = car->transform().position();
   StartRoutine(HideLater());
 }
 
 Routine LevelIntro::HideLater() {
-  co_await WaitForSeconds{showSeconds};
+  const float until = Time::time() + showSeconds;
+  co_await WaitUntil{[this, until] { return Time::time() >= until || CarSetOff(); }};
   Show(panel, false);
+}
+
+bool LevelIntro::CarSetOff() const {
+  return car && glm::length(car->transform().position() - carStart_) > setOffMetres;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -9,7 +10,8 @@
 #include "platform/ui/Text.h"
 
 // A level's name and its one-line hint, shown on the HUD as the level starts and taken away a
-// few seconds later. It sits on the level's own object, so only the level being played shows it.
+// few seconds later, or as soon as the car sets off: a driver on the move needs the view of the
+// lot it covers. It sits on the level's own object, so only the level being played shows it.
 class LevelIntro : public Component {
  public:
   std::string title;
@@ -17,10 +19,15 @@ class LevelIntro : public Component {
   Ref<SceneObject> panel;  // the HUD's intro panel, shown while the intro lasts
   Ref<Text> titleText;
   Ref<Text> hintText;
-  float showSeconds = 6.0f;  // of game time: a paused game keeps it up
+  float showSeconds = 6.0f;   // of game time: a paused game keeps it up
+  Ref<SceneObject> car;       // empty: the object tagged "Player"
+  float setOffMetres = 2.0f;  // how far the car drives before the intro goes
 
   void Start() override;
 
  private:
   Routine HideLater();
+  bool CarSetOff() const;
+
+  glm::vec3 carStart_{0.0f};
 };

@@ -92,6 +92,19 @@ TEST_P(LevelHintsTest, TheLevelsNameAndHintShowAtItsStartAndThenGo) {
   EXPECT_FALSE(Shown("Hud/Intro"));
 }
 
+// A driver on the move needs the view of the lot the intro covers.
+TEST_P(LevelHintsTest, TheIntroGoesAsSoonAsTheCarSetsOff) {
+  Open(kTurnIn, 0);
+  SceneObject& car = *engine.Find("Car");
+  const glm::vec3 start = car.transform().position();
+  car.transform().setPosition(start + glm::vec3(0, 0, 1));
+  Frames(2);
+  EXPECT_TRUE(Shown("Hud/Intro"));  // a roll of a metre is not setting off
+  car.transform().setPosition(start + glm::vec3(0, 0, 3));
+  Frames(2);
+  EXPECT_FALSE(Shown("Hud/Intro"));
+}
+
 TEST_P(LevelHintsTest, ShowMeDrawsTheWayToTheBayForCoinsAndFollowsTheCar) {
   Open(kTurnIn, 150);
   ShowMeFromThePauseMenu();
