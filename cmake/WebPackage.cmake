@@ -5,6 +5,7 @@ set(site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(parking PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 
 set(font_dir /usr/share/fonts/truetype/dejavu)
+set(icon_font /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf)
 target_link_options(parking PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -Wno-pthreads-mem-growth
@@ -17,7 +18,8 @@ target_link_options(parking PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${icon_font}@/fonts/materialdesignicons-webfont.ttf")
 file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${scene_files})
 

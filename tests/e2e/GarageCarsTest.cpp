@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoinFormat.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -103,18 +104,18 @@ TEST_F(GarageCarsTest, ACarIsRefusedOneCoinShortAndBoughtWithItsPrice) {
     EXPECT_NEAR(wheel.z, saloon.rearAxle, 0.05f);
     EXPECT_NEAR(wheel.x, -saloon.wheelX, 0.05f);
     EXPECT_EQ(TextOf("Menu/CarBar/Name"), "Saloon");
-    EXPECT_EQ(TextOf("Menu/CarBar/Status"), "6,000 $");
+    EXPECT_EQ(TextOf("Menu/CarBar/Status"), FormatCoins(6000));
     EXPECT_EQ(TextOf("Menu/CarBar/Action/Label"), "Buy");
     Click("Menu/CarBar/Action");
     ASSERT_TRUE(Shown("Menu/BuyCar"));
-    EXPECT_EQ(TextOf("Menu/BuyCar/Card/Title"), "Buy the Saloon for 6,000 $?");
+    EXPECT_EQ(TextOf("Menu/BuyCar/Card/Title"), "Buy the Saloon for " + FormatCoins(6000) + "?");
     Click("Menu/BuyCar/Card/Buy");
     EXPECT_FALSE(Shown("Menu/BuyCar"));
     EXPECT_EQ(Shown("Menu/NotEnoughMoney"), !c.bought);
     EXPECT_EQ(keys::Coins.Get(), c.bought ? 0 : c.coins);
     EXPECT_EQ(Saved("Car1"), c.bought ? 3 : 0);
     EXPECT_EQ(car_garage::Selected(), c.bought ? 1 : 0);
-    EXPECT_EQ(TextOf("Menu/CarBar/Status"), c.bought ? "Driving" : "6,000 $");
+    EXPECT_EQ(TextOf("Menu/CarBar/Status"), c.bought ? "Driving" : FormatCoins(6000));
     EXPECT_EQ(TextOf("Menu/TopBar/Money"), c.bought ? "0 $" : "5,999 $");
   }
   // The coins and the car reached the disk together.
@@ -173,10 +174,10 @@ TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
   Click("Menu/CarBar/Parts");
   ASSERT_TRUE(Shown("Menu/Parts"));
   EXPECT_EQ(TextOf("Menu/Parts/Card/Ring0/Status"), "Fitted");
-  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring1/Status"), "900 $");
-  EXPECT_EQ(TextOf("Menu/Parts/Card/Coins"), "1,900");
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Ring1/Status"), FormatCoins(900));
+  EXPECT_EQ(TextOf("Menu/Parts/Card/Coins"), FormatCoins(1900));
   Click("Menu/Parts/Card/Ring1");
-  EXPECT_EQ(TextOf("Menu/BuyPart/Card/Title"), "Buy the Alloy rims for 900 $?");
+  EXPECT_EQ(TextOf("Menu/BuyPart/Card/Title"), "Buy the Alloy rims for " + FormatCoins(900) + "?");
   Click("Menu/BuyPart/Card/Buy");
   Click("Menu/Parts/Card/Spoiler1");
   Click("Menu/BuyPart/Card/Buy");
@@ -226,7 +227,7 @@ TEST_F(GarageCarsTest, UpgradesAreBoughtStepByStepUpToTheTopStep) {
   ASSERT_TRUE(Shown("Menu/Upgrades"));
   const std::string before = TextOf("Menu/Upgrades/Card/Braking");
   EXPECT_EQ(TextOf("Menu/Upgrades/Card/BrakesStep"), "Step 0 of 3");
-  EXPECT_EQ(TextOf("Menu/Upgrades/Card/Brakes/Label"), "800 $");
+  EXPECT_EQ(TextOf("Menu/Upgrades/Card/Brakes/Label"), FormatCoins(800));
   for (int step = 0; step < 2; ++step) {
     Click("Menu/Upgrades/Card/Brakes");
     Click("Menu/BuyUpgrade/Card/Buy");
@@ -237,7 +238,8 @@ TEST_F(GarageCarsTest, UpgradesAreBoughtStepByStepUpToTheTopStep) {
   EXPECT_GT(Get<CarController>("Car").tuning.brakeTorque, car_catalogue::Car(0).tuning.brakeTorque);
   // The last step, one coin short.
   Click("Menu/Upgrades/Card/Brakes");
-  EXPECT_EQ(TextOf("Menu/BuyUpgrade/Card/Title"), "Buy Brakes step 3 for 3,500 $?");
+  EXPECT_EQ(TextOf("Menu/BuyUpgrade/Card/Title"),
+            "Buy Brakes step 3 for " + FormatCoins(3500) + "?");
   Click("Menu/BuyUpgrade/Card/Buy");
   EXPECT_TRUE(Shown("Menu/NotEnoughMoney"));
   EXPECT_EQ(Saved("UpgradeBrakes0"), 2);

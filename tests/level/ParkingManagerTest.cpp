@@ -160,9 +160,10 @@ TEST(ParkingManager, ScoresByTheNumberOfCollisions) {
     EXPECT_EQ(keys::LevelXP.Get(), o.experience);
     EXPECT_EQ(keys::Star.Get(0), o.stars.value_or(2));
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(level.stars[s - 1]->activeSelf(), o.stars == s);
+    EXPECT_EQ(level.car->isKinematic, o.awarded);
+    level.Run(3.0);  // the finish screen counts the award up
     EXPECT_EQ(level.coinsLine->text(),
               o.awarded ? "Awarded Coins : " + std::to_string(o.coins) : "");
-    EXPECT_EQ(level.car->isKinematic, o.awarded);
     // Counted as passed and unlocking whatever the collisions.
     EXPECT_EQ(keys::TotalPassed.Get(), 1);
     EXPECT_EQ(keys::LevelNum.Get(), 2);

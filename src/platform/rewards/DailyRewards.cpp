@@ -5,6 +5,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/rewards/DailyRewardsService.h"
+#include "platform/ui/CoinFormat.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ void DailyRewards::DrawPrizes() {
   for (size_t i = 0; i < tiles.size() && i < rewards.size(); ++i) {
     if (tiles[i].picture) tiles[i].picture->sprite = rewards[i].sprite;
     SetText(tiles[i].day, "Day " + std::to_string(i + 1));
-    SetText(tiles[i].amount, std::to_string(rewards[i].reward));
+    const DailyReward& reward = rewards[i];
+    SetText(tiles[i].amount, reward.playerPrefsKey == "Coins" ? FormatCoins(reward.reward)
+                                                              : std::to_string(reward.reward));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/ui/Icon.h"
 
 namespace {
 
@@ -22,11 +23,15 @@ struct CodeRange {
 };
 // Printable ASCII, Latin-1, and the ellipsis.
 constexpr std::array<CodeRange, 3> kRanges{{{32, 95}, {160, 96}, {0x2026, 1}}};
+constexpr const char* kIconFile = "materialdesignicons-webfont.ttf";
+// Icons are drawn a little larger than the letters' em, so that they read at a glance.
+constexpr float kIconEm = 1.15f;
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 256;
 
 int AtlasSide(int pixelSize) {
-  const double area = 192.0 * (pixelSize * 1.25) * (pixelSize * 1.25) * 0.6;
+  const double glyphs = 192.0 + static_cast<double>(IconCodepoints().size()) * 2.0;
+  const double area = glyphs * (pixelSize * 1.25) * (pixelSize * 1.25) * 0.6;
   int side = 128;
   while (side * side < area && side < 4096) side *= 2;
   return side;
@@ -49,6 +54,8 @@ struct Library {
   std::optional<std::filesystem::path> folder;
   std::array<std::optional<std::vector<uint8_t>>, 2> faces;
   std::array<bool, 2> tried{};
+  std::optional<std::vector<uint8_t>> icons;
+  bool iconsTried = false;
   struct Baked {
     std::unique_ptr<FontAtlas> atlas;
     uint64_t usedAt = 0;  // the draw-list build that last asked for it
@@ -65,6 +72,14 @@ struct Library {
     return faces[i] ? &*faces[i] : nullptr;
   }
 
+  const std::vector<uint8_t>* Icons() {
+    if (!iconsTried) {
+      iconsTried = true;
+      icons = Load(kIconFile);
+    }
+    return icons ? &*icons : nullptr;
+  }
+
   std::optional<std::vector<uint8_t>> Load(const char* name) {
     std::vector<std::filesystem::path> places;
     if (folder) places.push_back(*folder);
@@ -73,7 +88,7 @@ struct Library {
     for (const auto& place : places) {
       if (auto bytes = ReadFile(place / name)) return bytes;
     }
-    Log::Write(std::string("font ") + name + " not found: text is not drawn");
+    Log::Write(std::string("font ") + name + " not found: its glyphs are not drawn");
     return std::nullopt;
   }
 };
@@ -85,7 +100,8 @@ Library& library() {
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face, int pixelSize) {
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face,
+                                           const std::vector<uint8_t>* icons, int pixelSize) {
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, face.data(), stbtt_GetFontOffsetForIndex(face.data(), 0))) {
     return nullptr;
@@ -93,6 +109,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face, int
   const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const auto iconPoints = IconCodepoints();
+  std::vector<int> iconCodes(iconPoints.begin(), iconPoints.end());
   for (int side = AtlasSide(pixelSize); side <= 4096; side *= 2) {
     std::vector<uint8_t> coverage(static_cast<size_t>(side) * side);
     std::array<std::vector<stbtt_packedchar>, kRanges.size()> packed;
@@ -104,10 +122,18 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face, int
       ranges[r].num_chars = static_cast<int>(kRanges[r].count);
       ranges[r].chardata_for_range = packed[r].data();
     }
+    std::vector<stbtt_packedchar> iconPacked(icons ? iconCodes.size() : 0);
+    stbtt_pack_range iconRange{};
+    iconRange.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize) * kIconEm);
+    iconRange.array_of_unicode_codepoints = iconCodes.data();
+    iconRange.num_chars = static_cast<int>(iconPacked.size());
+    iconRange.chardata_for_range = iconPacked.data();
     stbtt_pack_context context;
     if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) return nullptr;
-    const bool fitted = stbtt_PackFontRanges(&context, face.data(), 0, ranges.data(),
-                                             static_cast<int>(ranges.size())) != 0;
+    bool fitted = stbtt_PackFontRanges(&context, face.data(), 0, ranges.data(),
+                                       static_cast<int>(ranges.size())) != 0;
+    if (fitted && icons)
+      fitted = stbtt_PackFontRanges(&context, icons->data(), 0, &iconRange, 1) != 0;
     stbtt_PackEnd(&context);
     if (!fitted) continue;
 
@@ -124,17 +150,26 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::vector<uint8_t>& face, int
       }
     }
     const float inv = 1.0f / static_cast<float>(side);
+    const auto glyphOf = [&](const stbtt_packedchar& c, float lift) {
+      Glyph g;
+      g.min = {c.xoff, -c.yoff2 + lift};
+      g.max = {c.xoff2, -c.yoff + lift};
+      g.uv = {c.x0 * inv, 1.0f - c.y1 * inv, c.x1 * inv, 1.0f - c.y0 * inv};
+      g.advance = c.xadvance;
+      return g;
+    };
     for (size_t r = 0; r < kRanges.size(); ++r) {
       Range range{kRanges[r].first, {}};
-      for (const stbtt_packedchar& c : packed[r]) {
-        Glyph g;
-        g.min = {c.xoff, -c.yoff2};
-        g.max = {c.xoff2, -c.yoff};
-        g.uv = {c.x0 * inv, 1.0f - c.y1 * inv, c.x1 * inv, 1.0f - c.y0 * inv};
-        g.advance = c.xadvance;
-        range.glyphs.push_back(g);
-      }
+      for (const stbtt_packedchar& c : packed[r]) range.glyphs.push_back(glyphOf(c, 0.0f));
       atlas->ranges_.push_back(std::move(range));
+    }
+    // Icons sit centred on the capitals, as a label's words do.
+    const Glyph& capital = atlas->Find('H');
+    const float capitalMiddle = 0.5f * (capital.min.y + capital.max.y);
+    for (size_t i = 0; i < iconPacked.size(); ++i) {
+      const stbtt_packedchar& c = iconPacked[i];
+      const float lift = capitalMiddle + 0.5f * (c.yoff + c.yoff2);
+      atlas->ranges_.push_back({iconPoints[i], {glyphOf(c, std::round(lift))}});
     }
     return atlas;
   }
@@ -155,6 +190,7 @@ void Font::SetFolder(std::filesystem::path folder) {
   std::lock_guard lock(l.mutex);
   l.folder = std::move(folder);
   l.tried = {};
+  l.iconsTried = false;
   l.atlases.clear();
 }
 
@@ -167,7 +203,7 @@ const FontAtlas* Font::Atlas(FontStyle style, int pixelSize) {
   if (!slot.atlas) {
     const std::vector<uint8_t>* face = l.Face(style);
     if (!face) return nullptr;
-    slot.atlas = FontAtlas::Bake(*face, pixelSize);
+    slot.atlas = FontAtlas::Bake(*face, l.Icons(), pixelSize);
   }
   return slot.atlas.get();
 }

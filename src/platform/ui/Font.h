@@ -16,8 +16,9 @@ struct EnumNames<FontStyle> {
   static constexpr std::array names{"Normal", "Bold"};
 };
 
-// DejaVu Sans baked at one pixel size, so that text drawn at that size maps glyph pixels to
-// screen pixels one to one. Coordinates are pixels, y up, relative to the pen on the baseline.
+// DejaVu Sans and the UI's icons (Icon.h) baked at one pixel size, so that text drawn at that size
+// maps glyph pixels to screen pixels one to one. Coordinates are pixels, y up, relative to the pen
+// on the baseline.
 class FontAtlas {
  public:
   struct Glyph {
@@ -26,8 +27,9 @@ class FontAtlas {
     float advance = 0.0f;
   };
 
-  // Null when the face cannot be baked at that size.
-  static std::unique_ptr<FontAtlas> Bake(const std::vector<uint8_t>& face, int pixelSize);
+  // Null when the face cannot be baked at that size. Without the icon face the icons read as '?'.
+  static std::unique_ptr<FontAtlas> Bake(const std::vector<uint8_t>& face,
+                                         const std::vector<uint8_t>* icons, int pixelSize);
 
   // The glyph for a code point, or the one for '?' when the face lacks it.
   const Glyph& Find(uint32_t codepoint) const;

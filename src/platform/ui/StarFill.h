@@ -20,6 +20,8 @@ class StarFill : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  bool filling() const { return filling_.running(); }
+
  private:
   Routine Fill();
 

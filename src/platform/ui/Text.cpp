@@ -47,9 +47,21 @@ float VerticalFactor(TextAnchor a) {
 
 }  // namespace
 
+std::string_view Text::drawn() const {
+  if (icon == Icon::None) return text_;
+  const std::string_view glyph = IconGlyph(icon);
+  const size_t lead = glyph.size() + (text_.empty() ? 0 : 1);
+  if (drawn_.size() != lead + text_.size() || drawn_.compare(0, glyph.size(), glyph) != 0 ||
+      drawn_.compare(lead, std::string::npos, text_) != 0) {
+    drawn_.assign(glyph);
+    if (!text_.empty()) drawn_.append(" ").append(text_);
+  }
+  return drawn_;
+}
+
 void Text::BreakLines(const FontAtlas& atlas, float maxWidth) const {
   lines_.clear();
-  const std::string_view s = text_;
+  const std::string_view s = drawn();
   size_t lineStart = 0;
   while (lineStart <= s.size()) {
     size_t lineEnd = s.find('\n', lineStart);
@@ -80,7 +92,7 @@ void Text::BreakLines(const FontAtlas& atlas, float maxWidth) const {
 
 void Text::EmitLines(DrawList& list, const UiRect& rect, const FontAtlas& atlas, float scale,
                      glm::vec2 offset, uint32_t rgba) const {
-  const std::string_view s = text_;
+  const std::string_view s = drawn();
   const float unitsPerPixel = 1.0f / scale;
   const float lineStep = atlas.lineHeight() * lineSpacing;
   const float blockHeight = lineStep * static_cast<float>(lines_.size());
@@ -111,7 +123,7 @@ void Text::EmitLines(DrawList& list, const UiRect& rect, const FontAtlas& atlas,
 }
 
 void Text::Build(DrawList& list, const UiRect& rect, float canvasScale) const {
-  if (text_.empty() || fontSize <= 0) return;
+  if ((text_.empty() && icon == Icon::None) || fontSize <= 0) return;
   const int pixels = static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale));
   const FontAtlas* atlas = Font::Atlas(fontStyle, pixels);
   if (!atlas) return;
@@ -150,7 +162,8 @@ const ComponentRegistration<Text> registration("Text", [](auto& type) {
       .Field("wrap", &Text::wrap)
       .Field("effect", &Text::effect)
       .Field("effectColor", &Text::effectColor)
-      .Field("effectDistance", &Text::effectDistance);
+      .Field("effectDistance", &Text::effectDistance)
+      .Field("icon", &Text::icon);
 });
 
 }  // namespace

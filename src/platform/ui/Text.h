@@ -7,6 +7,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Icon.h"
 
 enum class TextAnchor : uint8_t {
   UpperLeft,
@@ -32,11 +33,12 @@ struct EnumNames<TextEffect> {
   static constexpr std::array names{"None", "Shadow", "Outline"};
 };
 
-// A text label in DejaVu Sans. Lines break at "\n" and, when `wrap` is set, between words that
-// would run past the rectangle. The glyphs are baked at the size they appear on screen, so text
-// stays crisp at any canvas scale. A shadow or outline in `effectColor` keeps it readable over
-// the 3D view. Setting the same content again costs nothing, and new content reuses the buffer,
-// so labels that change every frame do not allocate.
+// A text label in DejaVu Sans, optionally led by an `icon` (a button's pictogram beside its word,
+// or alone when the label has no text). Icons may also sit inside the text (IconGlyph). Lines break
+// at "\n" and, when `wrap` is set, between words that would run past the rectangle. The glyphs are
+// baked at the size they appear on screen, so text stays crisp at any canvas scale. A shadow or
+// outline in `effectColor` keeps it readable over the 3D view. Setting the same content again costs
+// nothing, and new content reuses the buffer, so labels that change every frame do not allocate.
 class Text : public Graphic {
  public:
   int32_t fontSize = 14;
@@ -47,6 +49,7 @@ class Text : public Graphic {
   TextEffect effect = TextEffect::None;
   Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
   glm::vec2 effectDistance{1.0f, -1.0f};
+  Icon icon = Icon::None;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
 
@@ -57,9 +60,12 @@ class Text : public Graphic {
 
   void Build(DrawList& list, const UiRect& rect, float canvasScale) const override;
 
+  // What is drawn: the icon, a space when there is text too, and the text.
+  std::string_view drawn() const;
+
   // Lines as laid out in the latest build (for tests and for measuring).
   struct Line {
-    size_t begin = 0, end = 0;  // byte range in text()
+    size_t begin = 0, end = 0;  // byte range in drawn()
     float width = 0.0f;         // in pixels
   };
   const std::vector<Line>& lines() const { return lines_; }
@@ -71,6 +77,7 @@ class Text : public Graphic {
                  glm::vec2 offset, uint32_t rgba) const;
 
   std::string text_;
+  mutable std::string drawn_;  // icon and text, kept in step with them by drawn()
   mutable std::vector<Line> lines_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/CoinFormat.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "platform/vehicle/CarGarage.h"
 
@@ -57,7 +58,7 @@ void CarShop::Describe() const {
   const bool owned = car_garage::OwnsCar(shown_);
   const bool driving = owned && car_garage::Selected() == shown_;
   SetText(nameText, model.name);
-  SetText(statusText, driving ? "Driving" : owned ? "Owned" : PriceText(model.price));
+  SetText(statusText, driving ? "Driving" : owned ? "Owned" : FormatCoins(model.price));
   SetText(actionText, owned ? "Drive" : "Buy");
   Show(action, !driving);
 }

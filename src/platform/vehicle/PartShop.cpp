@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/CoinFormat.h"
 #include "platform/vehicle/CarGarage.h"
 
 namespace {
@@ -24,7 +25,7 @@ const ComponentRegistration<PartShop> registration("PartShop", [](auto& type) {
 std::string Status(int32_t car, PartKind kind, int32_t part) {
   if (car_garage::Fitted(car, kind) == part) return "Fitted";
   if (car_garage::OwnsPart(car, kind, part)) return "Owned";
-  return PriceText(car_catalogue::Part(kind, part).price);
+  return FormatCoins(car_catalogue::Part(kind, part).price);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "platform/vehicle/ShopDialog.h"
 
-#include "platform/app/Locale.h"
 #include "platform/engine/Prefs.h"
+#include "platform/ui/CoinFormat.h"
 
 void ShopDialog::Ask(std::string_view item, int32_t price) const {
-  SetText(question, "Buy " + std::string(item) + " for " + PriceText(price) + "?");
+  SetText(question, "Buy " + std::string(item) + " for " + FormatCoins(price) + "?");
   Show(confirm, true);
 }
 
@@ -16,9 +16,5 @@ void ShopDialog::Answer(bool bought) const {
 
 void ShopDialog::ShowCoins() const {
   const Prefs* prefs = Prefs::Current();
-  SetText(coins, locale::Grouped(prefs ? prefs->GetInt("Coins") : 0));
-}
-
-std::string PriceText(int32_t price) {
-  return locale::Grouped(price) + " $";
+  SetText(coins, FormatCoins(prefs ? prefs->GetInt("Coins") : 0));
 }

@@ -32,6 +32,3 @@ struct RecordFields<ShopDialog> {
                                    RecordField{"notEnoughMoney", &ShopDialog::notEnoughMoney},
                                    RecordField{"coins", &ShopDialog::coins}};
 };
-
-// "6,000 $", grouped the player's way.
-std::string PriceText(int32_t price);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/CoinFormat.h"
 #include "platform/vehicle/CarGarage.h"
 
 namespace {
@@ -80,7 +81,7 @@ void UpgradeShop::Describe() const {
     }
     if (i < priceLabels.size()) {
       SetText(priceLabels[i],
-              AtTop(step) ? "Top step" : PriceText(car_catalogue::UpgradePrice(kKinds[i], step)));
+              AtTop(step) ? "Top step" : FormatCoins(car_catalogue::UpgradePrice(kKinds[i], step)));
     }
   }
   const car_catalogue::FigureTexts figures = car_catalogue::Describe(
