@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
@@ -96,3 +98,64 @@ TEST_F(GarageRenderTest, EachCarStandsOnTheTurntableInItsColour) {
 }
 
 }  // namespace
+
+// The shipped buttons' icons reach the screen from the icon font, and a button shows where the
+// mouse is and that it is held.
+class GarageButtonRenderTest : public GarageRenderTest {
+ protected:
+  void SetUp() override {
+    GarageRenderTest::SetUp();
+    if (IsSkipped()) return;
+    keys::FirstRun.Set(3);
+    keys::firstgdpr.Set(4);
+    ASSERT_TRUE(engine().LoadSceneNow("Garage"));
+    view->Draw(60);
+  }
+  Engine& engine() { return view->engine(); }
+  glm::vec2 Within(const std::string& path, glm::vec2 fraction) {
+    return engine().Find(path)->GetComponent<RectTransform>()->placed().At(fraction);
+  }
+  // White pixels in the middle of a button, where its label is.
+  int WhiteAround(const RenderedFrame& frame, glm::vec2 centre) {
+    int white = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+      for (int dx = -12; dx <= 12; ++dx) {
+        const Rgb p = frame.AtScreen(centre + glm::vec2(dx, dy));
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    }
+    return white;
+  }
+};
+
+TEST_F(GarageButtonRenderTest, AnIconOnlyButtonDrawsItsIcon) {
+  const std::string arrow = "Menu/CarBar/Previous";
+  const glm::vec2 centre = Within(arrow, {0.5f, 0.5f});
+  EXPECT_GT(WhiteAround(view->Draw(), centre), 40);
+  engine().Find(arrow + "/Label")->GetComponent<Text>()->icon = Icon::None;
+  EXPECT_EQ(WhiteAround(view->Draw(), centre), 0);
+}
+
+TEST_F(GarageButtonRenderTest, TheMouseLightsAButtonAndAPressDarkensAndShrinksIt) {
+  Input& input = engine().GetOrAddSubsystem<Input>();
+  const std::string play = "Menu/Play";
+  const glm::vec2 centre = Within(play, {0.2f, 0.5f});  // on the green, left of the label
+  const glm::vec2 edge = Within(play, {0.01f, 0.5f});   // just inside the left edge
+  const RenderedFrame& frame = view->Draw();
+  const Rgb rest = frame.AtScreen(centre);
+  ASSERT_GT(rest.g, rest.r + 60) << rest.r << " " << rest.g << " " << rest.b;
+  ASSERT_GT(frame.AtScreen(edge).g, frame.AtScreen(edge).r + 60);
+
+  input.MouseMoved(centre);  // screen points, from the lower left
+  view->Draw(12);
+  const Rgb lit = frame.AtScreen(centre);
+  EXPECT_GT(lit.r, rest.r + 10) << lit.r << " " << lit.g << " " << lit.b;
+
+  input.MouseButton(0, true);
+  view->Draw(12);
+  const Rgb held = frame.AtScreen(centre);
+  EXPECT_LT(held.g, rest.g - 20) << held.r << " " << held.g << " " << held.b;
+  const Rgb shrunk = frame.AtScreen(edge);  // the edge has moved in past this pixel
+  EXPECT_LT(shrunk.g, shrunk.r + 60) << shrunk.r << " " << shrunk.g << " " << shrunk.b;
+  input.MouseButton(0, false);
+}

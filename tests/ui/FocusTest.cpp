@@ -162,7 +162,7 @@ TEST_F(FocusTest, EnterSpaceAndPadAPressTheShownFocusOnly) {
   scene.Frame();
   Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
-  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B0").tint.r, 0.78f);  // pressed for a moment
+  EXPECT_TRUE(scene.Get<Button>("Canvas/B0").pressed());  // for a moment
   Tap(KeyCode::Space);
   Pad(GamepadButton::South);  // also Space for the game: still one click
   EXPECT_THAT(calls(), ElementsAre("Clicked 0", "Clicked 0", "Clicked 0"));
@@ -184,15 +184,16 @@ TEST_F(FocusTest, TheRingShowsAfterAKeyAndHidesAfterAPointerPress) {
   const size_t plain = scene.ui.BuildDrawList({1280, 720}).vertices.size();
   Tap(KeyCode::UpArrow);
   EXPECT_EQ(scene.ui.BuildDrawList({1280, 720}).vertices.size(), plain + 16);  // four bands
-  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B0").tint.r, 0.9f);
-  Click({20, 20});  // on nothing
+  EXPECT_GT(scene.Get<Image>("Canvas/B0").lift, 0.0f);  // lit as under the mouse
+  Click({20, 20});                                      // on nothing
   EXPECT_FALSE(focus().shown());
   EXPECT_EQ(scene.ui.BuildDrawList({1280, 720}).vertices.size(), plain);
-  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B0").tint.r, 1.0f);
+  for (int i = 0; i < 10; ++i) scene.Frame();
+  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B0").lift, 0.0f);
   // The mouse over a button highlights it.
   scene.input.MouseMoved({640, 460});
-  scene.Frame();
-  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B1").tint.r, 0.9f);
+  for (int i = 0; i < 10; ++i) scene.Frame();
+  EXPECT_FLOAT_EQ(scene.Get<Image>("Canvas/B1").lift, Selectable::kHoverLift);
 }
 
 // A toggle, a slider (0 … 4) and a drop-down one below the other; a gear bar at the left.

@@ -146,14 +146,21 @@ TEST_F(WidgetTest, TwoFingersHoldTwoButtonsAndEachLiftReachesItsOwn) {
               ElementsAre("ThrottleDown", "BrakeDown", "ThrottleUp", "BrakeUp", "Clicked"));
 }
 
-TEST_F(WidgetTest, ThePressedButtonIsTinted) {
+// Pressing eases the button darker and 5 % smaller over a tenth of a second, and back on lifting.
+TEST_F(WidgetTest, ThePressedButtonDarkensAndShrinksEased) {
+  const Image& brake = scene.Get<Image>("Canvas/Brake");
+  const Transform& shape = brake.transform();
   scene.input.FingerDown(1, {100, 100});
   scene.Frame();
-  const Image& brake = scene.Get<Image>("Canvas/Brake");
+  EXPECT_GT(brake.tint.r, 0.78f);  // on its way
+  EXPECT_LT(brake.tint.r, 1.0f);
+  for (int i = 0; i < 6; ++i) scene.Frame();
   EXPECT_FLOAT_EQ(brake.tint.r, 0.78f);
+  EXPECT_FLOAT_EQ(shape.localScale().x, 1.0f - Selectable::kPressShrink);
   scene.input.FingerUp(1, {100, 100});
-  scene.Frame();
+  for (int i = 0; i < 7; ++i) scene.Frame();
   EXPECT_FLOAT_EQ(brake.tint.r, 1.0f);
+  EXPECT_FLOAT_EQ(shape.localScale().x, 1.0f);
 }
 
 TEST_F(WidgetTest, AClickThatLeavesTheButtonIsNoClick) {

@@ -15,10 +15,12 @@ class Graphic : public Component {
 
   // The colour a widget's state lays over this graphic (pressed, disabled); white when none.
   Color tint = Color::white();
+  // How far a widget's highlight moves the colour toward white (0 none … 1 white).
+  float lift = 0.0f;
 
   virtual void Build(DrawList& list, const UiRect& rect, float canvasScale) const = 0;
 
  protected:
-  // `color` × `tint` × the groups' alpha, packed.
+  // `color` × `tint`, lifted toward white by `lift`, × the groups' alpha, packed.
   uint32_t PackedColor(const UiRect& rect, const Color& base) const;
 };

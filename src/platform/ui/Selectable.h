@@ -7,22 +7,25 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerTarget.h"
 
-// What the interactive widgets share: they can be switched off, and they tint their target
-// graphic while pressed, highlighted (under the mouse or holding the keyboard focus) or switched
-// off; without a target graphic of its own it tints the graphic on its object. Tints multiply the
-// graphic's colour, so the highlight darkens a white button slightly and
-// pressing darkens it more.
+// What the interactive widgets share: they can be switched off, and they show their state on
+// their target graphic (without one, the graphic on their object). Under the mouse or holding the
+// keyboard focus a widget lights up a little; pressed, it darkens and shrinks by kPressShrink
+// about its pivot; both ease in and out over kEaseSeconds of real time, so menus animate while
+// the game is paused. Tints multiply the graphic's colour.
 //
 // Keys and the gamepad reach a widget through the focus: `Submit` is its press, `Adjust` a
 // navigation step that the widget may take for itself (a slider's value) instead of moving the
 // focus. `navigable` false keeps the focus away (controls that are only ever touched).
 class Selectable : public Component, public PointerTarget {
  public:
+  static constexpr float kEaseSeconds = 0.1f;
+  static constexpr float kHoverLift = 0.12f;  // of the way to white
+  static constexpr float kPressShrink = 0.05f;
   bool interactable = true;
   bool navigable = true;
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::white();
-  Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
+  Color highlightedColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -38,7 +41,7 @@ class Selectable : public Component, public PointerTarget {
   void setHovered(bool on) { hovered_ = on; }
   void setFocused(bool on) { focused_ = on; }
 
-  void LateUpdate() override;  // keeps the tint in step with the state
+  void LateUpdate() override;  // eases the look toward the state
   void OnDisable() override;
 
  protected:
@@ -46,15 +49,21 @@ class Selectable : public Component, public PointerTarget {
   void OnPointerUp(const PointerEvent&) override {
     if (pressedBy_ > 0) --pressedBy_;
   }
-  // Shows the pressed tint for a moment: a key press has no lift to wait for.
+  // Shows the pressed look for a moment: a key press has no lift to wait for.
   void FlashPressed();
 
  private:
+  void Show(float hover, float press);
+
   int pressedBy_ = 0;
   float pressedFlash_ = 0.0f;  // seconds of real time left
   bool hovered_ = false;
   bool graphicSought_ = false;  // the object's own graphic stands in for an unset target
   bool focused_ = false;
+  float hover_ = 0.0f;         // 0 … 1, eased toward hovered or focused
+  float press_ = 0.0f;         // 0 … 1, eased toward pressed
+  glm::vec3 restScale_{1.0f};  // the object's own scale before the press shrank it
+  bool scaled_ = false;
 };
 
 // Registers the shared fields of a selectable widget type.
