@@ -1,5 +1,8 @@
 #include "platform/engine/Component.h"
 
+#include <typeinfo>
+
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -26,6 +29,11 @@ void Component::StopRoutine(RoutineHandle handle) {
 
 void Component::StopAllRoutines() {
   Engine::Get().routines().StopAllOwnedBy(this);
+}
+
+uint32_t Component::AssignClassId() const {
+  classId_ = component_class::IdOf(typeid(*this));
+  return classId_;
 }
 
 std::string_view Component::typeName() const {

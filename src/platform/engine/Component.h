@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/Ref.h"
@@ -50,14 +51,20 @@ class Component : public Tracked {
 
   const ComponentType* type() const { return type_; }
   std::string_view typeName() const;
+  // The number of its concrete class, for typed lookups (ComponentCast.h).
+  uint32_t classId() const { return classId_ != kNoClassId ? classId_ : AssignClassId(); }
 
  private:
   friend class Engine;
   friend class SceneObject;
   friend struct ComponentType;
 
+  static constexpr uint32_t kNoClassId = UINT32_MAX;
+  uint32_t AssignClassId() const;
+
   SceneObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
+  mutable uint32_t classId_ = kNoClassId;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not since

@@ -86,6 +86,7 @@ std::string SceneObject::path() const {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.owner_ = this;
+  added.classId();  // numbered while it is whole, before any lookup
   if (!added.type_) added.type_ = ComponentRegistry::Instance().FindByClass(typeid(added));
   components_.push_back(std::move(component));
   ComponentsChanged();

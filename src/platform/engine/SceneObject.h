@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 
@@ -102,7 +103,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
   static_assert(std::is_base_of_v<Component, T>);
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyPending()) return typed;
+    if (T* typed = ComponentCast<T>(c.get()); typed && !c->destroyPending()) return typed;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/FocusScope.h"
@@ -79,7 +80,7 @@ void FocusNavigator::Collect() {
   for (const UiSystem::Node& node : ui_.nodes_) {
     if (!node.rect.interactable) continue;
     for (size_t i = 0; i < node.object->componentCount(); ++i) {
-      auto* widget = dynamic_cast<Selectable*>(node.object->component(i));
+      auto* widget = ComponentCast<Selectable>(node.object->component(i));
       if (widget && widget->isActiveAndEnabled() && widget->interactable && widget->navigable &&
           Reachable(*widget, node.rect, node.clip)) {
         candidates_.push_back({widget, node.rect.At({0.5f, 0.5f})});

@@ -1,5 +1,6 @@
 #include "platform/ui/UiParts.h"
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -16,13 +17,13 @@ void Find(const SceneObject& object, UiParts& parts) {
   for (size_t i = 0; i < object.componentCount(); ++i) {
     Component* c = object.component(i);
     if (c->destroyPending()) continue;
-    if (!parts.rect) parts.rect = dynamic_cast<RectTransform*>(c);
-    if (!parts.canvas) parts.canvas = dynamic_cast<Canvas*>(c);
-    if (!parts.group) parts.group = dynamic_cast<CanvasGroup*>(c);
-    if (!parts.scroll) parts.scroll = dynamic_cast<ScrollRect*>(c);
-    if (!parts.grid) parts.grid = dynamic_cast<GridLayoutGroup*>(c);
-    if (auto* graphic = dynamic_cast<Graphic*>(c)) parts.graphics.push_back(graphic);
-    if (dynamic_cast<PointerTarget*>(c)) parts.widgets.push_back(c);
+    if (!parts.rect) parts.rect = ComponentCast<RectTransform>(c);
+    if (!parts.canvas) parts.canvas = ComponentCast<Canvas>(c);
+    if (!parts.group) parts.group = ComponentCast<CanvasGroup>(c);
+    if (!parts.scroll) parts.scroll = ComponentCast<ScrollRect>(c);
+    if (!parts.grid) parts.grid = ComponentCast<GridLayoutGroup>(c);
+    if (auto* graphic = ComponentCast<Graphic>(c)) parts.graphics.push_back(graphic);
+    if (ComponentCast<PointerTarget>(c)) parts.widgets.push_back(c);
   }
 }
 

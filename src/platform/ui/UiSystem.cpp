@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -211,7 +212,7 @@ Component* UiSystem::TargetComponentAt(glm::vec2 screen) const {
   const Node* node = TopmostAt(screen);
   if (!node) return nullptr;
   Component* widget = WidgetFrom(node->object);
-  const auto* target = dynamic_cast<PointerTarget*>(widget);
+  const auto* target = ComponentCast<PointerTarget>(widget);
   // The topmost graphic takes the pointer even when nothing under it reacts.
   if (!target || !node->rect.interactable || !target->acceptsPointer()) return nullptr;
   return widget;
@@ -228,7 +229,7 @@ bool UiSystem::Captured(int32_t fingerId) const {
 }
 
 PointerTarget* UiSystem::TargetAt(glm::vec2 screen) const {
-  return dynamic_cast<PointerTarget*>(TargetComponentAt(screen));
+  return ComponentCast<PointerTarget>(TargetComponentAt(screen));
 }
 
 void UiSystem::DispatchPointerEvents() {
@@ -263,7 +264,7 @@ void UiSystem::DispatchPointerEvents() {
 void UiSystem::Hover() {
   Selectable* hovered = nullptr;
   if (input_.mousePresent() && !openList_.get()) {
-    hovered = dynamic_cast<Selectable*>(TargetComponentAt(input_.pointerPosition()));
+    hovered = ComponentCast<Selectable>(TargetComponentAt(input_.pointerPosition()));
   }
   if (hovered_.get() == hovered) return;
   if (Selectable* old = hovered_.get()) old->setHovered(false);
@@ -279,7 +280,7 @@ void UiSystem::Wheel() {
 
 bool UiSystem::Deliver(const Touch& touch, Component*& component, PointerTarget*& target) {
   component = presses_[static_cast<size_t>(touch.fingerId)].target.get();
-  target = dynamic_cast<PointerTarget*>(component);
+  target = ComponentCast<PointerTarget>(component);
   return target && component->isActiveAndEnabled();
 }
 
@@ -313,7 +314,7 @@ void UiSystem::Begin(const Touch& touch) {
   if (!component) return;
   press.target = component;
   press.captured = true;
-  auto* target = dynamic_cast<PointerTarget*>(component);
+  auto* target = ComponentCast<PointerTarget>(component);
   const Node* node = NodeOf(component->sceneObject());
   if (ScrollRect* scroll = ScrollRect::Enclosing(&component->sceneObject());
       scroll && scroll != component && !target->keepsDrags()) {
@@ -340,11 +341,11 @@ void UiSystem::HandOverToScroll(Press& press, const Touch& touch) {
   Component* scroll = std::exchange(press.scroll, nullptr).get();
   if (!scroll || !scroll->isActiveAndEnabled()) return;
   Component* widget = press.target.get();
-  if (auto* target = dynamic_cast<PointerTarget*>(widget); target && widget->isActiveAndEnabled()) {
+  if (auto* target = ComponentCast<PointerTarget>(widget); target && widget->isActiveAndEnabled()) {
     target->OnPointerUp(EventFor(touch, RectOf(widget->sceneObject())));
   }
   press.target = scroll;
-  dynamic_cast<PointerTarget*>(scroll)->OnPointerDown(
+  ComponentCast<PointerTarget>(scroll)->OnPointerDown(
       EventFor(touch, RectOf(scroll->sceneObject())));
 }
 
@@ -362,7 +363,7 @@ void UiSystem::End(const Touch& touch) {
     return;
   }
   Component* component = press.target.get();
-  auto* target = dynamic_cast<PointerTarget*>(component);
+  auto* target = ComponentCast<PointerTarget>(component);
   if (!target || !component->isActiveAndEnabled()) return;
   const PointerEvent e = EventFor(touch, RectOf(component->sceneObject()));
   target->OnPointerUp(e);

@@ -1,5 +1,6 @@
 #include "platform/vehicle/ParkingSite.h"
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Engine.h"
 
 void ParkingSiteRef::Bind(SceneObject* object) {
@@ -8,7 +9,7 @@ void ParkingSiteRef::Bind(SceneObject* object) {
   if (!object) return;
   for (size_t i = 0; i < object->componentCount(); ++i) {
     Component* c = object->component(i);
-    if (auto* site = dynamic_cast<ParkingSite*>(c); site && !c->destroyPending()) {
+    if (auto* site = ComponentCast<ParkingSite>(c); site && !c->destroyPending()) {
       component_ = c;
       site_ = site;
       return;
