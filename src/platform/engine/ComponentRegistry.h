@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/EventArg.h"
 #include "platform/engine/FieldCodec.h"
 
@@ -102,7 +103,11 @@ struct ComponentRegistration {
     ComponentType type;
     type.name = std::move(name);
     type.cls = typeid(T);
-    type.create = [] { return std::make_unique<T>(); };
+    type.create = []() -> std::unique_ptr<Component> {
+      auto component = std::make_unique<T>();
+      static_cast<Component&>(*component).frameHooks_ = FrameHooksOf<T>();
+      return component;
+    };
     TypeBuilder<T> builder(type);
     describe(builder);
     ComponentRegistry::Instance().Add(std::move(type));

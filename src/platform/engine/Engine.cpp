@@ -46,13 +46,15 @@ void Engine::Tick(double realSeconds) {
   ForEachSubsystem([](Subsystem& s) { s.CompleteAsyncWork(); });
   RunPendingStarts();
   clock_.RunFixedSteps([this] {
-    RunPhase([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    RunPhase(fixedUpdateOrder_,
+             [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     ForEachSubsystem([this](Subsystem& s) { s.StepPhysics(clock_.fixedDeltaTime); });
   });
   ForEachSubsystem([](Subsystem& s) { s.DispatchPointerEvents(); });
-  RunPhase([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  RunPhase(updateOrder_, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   routines_.ResumeFrameWaits();
-  RunPhase([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  RunPhase(lateUpdateOrder_,
+           [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
   ForEachSubsystem([](Subsystem& s) { s.Render(); });
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
@@ -67,12 +69,12 @@ void Engine::ForEachSubsystem(Call call) {
 }
 
 template <class Hook>
-void Engine::RunPhase(Hook hook) {
+void Engine::RunPhase(const std::vector<Component*>& order, Hook hook) {
   if (orderDirty_) RebuildOrder();
   // Components added during the phase join the order at the next phase.
-  const size_t count = order_.size();
+  const size_t count = order.size();
   for (size_t i = 0; i < count; ++i) {
-    Component& c = *order_[i];
+    Component& c = *order[i];
     if (c.live_ && c.started_) hook(c);
   }
 }
@@ -80,6 +82,16 @@ void Engine::RunPhase(Hook hook) {
 void Engine::RebuildOrder() {
   order_.clear();
   for (auto& root : roots_) AppendOrder(*root);
+  fixedUpdateOrder_.clear();
+  updateOrder_.clear();
+  lateUpdateOrder_.clear();
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Component* c = order_[i];
+    c->orderIndex_ = static_cast<uint32_t>(i);
+    if (c->frameHooks_ & Component::kFixedUpdate) fixedUpdateOrder_.push_back(c);
+    if (c->frameHooks_ & Component::kUpdate) updateOrder_.push_back(c);
+    if (c->frameHooks_ & Component::kLateUpdate) lateUpdateOrder_.push_back(c);
+  }
   orderDirty_ = false;
 }
 
@@ -96,16 +108,41 @@ void Engine::AppendOrder(SceneObject& top) {
   }
 }
 
+// The heap's top is the earliest in scene order.
+bool Engine::LaterInOrder(const Component* a, const Component* b) {
+  return a->orderIndex_ > b->orderIndex_;
+}
+
+// Starts what is live and not started, in scene order, as one walk of the order would: a
+// component that goes live during the walk starts in it when it comes later in the order; one
+// earlier in the order, or new since the order was built, starts next frame.
 void Engine::RunPendingStarts() {
   if (orderDirty_) RebuildOrder();
-  const size_t count = order_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *order_[i];
+  std::make_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
+  uint32_t reached = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
+    Component& c = *startQueue_.back();
+    startQueue_.pop_back();
+    if (c.orderIndex_ == UINT32_MAX || c.orderIndex_ < reached) {
+      startsDeferred_.push_back(&c);
+      continue;
+    }
+    c.startQueued_ = false;
+    reached = c.orderIndex_;
     if (c.live_ && !c.started_) {
       c.started_ = true;
       Guarded(c, "Start", [&] { c.Start(); });
     }
   }
+  startQueue_.swap(startsDeferred_);
+}
+
+void Engine::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  startQueue_.push_back(&component);
+  std::push_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
 }
 
 SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
@@ -144,6 +181,7 @@ void Engine::ReconcileComponent(Component& c) {
   const bool shouldLive = c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !c.destroyPending_;
   if (shouldLive && !c.live_) {
     c.live_ = true;
+    QueueStart(c);
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!shouldLive && c.live_) {
     c.live_ = false;
@@ -216,6 +254,7 @@ void Engine::DestroyBatch(std::vector<Component*>& components, std::vector<Scene
     if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
   routines_.StopRoutinesOfDestroyedOwners();
+  std::erase_if(startQueue_, [](const Component* c) { return c->destroyPending_; });
 
   for (Component* c : components) {
     if (c->owner_->destroyPending_) continue;  // goes with its object below

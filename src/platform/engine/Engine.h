@@ -95,12 +95,14 @@ class Engine {
 
  private:
   template <class Hook>
-  void RunPhase(Hook hook);
+  void RunPhase(const std::vector<Component*>& order, Hook hook);
   template <class Call>
   void ForEachSubsystem(Call call);
   void RebuildOrder();
   void AppendOrder(SceneObject& object);
   void RunPendingStarts();
+  void QueueStart(Component& component);
+  static bool LaterInOrder(const Component* a, const Component* b);
   void ProcessDeferredDestroys();
   void DestroyBatch(std::vector<Component*>& components, std::vector<SceneObject*>& objects);
   void ProcessSceneLoads();
@@ -113,7 +115,14 @@ class Engine {
   SceneLoader loader_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> order_;  // every component of the world, in scene order
+  // Of those, the ones whose class overrides each frame hook, in the same order.
+  std::vector<Component*> fixedUpdateOrder_;
+  std::vector<Component*> updateOrder_;
+  std::vector<Component*> lateUpdateOrder_;
   bool orderDirty_ = true;
+  // Live components not started yet, a heap by scene order (see RunPendingStarts).
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startsDeferred_;
   std::vector<Component*> destroyComponents_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -50,7 +50,9 @@ class SceneObject : public Tracked {
   Component& AddComponent(std::unique_ptr<Component> component);
   template <class T>
   T& AddComponent() {
-    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+    auto component = std::make_unique<T>();
+    static_cast<Component&>(*component).frameHooks_ = FrameHooksOf<T>();
+    return static_cast<T&>(AddComponent(std::move(component)));
   }
   template <class T>
   T* GetComponent() const;
