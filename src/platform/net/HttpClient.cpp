@@ -1,7 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -9,14 +7,10 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpOutcome.h"
 
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // One GET in flight: filled on the worker thread, handed to the main thread when done.
 struct Transfer {
@@ -66,34 +60,37 @@ long Whole(std::chrono::seconds duration) {
   return static_cast<long>(duration.count());
 }
 
-CURL* MakeEasy(Transfer& transfer) {
-  CURL* easy = curl_easy_init();
-  curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+// Through a pointer the options lose curl.h's type checks: every value below is of the type
+// its option takes (long, a C string, a callback or a data pointer).
+CURL* MakeEasy(const CurlLibrary& curl, Transfer& transfer) {
+  CURL* easy = curl.easyInit();
+  const auto set = [&](CURLoption option, auto value) { curl.easySetopt(easy, option, value); };
+  set(CURLOPT_URL, transfer.url.c_str());
+  set(CURLOPT_HTTPGET, 1L);
   // Addresses come from the remote text: never let one reach a local file or another protocol.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "parking/1.0");
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CountHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, Whole(transfer.timeouts.connect));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kStallBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Whole(transfer.timeouts.stall));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, Whole(transfer.totalTimeout()));
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, 5L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_ACCEPT_ENCODING, "");
+  set(CURLOPT_USERAGENT, "parking/1.0");
+  set(CURLOPT_ERRORBUFFER, static_cast<char*>(transfer.errorText));
+  set(CURLOPT_WRITEFUNCTION, &AppendBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+  set(CURLOPT_HEADERFUNCTION, &CountHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+  set(CURLOPT_CONNECTTIMEOUT, Whole(transfer.timeouts.connect));
+  set(CURLOPT_LOW_SPEED_LIMIT, HttpClient::kStallBytesPerSecond);
+  set(CURLOPT_LOW_SPEED_TIME, Whole(transfer.timeouts.stall));
+  set(CURLOPT_TIMEOUT, Whole(transfer.totalTimeout()));
   return easy;
 }
 
 // libcurl gives one code for all three timeouts; the player's log says which one ran out.
-std::string TimeoutReason(const Transfer& transfer, CURL* easy) {
+std::string TimeoutReason(const CurlLibrary& curl, const Transfer& transfer, CURL* easy) {
   curl_off_t connected = 0;
-  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+  curl.easyGetinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
   if (connected == 0) return http_outcome::NoConnection(transfer.timeouts.connect);
   if (std::string_view(transfer.errorText).starts_with("Operation too slow")) {
     return http_outcome::Stalled(transfer.timeouts.stall);
@@ -101,10 +98,10 @@ std::string TimeoutReason(const Transfer& transfer, CURL* easy) {
   return http_outcome::TimedOut(transfer.totalTimeout());
 }
 
-void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
+void Conclude(const CurlLibrary& curl, Transfer& transfer, CURL* easy, CURLcode result) {
   WebResponse& response = transfer.response;
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   response.responseCode = status;
   // A single header line past libcurl's own limit ends the transfer as "out of memory" before
   // our count sees it; either way the headers were too large.
@@ -116,10 +113,10 @@ void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
   } else if (headerTooLarge) {
     SetNetworkError(response, http_outcome::HeaderOverCap());
   } else if (result == CURLE_OPERATION_TIMEDOUT) {
-    SetNetworkError(response, TimeoutReason(transfer, easy));
+    SetNetworkError(response, TimeoutReason(curl, transfer, easy));
   } else if (result != CURLE_OK) {
     SetNetworkError(response,
-                    transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result));
+                    transfer.errorText[0] ? transfer.errorText : curl.easyStrerror(result));
   } else {
     http_outcome::Finish(response, transfer.body);
   }
@@ -127,11 +124,15 @@ void Conclude(Transfer& transfer, CURL* easy, CURLcode result) {
 
 }  // namespace
 
+// The worker opens libcurl before its first transfer, so that loading it never holds up a frame.
+// When it cannot be loaded, every request ends as a network error that says why.
 struct HttpClient::Worker {
-  CURLM* multi = curl_multi_init();
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> submitted;  // guarded by mutex
   std::vector<std::unique_ptr<Transfer>> completed;  // guarded by mutex
+  std::shared_ptr<const CurlLibrary> curl;           // guarded by mutex; set once loaded
+  CURLM* multi = nullptr;                            // guarded by mutex; set once loaded
+  std::string unavailable;                           // guarded by mutex; why libcurl is not
   bool stopping = false;                             // guarded by mutex
   std::thread thread{[this] { Run(); }};
 
@@ -140,12 +141,60 @@ struct HttpClient::Worker {
       const std::lock_guard lock(mutex);
       stopping = true;
     }
-    curl_multi_wakeup(multi);
+    Wake();
     thread.join();
-    curl_multi_cleanup(multi);
+    if (multi) curl->multiCleanup(multi);
+  }
+
+  void Submit(std::unique_ptr<Transfer> transfer) {
+    {
+      const std::lock_guard lock(mutex);
+      if (unavailable.empty()) {
+        submitted.push_back(std::move(transfer));
+      } else {
+        FailLocked(std::move(transfer));
+      }
+    }
+    Wake();
+  }
+
+  void Wake() {
+    CURLM* running = nullptr;
+    std::shared_ptr<const CurlLibrary> library;
+    {
+      const std::lock_guard lock(mutex);
+      running = multi;
+      library = curl;
+    }
+    if (running) library->multiWakeup(running);
+  }
+
+  void FailLocked(std::unique_ptr<Transfer> transfer) {
+    http_outcome::SetNetworkError(transfer->response, unavailable);
+    completed.push_back(std::move(transfer));
+  }
+
+  // Loads libcurl and makes the transfers' multi handle; false when there is none.
+  bool Open() {
+    std::string error;
+    std::shared_ptr<const CurlLibrary> library = CurlLibrary::Load(error);
+    CURLM* made = library ? library->multiInit() : nullptr;
+    if (library && !made) error = "the HTTP library cannot start a transfer";
+    const std::lock_guard lock(mutex);
+    if (!made) {
+      unavailable = error;
+      for (auto& transfer : submitted) FailLocked(std::move(transfer));
+      submitted.clear();
+      return false;
+    }
+    curl = std::move(library);
+    multi = made;
+    return true;
   }
 
   void Run() {
+    if (!Open()) return;
+    const CurlLibrary& lib = *curl;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     std::vector<std::unique_ptr<Transfer>> starting;
     for (;;) {
@@ -155,44 +204,42 @@ struct HttpClient::Worker {
         starting.swap(submitted);
       }
       for (auto& transfer : starting) {
-        CURL* easy = MakeEasy(*transfer);
-        curl_multi_add_handle(multi, easy);
+        CURL* easy = MakeEasy(lib, *transfer);
+        lib.multiAddHandle(multi, easy);
         running.emplace(easy, std::move(transfer));
       }
       starting.clear();
       int active = 0;
-      curl_multi_perform(multi, &active);
-      CollectFinished(running);
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      lib.multiPerform(multi, &active);
+      CollectFinished(lib, running);
+      lib.multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [easy, transfer] : running) Release(easy);
+    for (auto& [easy, transfer] : running) Release(lib, easy);
   }
 
-  void CollectFinished(std::unordered_map<CURL*, std::unique_ptr<Transfer>>& running) {
+  void CollectFinished(const CurlLibrary& lib,
+                       std::unordered_map<CURL*, std::unique_ptr<Transfer>>& running) {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = lib.multiInfoRead(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       auto found = running.find(easy);
       std::unique_ptr<Transfer> transfer = std::move(found->second);
       running.erase(found);
-      Conclude(*transfer, easy, message->data.result);
-      Release(easy);
+      Conclude(lib, *transfer, easy, message->data.result);
+      Release(lib, easy);
       const std::lock_guard lock(mutex);
       completed.push_back(std::move(transfer));
     }
   }
 
-  void Release(CURL* easy) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+  void Release(const CurlLibrary& lib, CURL* easy) {
+    lib.multiRemoveHandle(multi, easy);
+    lib.easyCleanup(easy);
   }
 };
 
-HttpClient::HttpClient(Engine&) {
-  InitCurlOnce();
-  worker_ = std::make_unique<Worker>();
-}
+HttpClient::HttpClient(Engine&) : worker_(std::make_unique<Worker>()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -202,11 +249,7 @@ void HttpClient::Send(std::shared_ptr<WebRequest> request) {
   transfer->body = request->body();
   transfer->timeouts = timeouts_;
   transfer->request = std::move(request);
-  {
-    const std::lock_guard lock(worker_->mutex);
-    worker_->submitted.push_back(std::move(transfer));
-  }
-  curl_multi_wakeup(worker_->multi);
+  worker_->Submit(std::move(transfer));
 }
 
 void HttpClient::CompleteAsyncWork() {
@@ -220,13 +263,18 @@ void HttpClient::CompleteAsyncWork() {
 }
 
 WebResponse HttpClient::FetchNow(const std::string& url, WebRequest::Body body) {
-  InitCurlOnce();
   Transfer transfer;
   transfer.url = url;
   transfer.body = body;
-  CURL* easy = MakeEasy(transfer);
-  const CURLcode result = curl_easy_perform(easy);
-  Conclude(transfer, easy, result);
-  curl_easy_cleanup(easy);
+  std::string error;
+  const std::shared_ptr<const CurlLibrary> curl = CurlLibrary::Load(error);
+  if (!curl) {
+    http_outcome::SetNetworkError(transfer.response, error);
+    return std::move(transfer.response);
+  }
+  CURL* easy = MakeEasy(*curl, transfer);
+  const CURLcode result = curl->easyPerform(easy);
+  Conclude(*curl, transfer, easy, result);
+  curl->easyCleanup(easy);
   return std::move(transfer.response);
 }

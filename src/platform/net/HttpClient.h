@@ -19,7 +19,9 @@ struct HttpTimeouts {
 };
 
 // Runs GET transfers on a worker thread (many at once), so that no frame ever waits for the
-// network, and completes them at the start of a frame on the main thread.
+// network, and completes them at the start of a frame on the main thread. The engine makes it on
+// the first request, and only then is libcurl loaded (CurlLibrary.h), on the worker thread; when
+// it cannot be, each request ends as a network error that says so.
 // Bodies are capped: text at 64 KiB, pictures at 8 MiB and 4096 x 4096 pixels; the headers of a
 // response at 64 KiB. No transfer outlives its timeouts, so a server that never answers or drips
 // its answer cannot hold a request open for the rest of the game.

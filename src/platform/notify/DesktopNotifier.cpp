@@ -1,12 +1,11 @@
 #include "platform/notify/DesktopNotifier.h"
 
-#include <gio/gio.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "platform/notify/ChildProcess.h"
+#include "platform/notify/GioLibrary.h"
 
 namespace {
 
@@ -24,19 +23,23 @@ std::string SessionBusAddress() {
   return {};
 }
 
-GVariant* NotifyArguments(const DesktopNotifier::Message& message) {
+// A variant type is its type string (what G_VARIANT_TYPE casts to, without its check).
+const GVariantType* VariantType(const char* text) {
+  return reinterpret_cast<const GVariantType*>(text);
+}
+
+GVariant* NotifyArguments(const GioLibrary& gio, const DesktopNotifier::Message& message) {
   GVariantBuilder hints;
-  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("parking"));
-  g_variant_builder_add(&hints, "{sv}", "image-path",
-                        g_variant_new_string(message.iconPath.c_str()));
-  g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(!message.sound));
-  if (message.sound) {
-    g_variant_builder_add(&hints, "{sv}", "sound-name",
-                          g_variant_new_string("message-new-instant"));
-  }
-  return g_variant_new("(susssasa{sv}i)", message.appName.c_str(), 0u, message.iconPath.c_str(),
-                       message.title.c_str(), message.body.c_str(), nullptr, &hints, -1);
+  gio.variantBuilderInit(&hints, VariantType("a{sv}"));
+  const auto hint = [&](const char* key, GVariant* value) {
+    gio.variantBuilderAdd(&hints, "{sv}", key, value);
+  };
+  hint("desktop-entry", gio.variantNewString("parking"));
+  hint("image-path", gio.variantNewString(message.iconPath.c_str()));
+  hint("suppress-sound", gio.variantNewBoolean(!message.sound));
+  if (message.sound) hint("sound-name", gio.variantNewString("message-new-instant"));
+  return gio.variantNew("(susssasa{sv}i)", message.appName.c_str(), 0u, message.iconPath.c_str(),
+                        message.title.c_str(), message.body.c_str(), nullptr, &hints, -1);
 }
 
 }  // namespace
@@ -103,23 +106,26 @@ void DesktopNotifier::Work() {
 
 void DesktopNotifier::Deliver(const Message& message, const std::string& busAddress) {
   if (busAddress.empty()) return Fail("no session bus");
+  std::string loadError;
+  if (!gio_ && !(gio_ = GioLibrary::Load(loadError))) return Fail(loadError);
+  const GioLibrary& gio = *gio_;
   GError* error = nullptr;
-  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+  GDBusConnection* bus = gio.connectionNewForAddressSync(
       busAddress.c_str(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
       nullptr, nullptr, &error);
   if (bus) {
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = gio.connectionCallSync(
         bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "Notify", NotifyArguments(message), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
-    if (reply) g_variant_unref(reply);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+        "org.freedesktop.Notifications", "Notify", NotifyArguments(gio, message),
+        VariantType("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (reply) gio.variantUnref(reply);
+    gio.connectionCloseSync(bus, nullptr, nullptr);
+    gio.objectUnref(bus);
   }
   if (error) {
     Fail(error->message);
-    g_error_free(error);
+    gio.errorFree(error);
   }
 }

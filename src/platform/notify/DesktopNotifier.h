@@ -3,15 +3,19 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+struct GioLibrary;
+
 // Talks to the desktop's notification service (org.freedesktop.Notifications on the session
 // bus) and runs helper programs, all on a worker thread, so that no frame waits for D-Bus or a
-// child process. Each message opens a connection of its own: a bus that goes away (a test's,
-// the user logging out) never takes the game down with it.
+// child process. GIO, which speaks D-Bus, is loaded by that thread for the first notification. Each
+// message opens a connection of its own: a bus that goes away (a test's, the user logging out)
+// never takes the game down with it.
 class DesktopNotifier {
  public:
   struct Message {
@@ -48,5 +52,7 @@ class DesktopNotifier {
   std::vector<std::string> errors_;
   bool busy_ = false;
   bool stopping_ = false;
+  // The worker's own, once loaded (shared, so that the web build need not define it).
+  std::shared_ptr<const GioLibrary> gio_;
   std::thread worker_;
 };
