@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/engine/Engine.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebRequest.h"
 #include "support/LocalHttpServer.h"
@@ -195,6 +196,30 @@ TEST_F(HttpClientTest, BlockingFetchForToolsGivesTheSameResponse) {
   EXPECT_EQ(response.responseCode, 404);
   EXPECT_EQ(response.text, "nothing here");
   EXPECT_EQ(response.error, "HTTP error 404");
+}
+
+// A machine without libcurl: the game plays on, and each request (sent while the client is still
+// trying to load the library, or after it gave up) ends as a network error that says why.
+TEST_F(HttpClientTest, WithoutTheHttpLibraryEachRequestEndsWithAClearError) {
+  CurlLibrary::SetFiles({"libcurl-not-installed.so.4"});
+  auto first = WebRequest::Get(server.url("/text"))->SendWebRequest();
+  FramesUntilDone(*first);
+  auto later = WebRequest::Get(server.url("/text"))->SendWebRequest();
+  FramesUntilDone(*later);
+  const WebResponse fetched = HttpClient::FetchNow(server.url("/text"), WebRequest::Body::Text);
+  CurlLibrary::SetFiles(CurlLibrary::DefaultFiles());
+  for (const WebRequest* request : {first.get(), later.get()}) {
+    ASSERT_TRUE(request->isDone());
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_THAT(request->error(), HasSubstr("the HTTP library cannot be loaded"));
+    EXPECT_THAT(request->error(), HasSubstr("libcurl-not-installed.so.4"));
+    EXPECT_EQ(request->text(), "");
+  }
+  EXPECT_TRUE(fetched.networkError);
+  EXPECT_EQ(fetched.error, first->error());
+  // Once the library can be found again, it is loaded and fetches.
+  EXPECT_EQ(HttpClient::FetchNow(server.url("/text"), WebRequest::Body::Text).text,
+            "line 0\r\nline 1");
 }
 
 }  // namespace
