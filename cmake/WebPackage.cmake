@@ -19,9 +19,26 @@ target_link_options(parking PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${icon_font}@/fonts/materialdesignicons-webfont.ttf")
+  "SHELL:--preload-file ${icon_font}@/fonts/materialdesignicons-webfont.ttf"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/surfaces@/surfaces")
 file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
-set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${scene_files})
+
+# The lot's surface pictures, drawn by the desktop's program built for this machine.
+set(surfaces_source ${CMAKE_SOURCE_DIR}/src/platform/render/surfaces/MakeSurfaces.cpp)
+set(surfaces_made ${CMAKE_BINARY_DIR}/surfaces/Asphalt.png)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/parking-make-surfaces
+  COMMAND c++ -std=c++20 -O2 -I/usr/include/stb ${surfaces_source}
+          -o ${CMAKE_BINARY_DIR}/parking-make-surfaces
+  DEPENDS ${surfaces_source})
+add_custom_command(
+  OUTPUT ${surfaces_made}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/surfaces
+  COMMAND ${CMAKE_BINARY_DIR}/parking-make-surfaces ${CMAKE_BINARY_DIR}/surfaces
+  DEPENDS ${CMAKE_BINARY_DIR}/parking-make-surfaces)
+add_custom_target(parking_surfaces DEPENDS ${surfaces_made})
+add_dependencies(parking parking_surfaces)
+set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${scene_files} ${surfaces_made})
 
 # The icons are drawn by the desktop's icon program, built for this machine.
 add_custom_command(

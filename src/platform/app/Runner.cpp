@@ -18,6 +18,7 @@
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ExecutableFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -55,12 +56,9 @@ bool ParseNumber(std::string_view text, Number& out) {
 }
 
 std::filesystem::path DefaultAssetsDir() {
+  const std::filesystem::path beside = ExecutableFolder() / "assets";
   std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && std::filesystem::is_directory(exe.parent_path() / "assets")) {
-    return exe.parent_path() / "assets";
-  }
-  return "assets";
+  return std::filesystem::is_directory(beside, error) ? beside : "assets";
 }
 
 void WriteDump(const Engine& engine, const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ExecutableFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/notify/ChildProcess.h"
@@ -88,9 +89,7 @@ void LocalNotifications::setClock(const WallClock* clock) {
 }
 
 std::filesystem::path LocalNotifications::DefaultIconFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path("icons") : exe.parent_path() / "icons";
+  return ExecutableFolder() / "icons";
 }
 
 std::filesystem::path LocalNotifications::DefaultServiceManagerSocket() {

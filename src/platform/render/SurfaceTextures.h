@@ -4,12 +4,9 @@
 
 #include "platform/render/Sprite.h"
 
-// Pictures for the lot's surfaces, drawn in code the first time a material asks for them, so
-// that no art has to be shipped. Each repeats seamlessly:
-//   "Asphalt"   grain, worn lighter lanes, darker repaired patches and oil stains
-//   "Paving"    square slabs with joints, each slab its own shade
-//   "Facade"    one storey and bay of a building: wall, window frame and glass
-//   "BayLines"  one parking bay of a row: its left line and its end line, on nothing
-//   "LightPool" a round pool of light fading out to nothing, for additive ground light
+// Pictures for the lot's surfaces: "Asphalt", "Paving", "Facade", "BayLines" and "LightPool".
+// They are drawn at build time (surfaces/MakeSurfaces.cpp says what each shows) into the folder
+// "surfaces" beside the program, and read from there the first time a material asks for one.
+// A picture that cannot be read is logged once and stands in as one pixel of its main colour.
 // Null for other names.
 SpriteRef SurfaceTexture(std::string_view name);
