@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -176,6 +180,51 @@ TEST(TextTest, PixelSizesLeftUnusedAreLetGo) {
     ASSERT_TRUE(Font::Atlas(FontStyle::Bold, 30));  // drawn every frame: kept
   }
   EXPECT_EQ(Font::atlasCount(), 1u);
+}
+
+// Each change, made after a settled layout, and what the next layout works out again.
+struct Change {
+  std::string name;
+  std::function<void(UiScene&)> make;
+  uint64_t placements;
+};
+
+TEST(LayoutTest, OnlyWhatChangedIsLaidOutAgain) {
+  UiScene scene(kHud);
+  ASSERT_TRUE(scene.loaded);
+  const auto placementsOfALayout = [&] {
+    const uint64_t before = RectTransform::placementsWorkedOut();
+    scene.Layout();
+    return RectTransform::placementsWorkedOut() - before;
+  };
+  const auto rect = [&](const char* path) -> RectTransform& {
+    return scene.Get<RectTransform>(path);
+  };
+  EXPECT_EQ(placementsOfALayout(), 5u);
+  const std::vector<Change> changes = {
+      {"nothing", [](UiScene&) {}, 0},
+      {"a text's words", [](UiScene& s) { s.Get<Text>("Canvas/Banner").setText("Refuel"); }, 0},
+      {"a text moves", [&](UiScene&) { rect("Canvas/Banner").anchoredPosition.y += 30; }, 1},
+      {"a text turns",
+       [](UiScene& s) {
+         s.engine.Find("Canvas/Banner")->transform().setLocalEulerAngles({0, 0, 5});
+       },
+       1},
+      {"a parent grows, with its child", [&](UiScene&) { rect("Canvas/Panel").sizeDelta.x -= 10; },
+       2},
+      {"the screen", [](UiScene&) { Screen::SetDrawableSize(1000, 700); }, 5},
+  };
+  for (const Change& change : changes) {
+    change.make(scene);
+    EXPECT_EQ(placementsOfALayout(), change.placements) << change.name;
+    EXPECT_EQ(placementsOfALayout(), 0u) << "settled after " << change.name;
+  }
+  // What is read back is what its fields say: the text sits 30 units above the centre.
+  Screen::SetDrawableSize(1280, 720);
+  scene.engine.Find("Canvas/Banner")->transform().setLocalEulerAngles({0, 0, 0});
+  scene.Frame();
+  scene.Frame();
+  ExpectBox(rect("Canvas/Banner").placed(), {340, 290}, {940, 490});
 }
 
 }  // namespace

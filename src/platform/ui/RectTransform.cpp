@@ -37,8 +37,42 @@ UiRect PlaceWith(const UiRect& parent, const R& r, const Transform& transform) {
 
 UiRect RectTransform::Place(const UiRect& parent, const RectTransform* child,
                             const Transform& transform) {
-  if (child) return PlaceWith(parent, *child, transform);
-  return PlaceWith(parent, Stretch{}, transform);
+  if (child && child->Holds(child->placement_, parent, transform)) {
+    UiRect placed = parent;
+    placed.toScreen = child->placement_.placed.toScreen;
+    placed.min = child->placement_.placed.min;
+    placed.max = child->placement_.placed.max;
+    return placed;
+  }
+  ++placementsWorkedOut_;
+  if (!child) return PlaceWith(parent, Stretch{}, transform);
+  const UiRect placed = PlaceWith(parent, *child, transform);
+  child->Remember(parent, transform, placed);
+  return placed;
+}
+
+bool RectTransform::Holds(const Placement& p, const UiRect& parent,
+                          const Transform& transform) const {
+  return p.valid && p.parentToScreen == parent.toScreen && p.parentMin == parent.min &&
+         p.parentMax == parent.max && p.anchorMin == anchorMin && p.anchorMax == anchorMax &&
+         p.pivot == pivot && p.anchoredPosition == anchoredPosition && p.sizeDelta == sizeDelta &&
+         p.rotation == transform.localRotation() && p.scale == transform.localScale();
+}
+
+void RectTransform::Remember(const UiRect& parent, const Transform& transform,
+                             const UiRect& placed) const {
+  placement_ = {parent.toScreen,
+                parent.min,
+                parent.max,
+                anchorMin,
+                anchorMax,
+                pivot,
+                anchoredPosition,
+                sizeDelta,
+                transform.localRotation(),
+                transform.localScale(),
+                placed,
+                true};
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/UiRect.h"
@@ -21,9 +23,29 @@ class RectTransform : public Component {
   const UiRect& placed() const { return placed_; }
   void setPlaced(const UiRect& rect) { placed_ = rect; }
 
-  // Lays a child out inside `parent`: the child's rectangle and its matrix to pixels.
+  // Lays a child out inside `parent`: the child's rectangle and its matrix to pixels. A rect
+  // transform whose inputs (the parent's rectangle, its own fields, the transform's rotation and
+  // scale) are those of its latest placement gets that placement back without working it out, so
+  // an unchanged UI costs no layout and a change costs only the subtree it moves.
   static UiRect Place(const UiRect& parent, const RectTransform* child, const Transform& transform);
+  // Placements worked out (not read back) so far, by every rect transform and stretched object.
+  static uint64_t placementsWorkedOut() { return placementsWorkedOut_; }
 
  private:
+  struct Placement {
+    glm::mat3 parentToScreen{0.0f};
+    glm::vec2 parentMin{0.0f}, parentMax{0.0f};
+    glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f},
+        sizeDelta{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{0.0f};
+    UiRect placed;
+    bool valid = false;
+  };
+  bool Holds(const Placement& p, const UiRect& parent, const Transform& transform) const;
+  void Remember(const UiRect& parent, const Transform& transform, const UiRect& placed) const;
+
+  static inline uint64_t placementsWorkedOut_ = 0;
   UiRect placed_;
+  mutable Placement placement_;  // a cache: reading it back changes nothing the caller sees
 };
