@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -36,7 +37,11 @@ Engine::~Engine() {
   ProcessDeferredDestroys();
   routines_.StopAll();
   // Last in, first out: a later subsystem may use an earlier one.
-  while (!subsystems_.empty()) subsystems_.pop_back();
+  while (!subsystems_.empty()) {
+    foundSubsystems_.clear();
+    subsystems_.pop_back();
+  }
+  foundSubsystems_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -302,6 +307,11 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
     return false;
   });
   return found;
+}
+
+size_t Engine::NextSubsystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Subsystem& Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {

@@ -98,6 +98,9 @@ class Engine {
   void RunPhase(const std::vector<Component*>& order, Hook hook);
   template <class Call>
   void ForEachSubsystem(Call call);
+  template <class T>
+  static size_t SubsystemSlot();
+  static size_t NextSubsystemSlot();
   void RebuildOrder();
   void AppendOrder(SceneObject& object);
   void RunPendingStarts();
@@ -126,6 +129,7 @@ class Engine {
   std::vector<Component*> destroyComponents_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  mutable std::vector<void*> foundSubsystems_;  // by SubsystemSlot<T>(): the T found, or null
   std::string activeScene_;
   std::string pendingScene_;
   std::shared_ptr<SceneLoadOperation> asyncLoad_;
@@ -150,9 +154,25 @@ void Engine::ForEachObject(Visit&& visit) const {
 }
 
 template <class T>
+size_t Engine::SubsystemSlot() {
+  static const size_t slot = NextSubsystemSlot();
+  return slot;
+}
+
+// Subsystems only join until the engine goes, so the first T found stays the first T: it is
+// kept, and a lookup (several per frame) reads it back.
+template <class T>
 T* Engine::FindSubsystem() const {
+  const size_t slot = SubsystemSlot<T>();
+  if (slot < foundSubsystems_.size() && foundSubsystems_[slot]) {
+    return static_cast<T*>(foundSubsystems_[slot]);
+  }
   for (const auto& subsystem : subsystems_) {
-    if (auto* typed = dynamic_cast<T*>(subsystem.get())) return typed;
+    if (auto* typed = dynamic_cast<T*>(subsystem.get())) {
+      if (slot >= foundSubsystems_.size()) foundSubsystems_.resize(slot + 1, nullptr);
+      foundSubsystems_[slot] = typed;
+      return typed;
+    }
   }
   return nullptr;
 }
