@@ -1,14 +1,16 @@
 // The windowed frame side by side with a bare SDL+GL window (bench_bare_window), in one run: fps
-// and CPU per frame (every thread of the process, the GL driver's included) of a level driven
-// into its bay at the default quality, pinned to two cores (taskset -c 0,1) and on all cores;
-// the same level with 10× and 100× its obstacles, windowed and headless; and the draw calls of a
-// frame of every shipped scene. Run it on a display or under xvfb-run; nothing is asserted.
+// and CPU per frame (every thread of the process, the GL driver's included, and the main thread
+// alone) of a level driven into its bay at the default quality, pinned to two cores (taskset -c
+// 0,1) and on all cores; the same level with 10× and 100× its obstacles, windowed and headless;
+// and the draw calls of a frame of every shipped scene. Run it on a display or under xvfb-run;
+// nothing is asserted.
 //
 //   bench_window_frame [--seconds S]          the whole table
-//   bench_window_frame --level T [--headless] [--seconds S] [--quality Q]
+//   bench_window_frame --level T [--headless] [--seconds S] [--quality Q] [--unmerged]
 //                                             one line for the level with T times its obstacles
-//                                             (at quality level Q, the default's otherwise)
-//   bench_window_frame --draw-calls           one line per shipped scene
+//                                             (at quality level Q, the default's otherwise;
+//                                             static geometry left unmerged: the old renderer)
+//   bench_window_frame --draw-calls           one line per shipped scene, merged and unmerged
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,12 +42,26 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int32_t kLevel = 10;  // cones, parked cars and a barrier
 constexpr const char* kScene = "Game";
+bool mergeStatics = true;  // --unmerged: every renderer drawn instanced, as before the merge
 
-double ProcessCpuSeconds() {
+void AddRenderer(Engine& engine) {
+  auto& renderer =
+      static_cast<GlRenderer&>(engine.AddSubsystem(std::make_unique<GlRenderer>(engine)));
+  renderer.MergeStaticGeometry(mergeStatics);
+}
+
+// RUSAGE_SELF: every thread, the GL driver's included; RUSAGE_THREAD: the main thread alone.
+double CpuSeconds(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -80,7 +96,7 @@ class Level {
     keys::LevelID.Set(kLevel);
     keys::CarFuel.Set(100);
     engine_ = std::make_unique<Engine>(assets_);
-    if (window_) engine_->AddSubsystem(std::make_unique<GlRenderer>(*engine_));
+    if (window_) AddRenderer(*engine_);
     engine_->LoadSceneNow(kScene);
     parking_ = engine_->FindWithTag("Manager")->GetComponent<ParkingManager>();
     for (int i = 0; i < 30; ++i) engine_->Tick(kFrame);
@@ -109,17 +125,23 @@ int PlayLevel(int times, bool headless, double seconds) {
   Level level(generated.assets(), window.get());
   for (int i = 0; i < 30; ++i) level.Frame();  // past the first uploads
   const auto started = std::chrono::steady_clock::now();
-  const double cpu = ProcessCpuSeconds();
+  const double cpu = CpuSeconds(RUSAGE_SELF);
+  const double mainThread = CpuSeconds(RUSAGE_THREAD);
   long frames = 0;
   while (Since(started) < seconds) {
     level.Frame();
     ++frames;
   }
   const double wall = Since(started);
-  std::printf("fps %.1f cpu_ms_per_frame %.3f draw_calls %d obstacles %d\n",
-              static_cast<double>(frames) / wall,
-              (ProcessCpuSeconds() - cpu) * 1000.0 / static_cast<double>(frames), level.drawCalls(),
-              generated.obstacles());
+  const auto perFrame = [&](double seconds) {
+    return seconds * 1000.0 / static_cast<double>(frames);
+  };
+  std::printf(
+      "fps %.1f cpu_ms_per_frame %.3f main_thread_ms_per_frame %.3f draw_calls %d obstacles %d "
+      "peak_mb %.1f\n",
+      static_cast<double>(frames) / wall, perFrame(CpuSeconds(RUSAGE_SELF) - cpu),
+      perFrame(CpuSeconds(RUSAGE_THREAD) - mainThread), level.drawCalls(), generated.obstacles(),
+      PeakMegabytes());
   return 0;
 }
 
@@ -133,14 +155,19 @@ int DrawCalls() {
   Prefs::SetCurrent(&prefs);
   const auto frame = [&](const std::string& scene, const std::string& label) {
     Engine engine(PARKING_ASSETS_DIR);
-    auto& renderer =
-        static_cast<GlRenderer&>(engine.AddSubsystem(std::make_unique<GlRenderer>(engine)));
+    AddRenderer(engine);
+    auto& renderer = *engine.FindSubsystem<GlRenderer>();
     engine.LoadSceneNow(scene);
-    for (int i = 0; i < 10; ++i) {
-      engine.Tick(kFrame);
-      window->Present();
-    }
-    std::printf("%-22s draw calls %d\n", label.c_str(), renderer.lastFrameSettings().drawCalls);
+    const auto drawCalls = [&] {
+      for (int i = 0; i < 10; ++i) {
+        engine.Tick(kFrame);
+        window->Present();
+      }
+      return renderer.lastFrameSettings().drawCalls;
+    };
+    const int32_t merged = drawCalls();
+    renderer.MergeStaticGeometry(false);
+    std::printf("%-22s draw calls %d (unmerged %d)\n", label.c_str(), merged, drawCalls());
   };
   for (const char* scene : {"Garage", "Sandbox", "Lot"}) frame(scene, scene);
   for (const char* scene : {"Game", "Day_Scene"}) {
@@ -180,8 +207,10 @@ int Table(const std::string& self, double seconds) {
   const std::vector<Row> rows{
       {"bare window, 2 cores", pinned + bare + time},
       {"level, 2 cores", pinned + self + " --level 1" + time},
+      {"level unmerged, 2 cores", pinned + self + " --level 1 --unmerged" + time},
       {"bare window, all cores", bare + time},
       {"level, all cores", self + " --level 1" + time},
+      {"level unmerged, all cores", self + " --level 1 --unmerged" + time},
       {"level x10, all cores", self + " --level 10" + time},
       {"level x100, all cores", self + " --level 100" + time},
       {"level x100, 2 cores", pinned + self + " --level 100" + time},
@@ -214,6 +243,7 @@ int main(int argc, char** argv) {
     if (arg == "--headless") headless = true;
     if (arg == "--quality" && i + 1 < argc) QualitySettings::SetQualityLevel(std::atoi(argv[++i]));
     if (arg == "--draw-calls") drawCalls = true;
+    if (arg == "--unmerged") mergeStatics = false;
   }
   if (drawCalls) return DrawCalls();
   if (times > 0) return PlayLevel(times, headless, seconds);

@@ -16,9 +16,10 @@
 
 namespace {
 
-double ProcessCpuSeconds() {
+// RUSAGE_SELF: every thread, the GL driver's included; RUSAGE_THREAD: the main thread alone.
+double CpuSeconds(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
   }
   SDL_GL_SetSwapInterval(seconds > 0.0 ? 0 : 1);
   const auto started = std::chrono::steady_clock::now();
-  const double cpuAtStart = ProcessCpuSeconds();
+  const double cpuAtStart = CpuSeconds(RUSAGE_SELF);
+  const double mainAtStart = CpuSeconds(RUSAGE_THREAD);
   long drawn = 0;
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -73,9 +75,12 @@ int main(int argc, char** argv) {
   }
   if (seconds > 0.0) {
     const double wall = elapsed();
-    std::printf("fps %.1f cpu_ms_per_frame %.2f peak_mb %.1f\n", static_cast<double>(drawn) / wall,
-                (ProcessCpuSeconds() - cpuAtStart) * 1000.0 / static_cast<double>(drawn),
-                PeakMegabytes());
+    const auto perFrame = [&](double seconds) {
+      return seconds * 1000.0 / static_cast<double>(drawn);
+    };
+    std::printf("fps %.1f cpu_ms_per_frame %.2f main_thread_ms_per_frame %.2f peak_mb %.1f\n",
+                static_cast<double>(drawn) / wall, perFrame(CpuSeconds(RUSAGE_SELF) - cpuAtStart),
+                perFrame(CpuSeconds(RUSAGE_THREAD) - mainAtStart), PeakMegabytes());
   }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/DrawBatches.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ShadowBox.h"
+#include "platform/render/StaticBatch.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ class DrawBatchesTest : public ::testing::Test {
 
   std::vector<std::unique_ptr<SceneObject>> objects;
   std::vector<MeshRenderer*> renderers;
+  StaticBatch statics;  // nothing merged
   DrawBatches batches;
 };
 
@@ -131,7 +134,7 @@ TEST_F(DrawBatchesTest, EqualMeshesAndMaterialsDrawTogetherAndUnseenOnesNotAtAll
     Add(MeshShape::Cone, "BatchWhite", {0, 1, z}, false);
   }
   Add(MeshShape::Cone, "BatchOrange", {0, 0, 20});  // behind the camera
-  batches.Build(renderers, Frustum(CameraViewProjection()), DrawPass::Solid);
+  batches.Build(renderers, statics, Frustum(CameraViewProjection()), DrawPass::Solid);
   ASSERT_EQ(batches.batches().size(), 3u);
   uint32_t drawn = 0;
   for (const DrawBatches::Batch& batch : batches.batches()) {
@@ -145,10 +148,75 @@ TEST_F(DrawBatchesTest, EqualMeshesAndMaterialsDrawTogetherAndUnseenOnesNotAtAll
   EXPECT_EQ(batches.matrices().size(), 30u);
 
   // The shadow pass: casters only, by mesh whatever their material.
-  batches.Build(renderers, Frustum(CameraViewProjection()), DrawPass::Shadows);
+  batches.Build(renderers, statics, Frustum(CameraViewProjection()), DrawPass::Shadows);
   ASSERT_EQ(batches.batches().size(), 2u);
   EXPECT_EQ(batches.batches()[0].count + batches.batches()[1].count, 20u);
   EXPECT_EQ(batches.batches()[0].material, nullptr);
+}
+
+// The scenery of a lot: posts and boards of two plain colours, a painted one, one far away.
+TEST_F(DrawBatchesTest, StaticRenderersOfOneLookMergeIntoOneDrawPerCell) {
+  Material::Named("MergeGrey")->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+  Material::Named("MergeRed")->setColor({0.9f, 0.1f, 0.1f, 1.0f});
+  Material::Named("MergeLit")->unlit = true;
+  for (int i = 0; i < 4; ++i) {
+    const float z = -5.0f - static_cast<float>(i);
+    Add(MeshShape::Cylinder, "MergeGrey", {-1, 0, z});
+    Add(MeshShape::Box, "MergeRed", {1, 0, z}, false);
+  }
+  MeshRenderer& lamp = Add(MeshShape::Box, "MergeLit", {0, 3, -6});
+  Add(MeshShape::Box, "MergeGrey", {0, 0, -500});  // another cell, out of sight
+  statics.Merge(renderers);
+  std::vector<MeshRenderer*> loose;
+  statics.Split(renderers, loose);
+  EXPECT_TRUE(loose.empty());
+  batches.Build(loose, statics, Frustum(CameraViewProjection()), DrawPass::Solid);
+  // Grey and red differ only in colour: one draw; the unlit lamp another; the far box none.
+  ASSERT_EQ(batches.batches().size(), 2u);
+  for (const DrawBatches::Batch& batch : batches.batches()) ASSERT_NE(batch.merged, nullptr);
+  const StaticMesh& posts = *batches.batches()[0].merged;
+  EXPECT_EQ(posts.members, 8u);
+  // The red boards keep their colour in their vertices and cast no shadow.
+  EXPECT_EQ(posts.data.vertices.back().color, glm::vec4(0.9f, 0.1f, 0.1f, 1.0f));
+  EXPECT_EQ(posts.casterIndices, 4 * MeshData::Of(MeshShape::Cylinder).indices.size());
+  batches.Build(loose, statics, Frustum(CameraViewProjection()), DrawPass::Shadows);
+  ASSERT_EQ(batches.batches().size(), 1u);  // the casters of the cell, whatever their look
+  EXPECT_EQ(batches.batches()[0].merged->casterIndices,
+            posts.casterIndices + MeshData::Of(MeshShape::Box).indices.size());
+
+  // A renderer that moves, is repainted or is hidden leaves its mesh; the rest stay merged.
+  const uint64_t before = posts.id;
+  renderers[0]->transform().setLocalPosition({-1, 0.5f, -5});
+  renderers[0]->Place(nullptr);
+  lamp.material().setColor({1, 0.5f, 0, 1});
+  renderers.erase(renderers.begin() + 1);  // a red board disabled
+  statics.Split(renderers, loose);
+  ASSERT_EQ(loose.size(), 2u);
+  EXPECT_EQ(loose[0]->mesh, MeshShape::Cylinder);
+  EXPECT_EQ(loose[1], &lamp);
+  EXPECT_NE(posts.id, before);
+  EXPECT_EQ(posts.members, 6u);
+  // Put back where it was, it stays out: a renderer that moved once may move again.
+  renderers[0]->transform().setLocalPosition({-1, 0, -5});
+  renderers[0]->Place(nullptr);
+  statics.Split(renderers, loose);
+  EXPECT_EQ(loose.size(), 2u);
+}
+
+TEST_F(DrawBatchesTest, WhatARigidBodyCarriesIsNeverMerged) {
+  MeshRenderer& cone = Add(MeshShape::Cone, "MergeCone", {0, 0, -5});
+  cone.sceneObject().AddComponent<Rigidbody>().isKinematic = true;
+  auto parent = std::make_unique<SceneObject>("Car");
+  parent->AddComponent<Rigidbody>();
+  auto child = std::make_unique<SceneObject>("Wheel");
+  auto& wheel = child->AddComponent<MeshRenderer>();
+  parent->AddChild(std::move(child));
+  wheel.Place(nullptr);
+  renderers.push_back(&wheel);
+  statics.Merge(renderers);
+  std::vector<MeshRenderer*> loose;
+  statics.Split(renderers, loose);
+  EXPECT_EQ(loose.size(), 2u);
 }
 
 TEST(MeshRendererPlacementTest, FollowsTheMovesOfItsObjectAndItsParents) {

@@ -366,6 +366,7 @@ void Engine::SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>
   }
   ProcessDeferredDestroys();
   activeScene_ = std::move(name);
+  ++sceneSwitches_;
   const size_t first = roots_.size();
   for (auto& root : roots) {
     root->RefreshActiveInHierarchy();

@@ -74,6 +74,9 @@ class Engine {
   // Builds the scene over the next frames, then switches at the end of a frame.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // Scenes switched to so far, a reload of the same one included: whoever keeps something made
+  // from a scene's objects knows when to make it again.
+  uint64_t sceneSwitches() const { return sceneSwitches_; }
   // A scene switch has been asked for and has not happened yet.
   bool sceneSwitchPending() const { return !pendingScene_.empty() || asyncLoad_ != nullptr; }
 
@@ -131,6 +134,7 @@ class Engine {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   mutable std::vector<void*> foundSubsystems_;  // by SubsystemSlot<T>(): the T found, or null
   std::string activeScene_;
+  uint64_t sceneSwitches_ = 0;
   std::string pendingScene_;
   std::shared_ptr<SceneLoadOperation> asyncLoad_;
 };

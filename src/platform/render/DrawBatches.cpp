@@ -5,6 +5,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/StaticBatch.h"
 
 DrawPass DrawBatches::PassOf(const Material* material) {
   if (material && material->additive) return DrawPass::Additive;
@@ -18,6 +19,12 @@ bool InPass(const MeshRenderer& r, DrawPass pass) {
   return pass == DrawPass::Shadows ? r.castShadows && own == DrawPass::Solid : own == pass;
 }
 
+bool InPass(const StaticMesh& m, DrawPass pass) {
+  return m.pass == pass && !m.data.indices.empty();
+}
+
+const glm::mat4 kIdentity(1.0f);  // merged meshes are in world space already
+
 }  // namespace
 
 void DrawBatches::Clear() {
@@ -26,9 +33,15 @@ void DrawBatches::Clear() {
   matrices_.clear();
 }
 
-void DrawBatches::Build(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum,
-                        DrawPass pass) {
+void DrawBatches::Build(const std::vector<MeshRenderer*>& renderers, const StaticBatch& statics,
+                        const Frustum& frustum, DrawPass pass) {
   Clear();
+  for (const StaticMesh& m : statics.meshes()) {
+    if (!InPass(m, pass) || !frustum.Sees(m.bounds)) continue;
+    const bool shadows = pass == DrawPass::Shadows;
+    items_.push_back({shadows ? 0 : m.order, shadows ? nullptr : &m.look, MeshShape::Count, m.slot,
+                      &kIdentity, &m});
+  }
   for (size_t i = 0; i < renderers.size(); ++i) {
     MeshRenderer& r = *renderers[i];
     if (!InPass(r, pass)) continue;
@@ -36,15 +49,16 @@ void DrawBatches::Build(const std::vector<MeshRenderer*>& renderers, const Frust
     if (!frustum.Sees(placed.bounds)) continue;
     const Material* material = pass == DrawPass::Shadows ? nullptr : r.sharedMaterial.get();
     items_.push_back({material ? material->order() : 0, material, r.mesh, static_cast<uint32_t>(i),
-                      &placed.matrix});
+                      &placed.matrix, nullptr});
   }
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     return std::tie(a.materialOrder, a.mesh, a.order) < std::tie(b.materialOrder, b.mesh, b.order);
   });
   for (const Item& item : items_) {
-    if (batches_.empty() || batches_.back().material != item.material ||
-        batches_.back().mesh != item.mesh) {
-      batches_.push_back({item.mesh, item.material, static_cast<uint32_t>(matrices_.size()), 0});
+    if (item.merged || batches_.empty() || batches_.back().material != item.material ||
+        batches_.back().mesh != item.mesh || batches_.back().merged) {
+      batches_.push_back(
+          {item.mesh, item.material, static_cast<uint32_t>(matrices_.size()), 0, item.merged});
     }
     ++batches_.back().count;
     matrices_.push_back(*item.matrix);

@@ -21,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/ShadowBox.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -324,6 +325,15 @@ struct GlRenderer::Impl {
   std::array<DrawBatches, 4> batches;  // by DrawPass
   GLuint lineVao = 0, lineVbo = 0;
   std::array<MeshBuffers, static_cast<size_t>(MeshShape::Count)> meshes{};
+  StaticBatch statics;
+  bool mergeStatics = true;
+  uint64_t mergedScene = ~uint64_t{0};  // the engine's sceneSwitches() when last merged
+  std::vector<MeshRenderer*> loose;     // this frame's renderers that no merged mesh draws
+  struct StaticBuffers {
+    MeshBuffers buffers;
+    uint64_t id = 0;  // the StaticMesh id uploaded
+  };
+  std::vector<StaticBuffers> staticBuffers;  // by StaticMesh slot
   GLuint shadowFbo = 0, shadowMap = 0;
   int32_t shadowSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -359,11 +369,8 @@ struct GlRenderer::Impl {
   }
 
   ~Impl() {
-    for (MeshBuffers& m : meshes) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-    }
+    for (MeshBuffers& m : meshes) Delete(m);
+    for (StaticBuffers& s : staticBuffers) Delete(s.buffers);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
@@ -381,6 +388,13 @@ struct GlRenderer::Impl {
     glDeleteProgram(depth);
     glDeleteProgram(ui);
     glDeleteProgram(gizmo);
+  }
+
+  static void Delete(MeshBuffers& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = {};
   }
 
   static void Upload(const MeshData& data, MeshBuffers& m, GLuint instances) {
@@ -580,6 +594,29 @@ struct GlRenderer::Impl {
     }
   }
 
+  // Merges the static renderers on a scene's first frame, then keeps the merged meshes true to
+  // their renderers and their GPU copies to the meshes.
+  void SplitStaticRenderers() {
+    if (!mergeStatics) {
+      statics.Clear();
+      loose = placed;
+      return;
+    }
+    if (mergedScene != engine.sceneSwitches()) {
+      mergedScene = engine.sceneSwitches();
+      statics.Merge(placed);
+    }
+    statics.Split(placed, loose);
+    staticBuffers.resize(std::max(staticBuffers.size(), statics.meshes().size()));
+    for (const StaticMesh& mesh : statics.meshes()) {
+      StaticBuffers& gpu = staticBuffers[mesh.slot];
+      if (gpu.id == mesh.id) continue;
+      gpu.id = mesh.id;
+      Delete(gpu.buffers);
+      if (!mesh.data.indices.empty()) Upload(mesh.data, gpu.buffers, instanceVbo);
+    }
+  }
+
   void MakeLineBuffers() {
     glGenVertexArrays(1, &lineVao);
     glBindVertexArray(lineVao);
@@ -661,7 +698,9 @@ struct GlRenderer::Impl {
           Bind(wanted, false);
         }
       }
-      const MeshBuffers& buffers = meshes[static_cast<size_t>(batch.mesh) % meshes.size()];
+      const MeshBuffers& buffers = batch.merged
+                                       ? staticBuffers[batch.merged->slot].buffers
+                                       : meshes[static_cast<size_t>(batch.mesh) % meshes.size()];
       glBindVertexArray(buffers.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       PointInstances(base + batch.first);
@@ -797,6 +836,7 @@ struct GlRenderer::Impl {
     FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
     PlaceRenderers();
+    SplitStaticRenderers();
     if (DebugOverlay::shown()) CollectGizmos();
     const Camera* camera = ViewingCamera();
     frame = {};
@@ -820,7 +860,7 @@ struct GlRenderer::Impl {
     const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Frustum seen(viewProjection);
     for (const DrawPass pass : {DrawPass::Solid, DrawPass::Transparent, DrawPass::Additive}) {
-      batches[static_cast<size_t>(pass)].Build(placed, seen, pass);
+      batches[static_cast<size_t>(pass)].Build(loose, statics, seen, pass);
     }
     DrawBatches& casters = batches[static_cast<size_t>(DrawPass::Shadows)];
     ShadowBox box;
@@ -833,7 +873,7 @@ struct GlRenderer::Impl {
                                  camera.nearClipPlane,
                                  std::min(quality.shadowDistance, camera.farClipPlane)};
       box = ShadowBox::Fit(light->transform().forward(), view, shadowSize);
-      casters.Build(placed, Frustum(box.viewProjection), DrawPass::Shadows);
+      casters.Build(loose, statics, Frustum(box.viewProjection), DrawPass::Shadows);
     } else {
       ResizeShadowMap(1);  // gives back the memory of a larger level's map
       casters.Clear();
@@ -868,6 +908,11 @@ void GlRenderer::Render() {
 
 GlRenderer::FrameSettings GlRenderer::lastFrameSettings() const {
   return impl_->frame;
+}
+
+void GlRenderer::MergeStaticGeometry(bool merge) {
+  impl_->mergeStatics = merge;
+  impl_->mergedScene = ~uint64_t{0};  // merged afresh when switched back on
 }
 
 void GlRenderer::ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const {

@@ -38,6 +38,9 @@ class GlRenderer : public Subsystem {
   // The latest frame as RGBA rows from the top (before it is shown).
   void ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const;
   FrameSettings lastFrameSettings() const;
+  // On by default: static renderers are merged at a scene's first frame (StaticBatch). Off, every
+  // renderer draws instanced; on again, the renderers of that frame are merged.
+  void MergeStaticGeometry(bool merge);
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/DrawBatches.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -36,9 +37,29 @@ class MeshRenderer : public Component {
   // Every renderer that is enabled on an active object, in any running engine.
   static const std::vector<MeshRenderer*>& all();
 
+  // What the static merge took this renderer as (id 0: drawn on its own): any change to it takes
+  // the renderer out of its merged mesh.
+  struct MergedAs {
+    uint64_t id = 0;
+    uint32_t slot = 0;
+    uint64_t movedAt = 0;
+    MeshShape shape = MeshShape::Count;
+    bool castShadows = false;
+    const Material* material = nullptr;
+    Color color;
+    glm::vec2 tiling{1.0f};
+    const Sprite* texture = nullptr;
+    bool unlit = false;
+    DrawPass pass = DrawPass::Solid;
+    bool operator==(const MergedAs&) const = default;
+  };
+
  private:
+  friend class StaticBatch;
+
   Placement placement_;
   uint64_t placedAt_ = 0;  // the transform's worldMovedAt() when placed
   MeshShape placedMesh_ = MeshShape::Count;
   bool blended_ = false;
+  MergedAs mergedAs_;
 };
