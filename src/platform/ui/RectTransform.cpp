@@ -33,46 +33,56 @@ UiRect PlaceWith(const UiRect& parent, const R& r, const Transform& transform) {
   return placed;
 }
 
-}  // namespace
+template <class R>
+bool Holds(const PlacementMemo& m, const UiRect& parent, const R& r, const Transform& transform) {
+  return m.valid && m.parentToScreen == parent.toScreen && m.parentMin == parent.min &&
+         m.parentMax == parent.max && m.anchorMin == r.anchorMin && m.anchorMax == r.anchorMax &&
+         m.pivot == r.pivot && m.anchoredPosition == r.anchoredPosition &&
+         m.sizeDelta == r.sizeDelta && m.rotation == transform.localRotation() &&
+         m.scale == transform.localScale();
+}
 
-UiRect RectTransform::Place(const UiRect& parent, const RectTransform* child,
-                            const Transform& transform) {
-  if (child && child->Holds(child->placement_, parent, transform)) {
+template <class R>
+PlacementMemo Remembered(const UiRect& parent, const R& r, const Transform& transform,
+                         const UiRect& placed) {
+  return {parent.toScreen,
+          parent.min,
+          parent.max,
+          r.anchorMin,
+          r.anchorMax,
+          r.pivot,
+          r.anchoredPosition,
+          r.sizeDelta,
+          transform.localRotation(),
+          transform.localScale(),
+          placed.toScreen,
+          placed.min,
+          placed.max,
+          true};
+}
+
+template <class R>
+UiRect PlaceRemembered(const UiRect& parent, const R& r, const Transform& transform,
+                       PlacementMemo& memo, uint64_t& workedOut) {
+  if (Holds(memo, parent, r, transform)) {
     UiRect placed = parent;
-    placed.toScreen = child->placement_.placed.toScreen;
-    placed.min = child->placement_.placed.min;
-    placed.max = child->placement_.placed.max;
+    placed.toScreen = memo.toScreen;
+    placed.min = memo.min;
+    placed.max = memo.max;
     return placed;
   }
-  ++placementsWorkedOut_;
-  if (!child) return PlaceWith(parent, Stretch{}, transform);
-  const UiRect placed = PlaceWith(parent, *child, transform);
-  child->Remember(parent, transform, placed);
+  ++workedOut;
+  const UiRect placed = PlaceWith(parent, r, transform);
+  memo = Remembered(parent, r, transform, placed);
   return placed;
 }
 
-bool RectTransform::Holds(const Placement& p, const UiRect& parent,
-                          const Transform& transform) const {
-  return p.valid && p.parentToScreen == parent.toScreen && p.parentMin == parent.min &&
-         p.parentMax == parent.max && p.anchorMin == anchorMin && p.anchorMax == anchorMax &&
-         p.pivot == pivot && p.anchoredPosition == anchoredPosition && p.sizeDelta == sizeDelta &&
-         p.rotation == transform.localRotation() && p.scale == transform.localScale();
-}
+}  // namespace
 
-void RectTransform::Remember(const UiRect& parent, const Transform& transform,
-                             const UiRect& placed) const {
-  placement_ = {parent.toScreen,
-                parent.min,
-                parent.max,
-                anchorMin,
-                anchorMax,
-                pivot,
-                anchoredPosition,
-                sizeDelta,
-                transform.localRotation(),
-                transform.localScale(),
-                placed,
-                true};
+UiRect RectTransform::Place(const UiRect& parent, const RectTransform* child,
+                            const Transform& transform, PlacementMemo& stretched) {
+  if (child) return PlaceRemembered(parent, *child, transform, child->memo_, placementsWorkedOut_);
+  return PlaceRemembered(parent, Stretch{}, transform, stretched, placementsWorkedOut_);
 }
 
 namespace {

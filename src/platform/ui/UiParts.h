@@ -5,12 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/RectTransform.h"
+
 class Canvas;
 class CanvasGroup;
 class Component;
 class Graphic;
 class GridLayoutGroup;
-class RectTransform;
 class SceneObject;
 class ScrollRect;
 
@@ -25,6 +26,7 @@ struct UiParts {
   GridLayoutGroup* grid = nullptr;
   std::vector<Graphic*> graphics;   // in component order
   std::vector<Component*> widgets;  // the pointer targets, in component order
+  mutable PlacementMemo stretched;  // the latest placement of an object without a rect transform
 };
 
 // UiParts by object, looked up again only when the object's components change (its

@@ -114,18 +114,18 @@ void UiSystem::Visit(SceneObject& object, const UiRect& parent, float scale,
 // it (as its content) within its ends; then the grid arranges the children.
 UiRect UiSystem::PlaceContent(SceneObject& object, const UiParts& parts, const UiRect& parent) {
   RectTransform* own = parts.rect;
-  UiRect rect = RectTransform::Place(parent, own, object.transform());
+  UiRect rect = RectTransform::Place(parent, own, object.transform(), parts.stretched);
   if (!own) return rect;
   GridLayoutGroup* grid = parts.grid;
   if (grid && !grid->isActiveAndEnabled()) grid = nullptr;
   if (grid && grid->fitHeight) {
     grid->FitHeight(*own, parent, rect.size().x);
-    rect = RectTransform::Place(parent, own, object.transform());
+    rect = RectTransform::Place(parent, own, object.transform(), parts.stretched);
   }
   for (const View& view : views_) {
     if (view.viewport && view.scroll->content.get() == own &&
         view.scroll->Constrain(*view.viewport, rect)) {
-      rect = RectTransform::Place(parent, own, object.transform());
+      rect = RectTransform::Place(parent, own, object.transform(), parts.stretched);
     }
   }
   if (grid) grid->Arrange(rect);
