@@ -65,6 +65,9 @@ void RunLevelFrames(benchmark::State& state, int64_t sceneIndex, int32_t level, 
   driver.reset();
   engine.reset();
   Prefs::SetCurrent(nullptr);
+  // Game seconds per wall second: headless, how much faster than real time a level plays.
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
 
 void BM_LevelFrame(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // CPU time per frame to lay out a HUD of 60 widgets and build its draw data: labels, gauges,
-// buttons with pictures, a filled radial timer. Goal: under 0.3 ms.
+// buttons with pictures, a filled radial timer; and how many of its rectangles are worked out
+// again each frame (the rest are read back). Goal: under 0.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -49,6 +50,8 @@ void BuildHud(SceneObject& canvas) {
   }
 }
 
+// Moves: 0 a HUD that stays put, 1 one label that moves every frame, 2 a window resized every
+// frame (everything is placed again).
 void BM_HudLayoutAndDrawData(benchmark::State& state) {
   Engine engine(std::filesystem::temp_directory_path());
   SceneObject& canvas = engine.CreateObject("Hud");
@@ -56,16 +59,25 @@ void BM_HudLayoutAndDrawData(benchmark::State& state) {
   BuildHud(canvas);
   engine.Tick(1.0 / 60.0);
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+  RectTransform& moving = *canvas.child(1)->GetComponent<RectTransform>();
   size_t vertices = 0;
+  int64_t frame = 0;
+  const uint64_t placedBefore = RectTransform::placementsWorkedOut();
   for (auto _ : state) {
-    const DrawList& list = ui.BuildDrawList({1280, 720});
+    const float wobble = static_cast<float>(++frame % 2);
+    if (state.range(0) == 1) moving.anchoredPosition.x = 30.0f + wobble;
+    const glm::vec2 screen(state.range(0) == 2 ? 1280.0f + wobble : 1280.0f, 720.0f);
+    const DrawList& list = ui.BuildDrawList(screen);
     vertices = list.vertices.size();
     benchmark::DoNotOptimize(vertices);
   }
   state.counters["widgets"] = 60;
   state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["placed_per_frame"] =
+      benchmark::Counter(static_cast<double>(RectTransform::placementsWorkedOut() - placedBefore),
+                         benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HudLayoutAndDrawData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HudLayoutAndDrawData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
