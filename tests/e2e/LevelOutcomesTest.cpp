@@ -106,7 +106,9 @@ TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) 
 TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
   Open(kLastLevel);
   const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
-  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay));
+  PathPlanner::Settings unhurried;
+  unhurried.maxMilliseconds = 0;  // the same way however slow the build or busy the machine
+  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay), unhurried);
   for (int i = 0; i < 90.0 / kFrame && !parking->finished() && pilot.Drive(kFrame); ++i) {
     engine.Tick(kFrame);
   }
