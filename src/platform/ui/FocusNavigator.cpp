@@ -115,7 +115,7 @@ bool FocusNavigator::Reachable(const Selectable& widget, const UiRect& rect,
 // naming neither counts while it is active.
 FocusScope* FocusNavigator::TopScope() const {
   for (auto node = ui_.nodes_.rbegin(); node != ui_.nodes_.rend(); ++node) {
-    auto* scope = node->object->GetComponent<FocusScope>();
+    FocusScope* scope = node->parts->scope;
     if (!scope || !scope->isActiveAndEnabled()) continue;
     const Selectable* anchor = scope->firstSelected.get();
     if (!anchor) anchor = scope->backButton.get();

@@ -4,6 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/PointerTarget.h"
@@ -22,6 +23,7 @@ void Find(const SceneObject& object, UiParts& parts) {
     if (!parts.group) parts.group = ComponentCast<CanvasGroup>(c);
     if (!parts.scroll) parts.scroll = ComponentCast<ScrollRect>(c);
     if (!parts.grid) parts.grid = ComponentCast<GridLayoutGroup>(c);
+    if (!parts.scope) parts.scope = ComponentCast<FocusScope>(c);
     if (auto* graphic = ComponentCast<Graphic>(c)) parts.graphics.push_back(graphic);
     if (ComponentCast<PointerTarget>(c)) parts.widgets.push_back(c);
   }

@@ -9,6 +9,7 @@
 
 class Canvas;
 class CanvasGroup;
+class FocusScope;
 class Component;
 class Graphic;
 class GridLayoutGroup;
@@ -24,6 +25,7 @@ struct UiParts {
   CanvasGroup* group = nullptr;
   ScrollRect* scroll = nullptr;
   GridLayoutGroup* grid = nullptr;
+  FocusScope* scope = nullptr;
   std::vector<Graphic*> graphics;   // in component order
   std::vector<Component*> widgets;  // the pointer targets, in component order
   mutable PlacementMemo stretched;  // the latest placement of an object without a rect transform
