@@ -600,20 +600,22 @@ struct GlRenderer::Impl {
     if (!mergeStatics) {
       statics.Clear();
       loose = placed;
-      return;
+    } else {
+      if (mergedScene != engine.sceneSwitches()) {
+        mergedScene = engine.sceneSwitches();
+        statics.Merge(placed);
+      }
+      statics.Split(placed, loose);
     }
-    if (mergedScene != engine.sceneSwitches()) {
-      mergedScene = engine.sceneSwitches();
-      statics.Merge(placed);
-    }
-    statics.Split(placed, loose);
+    // The GPU copies follow the meshes; those of an earlier scene's extra meshes go.
     staticBuffers.resize(std::max(staticBuffers.size(), statics.meshes().size()));
-    for (const StaticMesh& mesh : statics.meshes()) {
-      StaticBuffers& gpu = staticBuffers[mesh.slot];
-      if (gpu.id == mesh.id) continue;
-      gpu.id = mesh.id;
+    for (size_t slot = 0; slot < staticBuffers.size(); ++slot) {
+      const uint64_t id = slot < statics.meshes().size() ? statics.meshes()[slot].id : 0;
+      StaticBuffers& gpu = staticBuffers[slot];
+      if (gpu.id == id) continue;
+      gpu.id = id;
       Delete(gpu.buffers);
-      if (!mesh.data.indices.empty()) Upload(mesh.data, gpu.buffers, instanceVbo);
+      if (id != 0) Upload(statics.meshes()[slot].data, gpu.buffers, instanceVbo);
     }
   }
 
