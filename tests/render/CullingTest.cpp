@@ -219,6 +219,16 @@ TEST_F(DrawBatchesTest, WhatARigidBodyCarriesIsNeverMerged) {
   EXPECT_EQ(loose.size(), 2u);
 }
 
+TEST_F(DrawBatchesTest, AMergedRendererWhoseMaterialIsTakenAwayDrawsOnItsOwn) {
+  MeshRenderer& sign = Add(MeshShape::Box, "MergeSign", {0, 1, -5});
+  statics.Merge(renderers);
+  sign.sharedMaterial = nullptr;
+  std::vector<MeshRenderer*> loose;
+  statics.Split(renderers, loose);
+  EXPECT_EQ(loose.size(), 1u);
+  EXPECT_EQ(statics.meshes().front().members, 0u);
+}
+
 TEST(MeshRendererPlacementTest, FollowsTheMovesOfItsObjectAndItsParents) {
   auto parent = std::make_unique<SceneObject>("Parent");
   auto child = std::make_unique<SceneObject>("Child");

@@ -147,6 +147,7 @@ void StaticBatch::BuildShadows() {
 bool StaticBatch::StillMerged(const MeshRenderer& r) const {
   const MeshRenderer::MergedAs& as = r.mergedAs_;
   if (as.id == 0 || as.slot >= meshes_.size() || meshes_[as.slot].id != as.id) return false;
+  if (!r.sharedMaterial) return false;  // a script took the material away
   MeshRenderer::MergedAs now = LookOf(r);
   now.id = as.id;
   now.slot = as.slot;
