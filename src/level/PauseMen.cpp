@@ -9,6 +9,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/TypeScale.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -122,7 +123,7 @@ void PauseMen::ResumeFuelShop() {
     manager->fuelSystem.TotalFuel = manager->GettotalFuel();
     if (Text* label = manager->fuelSystem.FuelText.get()) {
       label->color = Color::white();
-      label->fontSize = 27;
+      label->fontSize = type_scale::kTitle;
     }
   }
   Time::setTimeScale(1.0f);

@@ -14,6 +14,7 @@
 #include "platform/notify/LocalNotifications.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TypeScale.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
 #include "transitions/ScreenFade.h"
@@ -66,7 +67,7 @@ constexpr Color kBlue = Color::blue();
 void StyleFilled(const Ref<Text>& label) {
   if (!label) return;
   label->color = Color::white();
-  label->fontSize = 27;
+  label->fontSize = type_scale::kTitle;
 }
 
 void StyleEmpty(const Ref<Text>& label, int32_t fontSize) {
@@ -154,7 +155,7 @@ void Gamemanager::Start() {
   if (fuelSystem.TotalFuel > 0) {
     SetText(fuelSystem.FuelText, Percent(fuelSystem.TotalFuel));
   } else {
-    StyleEmpty(fuelSystem.FuelText, 16);
+    StyleEmpty(fuelSystem.FuelText, type_scale::kCaption);
   }
   if (!ismainmenu) {
     ShowRefillButtons();
@@ -275,7 +276,7 @@ void Gamemanager::BurnFuel() {
     f.alowdelay = false;
     if (Image* gauge = f.FuelSlider.get())
       gauge->setFillAmount(static_cast<float>(f.TotalFuel) * 0.01f);
-    StyleEmpty(f.FuelText, 19);
+    StyleEmpty(f.FuelText, type_scale::kBody);
   } else {
     startanim = true;
   }

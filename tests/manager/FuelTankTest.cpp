@@ -302,9 +302,9 @@ TEST(FuelGauge, TheGarageShowsTheStoredLevelAtStart) {
     Color color;
     int32_t fontSize;
   } cases[] = {
-      {73, 0.73f, "73%", Text().color, 14},
-      {100, 1.0f, "100%", Text().color, 14},
-      {1, 0.01f, "1%", Text().color, 14},
+      {73, 0.73f, "73%", Text().color, Text().fontSize},
+      {100, 1.0f, "100%", Text().color, Text().fontSize},
+      {1, 0.01f, "1%", Text().color, Text().fontSize},
       {0, 0.0f, "The fuel tank is empty", kRed, 16},
       {-45, 0.0f, "The fuel tank is empty", kRed, 16},
   };

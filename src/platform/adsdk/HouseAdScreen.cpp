@@ -10,6 +10,7 @@
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TypeScale.h"
 
 namespace {
 
@@ -37,18 +38,18 @@ void HouseAdScreen::Awake() {
   if (!sceneObject().GetComponent<RectTransform>()) Place(sceneObject(), {0, 0}, {1, 1});
 
   SceneObject& card = Panel("Interstitial", {0.08f, 0.1f, 0.16f, 0.96f}, {0, 0}, {1, 1});
-  Label(card, "From our studio\nNew parking lots are on the way", 40);
+  Label(card, "From our studio\nNew parking lots are on the way", type_scale::kDisplay);
   interstitialClose_ = &CloseButton(card, "CloseInterstitial");
   interstitial_ = &card;
 
   SceneObject& strip = Panel("Banner", {0.95f, 0.75f, 0.1f, 1.0f}, {0, 0}, {1, 0});
   strip.GetComponent<RectTransform>()->sizeDelta = {0.0f, 90.0f};
   strip.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
-  Label(strip, "Get more coins in the garage", 27).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  Label(strip, "Get more coins in the garage", type_scale::kTitle).color = {0.1f, 0.1f, 0.1f, 1.0f};
   banner_ = &strip;
 
   SceneObject& video = Panel("RewardedVideo", {0.05f, 0.2f, 0.12f, 0.97f}, {0, 0}, {1, 1});
-  countdown_ = &Label(video, "", 40);
+  countdown_ = &Label(video, "", type_scale::kDisplay);
   CloseButton(video, "CloseRewardedVideo");
   rewarded_ = &video;
 }
@@ -85,7 +86,7 @@ SceneObject& HouseAdScreen::CloseButton(SceneObject& panel, const char* operatio
   const ComponentType* self = type();
   button.onClick.Add({&sceneObject(), self, self->FindOperation(operation), std::nullopt});
   SceneObject& added = panel.AddChild(std::move(object));
-  Label(added, "X", 32).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  Label(added, "X", type_scale::kHeading).color = {0.1f, 0.1f, 0.1f, 1.0f};
   // Keys and the gamepad reach the card too: the close button has the focus and is "back".
   auto& scope = panel.AddComponent<FocusScope>();
   scope.firstSelected = &button;

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TypeScale.h"
 
 // A choice among `options`. A click opens the list below the widget; a click on an entry
 // chooses it and closes the list, a click anywhere else just closes it. The caption shows the
@@ -18,7 +19,7 @@ class Dropdown : public Selectable {
   std::vector<std::string> options;
   Ref<Text> captionText;
   float itemHeight = 36.0f;
-  int32_t itemFontSize = 18;
+  int32_t itemFontSize = type_scale::kBody;
   Color listColor{0.97f, 0.97f, 0.97f, 1.0f};
   Color chosenColor{0.80f, 0.88f, 1.0f, 1.0f};
   Color itemTextColor{0.15f, 0.15f, 0.15f, 1.0f};

@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/TypeScale.h"
 
 enum class TextAnchor : uint8_t {
   UpperLeft,
@@ -41,7 +42,7 @@ struct EnumNames<TextEffect> {
 // nothing, and new content reuses the buffer, so labels that change every frame do not allocate.
 class Text : public Graphic {
  public:
-  int32_t fontSize = 14;
+  int32_t fontSize = type_scale::kBody;
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1.0f;
