@@ -77,6 +77,18 @@ TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithTh
   EXPECT_GT(marking.g, marking.b + 20);
 }
 
+// Above the far wall the day sky is the haze the lot fades into, deepening to blue overhead.
+TEST_F(LevelRenderTest, TheSkyDeepensFromTheHorizonHazeUpward) {
+  for (int i = 0; i < 60; ++i) engine->Tick(kFrame);
+  Draw();
+  const Color& haze = engine->FindWithTag("MainCamera")->GetComponent<Camera>()->backgroundColor;
+  const Rgb low = Pixel(640, 150);  // just above the far wall
+  const Rgb high = Pixel(640, 4);
+  EXPECT_NEAR(low.r, haze.r * 255.0f, 40.0f) << low.r << " " << low.g << " " << low.b;
+  EXPECT_LT(high.r, low.r - 20) << high.r << " " << high.g << " " << high.b;
+  EXPECT_GT(high.b, high.r + 80);
+}
+
 TEST_F(LevelRenderTest, TheParkingCountdownNeverCoversTheCar) {
   engine->Find("Hud/Countdown")->SetActive(true);
   Draw();

@@ -20,6 +20,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShadowBox.h"
+#include "platform/render/Sky.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/ui/UiSystem.h"
@@ -337,6 +338,7 @@ struct GlRenderer::Impl {
   GLuint shadowFbo = 0, shadowMap = 0;
   int32_t shadowSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  Sky skyDome;
   std::vector<MeshRenderer*> placed;  // this engine's renderers, placed for this frame
   SceneTarget target;
   GLenum targetFormat = GL_RGBA8;
@@ -352,6 +354,7 @@ struct GlRenderer::Impl {
     glGenBuffers(1, &instanceVbo);
     ui = Program(kUiVertex, kUiFragment);
     gizmo = Program(kGizmoVertex, kGizmoFragment);
+    skyDome.Create(Program(Sky::kVertex, Sky::kFragment));
     MakeLineBuffers();
     for (size_t i = 0; i < meshes.size(); ++i)
       Upload(MeshData::Of(static_cast<MeshShape>(i)), meshes[i], instanceVbo);
@@ -388,6 +391,7 @@ struct GlRenderer::Impl {
     glDeleteProgram(depth);
     glDeleteProgram(ui);
     glDeleteProgram(gizmo);
+    skyDome.Destroy();
   }
 
   static void Delete(MeshBuffers& m) {
@@ -774,6 +778,9 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
     DrawBatched(DrawPass::Solid, &program);
+    skyDome.Draw(viewProjection, sky, toLight, lightColor);
+    ++frame.drawCalls;
+    glUseProgram(program.id);
     // Paint and light lie on surfaces already drawn: they blend and never hide what comes later.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
