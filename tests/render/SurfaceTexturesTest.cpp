@@ -34,4 +34,14 @@ TEST(SurfaceTexturesTest, TheBuildsPicturesAreReadAtTheirSizes) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// Each smaller level averages the 2 x 2 texels above it, a row's pair first, each mean rounded
+// half up (what the software driver's own generation gives, texel for texel).
+TEST(SurfaceTexturesTest, SmallerLevelsAverageTwoByTwoRoundingEachPairHalfUp) {
+  const std::vector<uint8_t> twoByTwo{1, 0, 0, 255, 2, 0, 0, 255, 3, 0, 0, 0, 4, 0, 0, 0};
+  EXPECT_EQ(Texture::HalfLevel(twoByTwo, 2, 2), (std::vector<uint8_t>{3, 0, 0, 128}));
+  // 3 x 1: the odd last column is dropped, the single row is its own neighbour.
+  const std::vector<uint8_t> row{10, 20, 30, 40, 11, 21, 31, 41, 99, 99, 99, 99};
+  EXPECT_EQ(Texture::HalfLevel(row, 3, 1), (std::vector<uint8_t>{11, 21, 31, 41}));
+}
+
 }  // namespace

@@ -562,9 +562,21 @@ struct GlRenderer::Impl {
                                                     static_cast<size_t>(texture.height) * 4;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, whole ? texture.rgba.data() : nullptr);
-      if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      if (texture.mipmaps) UploadSmallerLevels(texture, whole);
       texture.gpuVersion = texture.version;
       texture.Uploaded();
+    }
+  }
+
+  static void UploadSmallerLevels(const Texture& texture, bool whole) {
+    std::vector<uint8_t> level;
+    int32_t width = texture.width, height = texture.height;
+    for (GLint index = 1; width > 1 || height > 1; ++index) {
+      if (whole) level = Texture::HalfLevel(index == 1 ? texture.rgba : level, width, height);
+      width = std::max(1, width / 2);
+      height = std::max(1, height / 2);
+      glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   whole ? level.data() : nullptr);
     }
   }
 

@@ -33,6 +33,14 @@ struct Texture {
   void Uploaded() const;
 
   static void FreePixelsAfterUpload(bool free);
+
+  // The next smaller mipmap level of `pixels` (RGBA, `width` x `height`, each side halved down to
+  // 1): every texel the mean of the 2 x 2 above it, the two of a row first, each mean rounded
+  // half up, as the software GL driver's own generation rounds (so the picture is the same). Made
+  // on the CPU because the driver's generation compiles a shader, a tenth of a second at the
+  // first upload of a run.
+  static std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& pixels, int32_t width,
+                                        int32_t height);
 };
 
 // Counts the renderer's GL contexts, so that textures notice a new one.
