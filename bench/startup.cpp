@@ -1,7 +1,8 @@
 // Start-up to the first rendered frame of the sandbox, and the game's peak memory while it drives
 // the sandbox for two seconds, each beside a bare SDL+GL window (bench_bare_window) started the
 // same way in the same run; on the display (Xvfb where there is none: run this under xvfb-run).
-// Goals: start-up within 1.3 times the bare window's.
+// Goals: start-up within 1.3 times the bare window's. The CPU time of the same starts is printed
+// too: on a machine that others load it says more than the wall clock.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace {
 
 struct Run {
   double seconds = 0.0;
+  double cpuSeconds = 0.0;  // user and system, all threads
   long peakKilobytes = 0;
   int status = -1;
 };
@@ -43,6 +45,8 @@ Run Spawn(std::vector<std::string> args) {
     wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.peakKilobytes = usage.ru_maxrss;
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&quiet);
@@ -65,16 +69,33 @@ Run Bare(int frames) {
                 std::to_string(frames)});
 }
 
-// Median, best and worst of seven starts, in milliseconds; empty when one failed.
-std::vector<double> StartTimes(Run (*start)(int)) {
-  std::vector<double> times;
+struct Figures {
+  double median = 0.0, best = 0.0, worst = 0.0;
+};
+
+Figures Spread(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// Of seven starts, in milliseconds: the wall clock's and the CPU's figures; empty when one failed.
+std::vector<Figures> StartTimes(Run (*start)(int)) {
+  std::vector<double> wall, cpu;
   for (int i = 0; i < 7; ++i) {
     const Run run = start(1);
     if (run.status != 0) return {};
-    times.push_back(run.seconds * 1000.0);
+    wall.push_back(run.seconds * 1000.0);
+    cpu.push_back(run.cpuSeconds * 1000.0);
   }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.front(), times.back()};
+  return {Spread(wall), Spread(cpu)};
+}
+
+void PrintSideBySide(const char* what, const Figures& game, const Figures& bare) {
+  std::printf(
+      "%s: game median %.0f ms (best %.0f, worst %.0f), bare window median %.0f ms (best %.0f, "
+      "worst %.0f): %.2fx\n",
+      what, game.median, game.best, game.worst, bare.median, bare.best, bare.worst,
+      game.median / bare.median);
 }
 
 }  // namespace
@@ -85,16 +106,14 @@ int main() {
     return 1;
   }
   // One frame and out: start-up, the first frame on screen, and the quit (that saves).
-  const std::vector<double> bare = StartTimes(Bare);
-  const std::vector<double> game = StartTimes(Game);
+  const std::vector<Figures> bare = StartTimes(Bare);
+  const std::vector<Figures> game = StartTimes(Game);
   if (bare.empty() || game.empty()) {
     std::puts(bare.empty() ? "the bare window failed" : "the game failed");
     return 1;
   }
-  std::printf(
-      "start-up to the first frame: game median %.0f ms (best %.0f, worst %.0f), bare "
-      "window median %.0f ms (best %.0f, worst %.0f): %.2fx\n",
-      game[0], game[1], game[2], bare[0], bare[1], bare[2], game[0] / bare[0]);
+  PrintSideBySide("start-up to the first frame", game[0], bare[0]);
+  PrintSideBySide("CPU time of the same starts", game[1], bare[1]);
   const Run driving = Game(120);
   const Run still = Bare(120);
   std::printf(
