@@ -17,9 +17,7 @@ target_link_options(parking PRIVATE
   # In a file: CMake's escaping of a '$' in a link option does not survive Ninja and the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${icon_font}@/fonts/materialdesignicons-webfont.ttf"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/surfaces@/surfaces")
 file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 
@@ -39,6 +37,31 @@ add_custom_command(
 add_custom_target(parking_surfaces DEPENDS ${surfaces_made})
 add_dependencies(parking parking_surfaces)
 set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${scene_files} ${surfaces_made})
+
+# The fonts, cut down to what the game writes: the Latin letters, punctuation and symbols of its
+# texts and of grouped numbers, and the icons it names. A tenth of their download.
+set(web_fonts ${CMAKE_BINARY_DIR}/fonts)
+set(latin_text "U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2190-2193,U+2212")
+set(icon_list ${CMAKE_SOURCE_DIR}/src/platform/ui/Icon.cpp)
+file(STRINGS ${icon_list} icon_lines REGEX "^ *0x[0-9A-Fa-f]+,")
+string(REGEX REPLACE " *0x([0-9A-Fa-f]+),[^;]*" "U+\\1" icon_codes "${icon_lines}")
+string(REPLACE ";" "," icon_codes "${icon_codes}")
+set(subset /usr/bin/python3 -m fontTools.subset --layout-features=* --no-hinting)
+add_custom_command(
+  OUTPUT ${web_fonts}/DejaVuSans.ttf ${web_fonts}/DejaVuSans-Bold.ttf
+         ${web_fonts}/materialdesignicons-webfont.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
+  COMMAND ${subset} ${font_dir}/DejaVuSans.ttf --unicodes=${latin_text}
+          --output-file=${web_fonts}/DejaVuSans.ttf
+  COMMAND ${subset} ${font_dir}/DejaVuSans-Bold.ttf --unicodes=${latin_text}
+          --output-file=${web_fonts}/DejaVuSans-Bold.ttf
+  COMMAND ${subset} ${icon_font} --unicodes=${icon_codes}
+          --output-file=${web_fonts}/materialdesignicons-webfont.ttf
+  DEPENDS ${icon_list}
+  VERBATIM)
+add_custom_target(parking_fonts DEPENDS ${web_fonts}/materialdesignicons-webfont.ttf)
+add_dependencies(parking parking_fonts)
+set_property(TARGET parking APPEND PROPERTY LINK_DEPENDS ${web_fonts}/materialdesignicons-webfont.ttf)
 
 # The icons are drawn by the desktop's icon program, built for this machine.
 add_custom_command(
