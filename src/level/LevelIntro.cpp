@@ -30,7 +30,9 @@ void LevelIntro::Start() {
 
 Routine LevelIntro::HideLater() {
   const float until = Time::time() + showSeconds;
-  co_await WaitUntil{[this, until] { return Time::time() >= until || CarSetOff(); }};
+  // A pause menu or shop opened over the lot takes it away too: it would show through.
+  co_await WaitUntil{
+      [this, until] { return Time::time() >= until || CarSetOff() || Time::timeScale() == 0.0f; }};
   Show(panel, false);
 }
 

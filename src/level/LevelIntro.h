@@ -10,8 +10,9 @@
 #include "platform/ui/Text.h"
 
 // A level's name and its one-line hint, shown on the HUD as the level starts and taken away a
-// few seconds later, or as soon as the car sets off: a driver on the move needs the view of the
-// lot it covers. It sits on the level's own object, so only the level being played shows it.
+// few seconds later, or as soon as the car sets off (a driver on the move needs the view of the
+// lot it covers) or the game is paused. It sits on the level's own object, so only the level being
+// played shows it.
 class LevelIntro : public Component {
  public:
   std::string title;

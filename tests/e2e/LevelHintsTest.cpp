@@ -105,6 +105,14 @@ TEST_P(LevelHintsTest, TheIntroGoesAsSoonAsTheCarSetsOff) {
   EXPECT_FALSE(Shown("Hud/Intro"));
 }
 
+TEST_P(LevelHintsTest, PausingTakesTheIntroAway) {
+  Open(kTurnIn, 0);
+  ASSERT_TRUE(Shown("Hud/Intro"));
+  Key(KeyCode::Escape);
+  ASSERT_TRUE(Shown("Controls/PauseScreen"));
+  EXPECT_FALSE(Shown("Hud/Intro"));
+}
+
 TEST_P(LevelHintsTest, ShowMeDrawsTheWayToTheBayForCoinsAndFollowsTheCar) {
   Open(kTurnIn, 150);
   ShowMeFromThePauseMenu();

@@ -78,6 +78,15 @@ float Star(glm::vec2 p, float n) {
   return glm::length(p - ba * h) * (side < 0.0f ? -1.0f : 1.0f) - round;
 }
 
+float Rays(glm::vec2 p, float n) {
+  // Twelve wedges from the middle, as a sunburst behind an offer.
+  constexpr float kSector = 6.2831853f / 12.0f, kHalfWedge = 0.1f;
+  const float r = glm::length(p);
+  const float a = std::atan2(p.y, p.x) + 6.2831853f;
+  const float off = std::abs(std::fmod(a, kSector) - kSector * 0.5f);
+  return std::max((off - kHalfWedge) * r, r - (n * 0.5f - 1));
+}
+
 std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const Shape& shape) {
   auto texture = std::make_shared<Texture>(n, n);
   for (int y = 0; y < n; ++y) {
@@ -97,7 +106,7 @@ std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const S
   return sprite;
 }
 
-std::array<SpriteRef, 10> BuildLibrary() {
+std::array<SpriteRef, 11> BuildLibrary() {
   return {
       Draw("White", 4, 0, [](glm::vec2, float) { return -1.0f; }),
       Draw("Rounded", 64, 20,
@@ -112,13 +121,14 @@ std::array<SpriteRef, 10> BuildLibrary() {
       Draw("Coin", 128, 0, Coin),
       Draw("Can", 128, 0, Can),
       Draw("Star", 128, 0, Star),
+      Draw("Rays", 128, 0, Rays),
   };
 }
 
 }  // namespace
 
 SpriteRef Sprite::Named(std::string_view name) {
-  static const std::array<SpriteRef, 10> library = BuildLibrary();
+  static const std::array<SpriteRef, 11> library = BuildLibrary();
   for (const SpriteRef& sprite : library) {
     if (sprite->name == name) return sprite;
   }
