@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/engine/ExecutableFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Icon.h"
 
@@ -41,12 +42,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) 
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path(".") : exe.parent_path();
 }
 
 struct Library {
