@@ -9,6 +9,13 @@
 
 #include <cstring>
 
+// The leak checker's exit-time scan walks each thread's dynamic TLS as the sanitizer recorded it;
+// after the GL driver unloads a module that had TLS the record is stale and the scan crashes
+// ("Tracer caught signal 11"). Not recording it keeps the scan to the static TLS.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n"
          "leak:libSDL2-2.0.so\n";
