@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bare/ProcessUsage.h"
+
 extern char** environ;
 
 namespace {
@@ -45,8 +47,7 @@ Run Spawn(std::vector<std::string> args) {
     wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.peakKilobytes = usage.ru_maxrss;
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.cpuSeconds = CpuSeconds(usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&quiet);

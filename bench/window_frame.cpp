@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bare/ProcessUsage.h"
 #include "level/ParkingManager.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
@@ -48,20 +49,6 @@ void AddRenderer(Engine& engine) {
   auto& renderer =
       static_cast<GlRenderer&>(engine.AddSubsystem(std::make_unique<GlRenderer>(engine)));
   renderer.MergeStaticGeometry(mergeStatics);
-}
-
-// RUSAGE_SELF: every thread, the GL driver's included; RUSAGE_THREAD: the main thread alone.
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 double Since(std::chrono::steady_clock::time_point start) {

@@ -14,23 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// RUSAGE_SELF: every thread, the GL driver's included; RUSAGE_THREAD: the main thread alone.
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
+#include "ProcessUsage.h"
 
 int main(int argc, char** argv) {
   long frames = 1;
