@@ -55,7 +55,8 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A level scene with its renderer (when windowed), started again whenever it has been scored.
+// A level scene with its renderer (when windowed), to be started again whenever it has been
+// scored.
 class Level {
  public:
   Level(const fs::path& assets, Window* window) : assets_(assets), window_(window) { Start(); }
@@ -65,18 +66,7 @@ class Level {
     Prefs::SetCurrent(nullptr);
   }
 
-  void Frame() {
-    if (parking_->finished()) Start();
-    driver_->Drive();
-    engine_->Tick(kFrame);
-    if (window_) window_->Present();
-  }
-  int32_t drawCalls() const {
-    const auto* renderer = engine_->FindSubsystem<GlRenderer>();
-    return renderer ? renderer->lastFrameSettings().drawCalls : 0;
-  }
-
- private:
+  bool finished() const { return parking_->finished(); }
   void Start() {
     driver_.reset();
     engine_.reset();
@@ -89,7 +79,17 @@ class Level {
     for (int i = 0; i < 30; ++i) engine_->Tick(kFrame);
     driver_ = std::make_unique<LevelDriver>(*engine_);
   }
+  void Frame() {
+    driver_->Drive();
+    engine_->Tick(kFrame);
+    if (window_) window_->Present();
+  }
+  GlRenderer::FrameSettings frameSettings() const {
+    const auto* renderer = engine_->FindSubsystem<GlRenderer>();
+    return renderer ? renderer->lastFrameSettings() : GlRenderer::FrameSettings{};
+  }
 
+ private:
   fs::path assets_;
   Window* window_;
   TempDir data_;
@@ -111,23 +111,33 @@ int PlayLevel(int times, bool headless, double seconds) {
   const GeneratedLevel generated(PARKING_ASSETS_DIR, "Level" + std::to_string(kLevel), times);
   Level level(generated.assets(), window.get());
   for (int i = 0; i < 30; ++i) level.Frame();  // past the first uploads
-  const auto started = std::chrono::steady_clock::now();
-  const double cpu = CpuSeconds(RUSAGE_SELF);
-  const double mainThread = CpuSeconds(RUSAGE_THREAD);
-  long frames = 0;
-  while (Since(started) < seconds) {
+  // Only the frames count: a scored level's restart (a scene load) stays out of the figures.
+  double wall = 0.0, cpu = 0.0, mainThread = 0.0;
+  long frames = 0, restarts = 0;
+  while (wall < seconds) {
+    if (level.finished()) {
+      level.Start();
+      ++restarts;
+      continue;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF), mainBefore = CpuSeconds(RUSAGE_THREAD);
     level.Frame();
+    cpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    mainThread += CpuSeconds(RUSAGE_THREAD) - mainBefore;
+    wall += Since(started);
     ++frames;
   }
-  const double wall = Since(started);
+  const GlRenderer::FrameSettings settings = level.frameSettings();
   const auto perFrame = [&](double seconds) {
     return seconds * 1000.0 / static_cast<double>(frames);
   };
   std::printf(
-      "fps %.1f cpu_ms_per_frame %.3f main_thread_ms_per_frame %.3f draw_calls %d obstacles %d "
-      "peak_mb %.1f\n",
-      static_cast<double>(frames) / wall, perFrame(CpuSeconds(RUSAGE_SELF) - cpu),
-      perFrame(CpuSeconds(RUSAGE_THREAD) - mainThread), level.drawCalls(), generated.obstacles(),
+      "fps %.1f cpu_ms_per_frame %.3f main_thread_ms_per_frame %.3f draw_calls %d triangles %lld "
+      "(shadow %lld) obstacles %d restarts %ld peak_mb %.1f\n",
+      static_cast<double>(frames) / wall, perFrame(cpu), perFrame(mainThread), settings.drawCalls,
+      static_cast<long long>(settings.sceneTriangles + settings.shadowTriangles),
+      static_cast<long long>(settings.shadowTriangles), generated.obstacles(), restarts,
       PeakMegabytes());
   return 0;
 }

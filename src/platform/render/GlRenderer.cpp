@@ -725,6 +725,8 @@ struct GlRenderer::Impl {
       glDrawElementsInstanced(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(batch.count));
       ++frame.drawCalls;
+      (pass == DrawPass::Shadows ? frame.shadowTriangles : frame.sceneTriangles) +=
+          int64_t{buffers.count / 3} * batch.count;
     }
     glBindVertexArray(0);
   }
@@ -734,7 +736,10 @@ struct GlRenderer::Impl {
     glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);  // without it nothing is written to the map
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the faces toward the sun: of a closed shape they are the nearest to it, so the map is
+    // the same with half the triangles drawn. (The sun's view does not mirror x.)
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     // Slope-scaled: surfaces steep to the sun are pushed back most.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 2.0f);

@@ -24,10 +24,11 @@ class GlRenderer : public Subsystem {
     int32_t shadowMapSize = 0;  // 0: no shadow pass
     int32_t shadowTaps = 0;     // shadow map lookups per pixel
     int32_t samples = 0;        // GL_SAMPLES of the framebuffer the 3D scene was drawn into
-    int32_t sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D scene
-    float shadowDistance = 0.0f;              // metres the shadow box reaches ahead
-    float hazeStart = 0.0f, hazeEnd = 0.0f;   // metres from the eye
-    int32_t drawCalls = 0;                    // of every pass, the UI's included
+    int32_t sceneWidth = 0, sceneHeight = 0;          // pixels of the 3D scene
+    float shadowDistance = 0.0f;                      // metres the shadow box reaches ahead
+    float hazeStart = 0.0f, hazeEnd = 0.0f;           // metres from the eye
+    int32_t drawCalls = 0;                            // of every pass, the UI's included
+    int64_t shadowTriangles = 0, sceneTriangles = 0;  // submitted to each 3D pass (instances)
   };
 
   explicit GlRenderer(Engine& engine);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -66,10 +67,11 @@ class Builder {
          {color, color, color, color, color, color});
   }
 
-  // A box with rounded edges: a subdivided cube pushed onto the rounded surface.
-  void RoundedBox(glm::vec3 centre, glm::vec3 half, float radius, glm::vec4 color) {
-    constexpr int n = 6;
-    const glm::vec3 inner = half - glm::vec3(radius);
+  // A box with rounded edges: a cube pushed onto the rounded surface, its faces cut only where
+  // they bend: `arcSteps` equal angles over the half of an edge's arc that each face holds, and
+  // one flat middle. With the radius at the half size it is a sphere.
+  void RoundedBox(glm::vec3 centre, glm::vec3 half, float radius, int arcSteps, glm::vec4 color) {
+    const glm::vec3 inner = glm::max(half - glm::vec3(radius), glm::vec3(0.0f));
     for (int face = 0; face < 6; ++face) {
       const int axis = face / 2;
       const float sign = face % 2 ? -1.0f : 1.0f;
@@ -77,29 +79,48 @@ class Builder {
       w[axis] = sign;
       u[(axis + 1) % 3] = 1;
       v[(axis + 2) % 3] = sign;
+      const std::vector<float> across =
+          FaceCuts(half[(axis + 1) % 3], inner[(axis + 1) % 3], arcSteps);
+      const std::vector<float> down =
+          FaceCuts(half[(axis + 2) % 3], inner[(axis + 2) % 3], arcSteps);
       const auto first = static_cast<uint32_t>(mesh_.vertices.size());
-      for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-          const glm::vec2 f(static_cast<float>(i) / n, static_cast<float>(j) / n);
-          const glm::vec3 onCube = (w + u * (f.x * 2 - 1) + v * (f.y * 2 - 1)) * half;
+      for (const float b : down) {
+        for (const float a : across) {
+          const glm::vec3 onCube = w * half + u * (a * half) + v * (b * half);
           const glm::vec3 core = glm::clamp(onCube, -inner, inner);
           const glm::vec3 normal = glm::normalize(onCube - core + w * 1e-4f);
-          Vertex(centre + core + normal * radius, normal, f, color);
+          Vertex(centre + core + normal * radius, normal, (glm::vec2(a, b) + 1.0f) * 0.5f, color);
         }
       }
-      for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-          const uint32_t a = first + static_cast<uint32_t>(j * (n + 1) + i);
-          Triangle(a, a + 1, a + n + 2);
-          Triangle(a, a + n + 2, a + n + 1);
+      const auto columns = static_cast<uint32_t>(across.size());
+      for (uint32_t j = 0; j + 1 < down.size(); ++j) {
+        for (uint32_t i = 0; i + 1 < columns; ++i) {
+          const uint32_t a = first + j * columns + i;
+          Triangle(a, a + 1, a + columns + 1);
+          Triangle(a, a + columns + 1, a + columns);
         }
       }
     }
   }
 
-  // A solid of revolution about `axis` (0 = x, 1 = y): radii at both ends, capped.
+  // Where a rounded box's face is cut along one axis, from -1 to 1 of its half size: through the
+  // bend at equal angles, straight across the flat middle.
+  static std::vector<float> FaceCuts(float half, float inner, int arcSteps) {
+    std::vector<float> cuts;
+    const auto bend = [&](int k) {
+      const float angle = kTau / 8.0f * static_cast<float>(k) / static_cast<float>(arcSteps);
+      return (inner + (half - inner) * std::tan(angle)) / half;
+    };
+    for (int k = arcSteps; k > 0; --k) cuts.push_back(-bend(k));
+    if (inner > 0.0f) cuts.push_back(-inner / half);
+    for (int k = 0; k <= arcSteps; ++k) cuts.push_back(bend(k));
+    return cuts;
+  }
+
+  // A solid of revolution about `axis` (0 = x, 1 = y): radii at both ends, capped (the first
+  // end only when `firstCap`: a post's foot stands on the ground).
   void Turned(glm::vec3 centre, int axis, float length, float r0, float r1, int segments,
-              glm::vec4 side, glm::vec4 cap) {
+              glm::vec4 side, glm::vec4 cap, bool firstCap = true) {
     auto frame = [&](float along, float across, float angle) {
       const float c = std::cos(angle) * across, s = std::sin(angle) * across;
       return axis == 1 ? centre + glm::vec3(c, along, s) : centre + glm::vec3(along, c, s);
@@ -123,7 +144,7 @@ class Builder {
         Triangle(i, i + 2, i + 3);
       }
     }
-    Disc(frame, -h, r0, segments, axis == 1, cap);
+    if (firstCap) Disc(frame, -h, r0, segments, axis == 1, cap);
     Disc(frame, h, r1, segments, axis != 1, cap);
   }
 
@@ -226,7 +247,7 @@ void Bed(Builder& b, const BodyProfile& p) {
 // bumpers.
 void Body(Builder& b, const BodyProfile& p) {
   const float half = (p.belt - p.sill) * 0.5f;
-  b.RoundedBox({0, p.sill + half, 0}, {p.halfWidth, half, p.halfLength}, p.rounding, kPaint);
+  b.RoundedBox({0, p.sill + half, 0}, {p.halfWidth, half, p.halfLength}, p.rounding, 2, kPaint);
   Glasshouse(b, p);
   if (p.bedFront != 0.0f) Bed(b, p);
   const float nose = p.halfLength - 0.01f;
@@ -298,7 +319,7 @@ void WingSpoiler(Builder& b) {
 // A housing on a stalk down to the door, its glass facing back.
 void Mirror(Builder& b, glm::vec3 housing, glm::vec4 color) {
   b.Box({0, -0.06f, 0.01f}, {0.05f, 0.08f, 0.05f}, kTrim);
-  b.RoundedBox({0, 0.02f, 0}, housing * 0.5f, std::min(housing.y, housing.z) * 0.3f, color);
+  b.RoundedBox({0, 0.02f, 0}, housing * 0.5f, std::min(housing.y, housing.z) * 0.3f, 1, color);
   b.Box({0, 0.02f, -housing.z * 0.5f - 0.004f}, {housing.x - 0.03f, housing.y - 0.03f, 0.01f},
         kGlass);
 }
@@ -311,10 +332,13 @@ MeshData Build(MeshShape shape) {
       b.Box({0, 0, 0}, {1, 1, 1}, kPaint);
       break;
     case MeshShape::RoundedBox:
-      b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.1f, kPaint);
+      b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.1f, 2, kPaint);
       break;
     case MeshShape::Cylinder:
       b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.5f, 24, kPaint, kPaint);
+      break;
+    case MeshShape::Post:  // thin and seen from above: fewer sides, no foot
+      b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.5f, 10, kPaint, kPaint, false);
       break;
     case MeshShape::Cone:
       b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.0f, 24, kPaint, kPaint);
@@ -368,7 +392,7 @@ MeshData Build(MeshShape shape) {
       CarWheel(b, {0, 0, 0});
       break;
     case MeshShape::Sphere:  // a rounded box that is all rounding
-      b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.5f, kPaint);
+      b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.5f, 2, kPaint);
       break;
     case MeshShape::Count:
       break;

@@ -34,6 +34,7 @@ enum class MeshShape : uint8_t {
   Mirror,
   SportMirror,
   TowMirror,
+  Post,
   Count
 };
 
@@ -43,7 +44,8 @@ struct EnumNames<MeshShape> {
                                     "Plane",       "Car",        "CarBody",     "Wheel",
                                     "Sphere",      "SaloonBody", "PickupBody",  "VanBody",
                                     "AlloyWheel",  "SportWheel", "LipSpoiler",  "DucktailSpoiler",
-                                    "WingSpoiler", "Mirror",     "SportMirror", "TowMirror"};
+                                    "WingSpoiler", "Mirror",     "SportMirror", "TowMirror",
+                                    "Post"};
 };
 
 // Triangles of one shape. A vertex colour with alpha 0 takes the material's colour; with alpha 1
