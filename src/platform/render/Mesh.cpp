@@ -121,10 +121,7 @@ class Builder {
   // end only when `firstCap`: a post's foot stands on the ground).
   void Turned(glm::vec3 centre, int axis, float length, float r0, float r1, int segments,
               glm::vec4 side, glm::vec4 cap, bool firstCap = true) {
-    auto frame = [&](float along, float across, float angle) {
-      const float c = std::cos(angle) * across, s = std::sin(angle) * across;
-      return axis == 1 ? centre + glm::vec3(c, along, s) : centre + glm::vec3(along, c, s);
-    };
+    const Revolution frame{centre, axis};
     const float h = length * 0.5f;
     const float slope = (r0 - r1) / length;
     for (int k = 0; k < segments; ++k) {
@@ -136,21 +133,34 @@ class Builder {
       Vertex(frame(-h, r0, a1), n, {1, 0}, side);
       Vertex(frame(h, r1, a1), n, {1, 1}, side);
       Vertex(frame(h, r1, a0), n, {0, 1}, side);
-      if (axis == 1) {
-        Triangle(i, i + 2, i + 1);
-        Triangle(i, i + 3, i + 2);
-      } else {
-        Triangle(i, i + 1, i + 2);
-        Triangle(i, i + 2, i + 3);
-      }
+      // An end drawn to a point (a cone's tip) leaves its triangle of the quad without area.
+      if (r0 > 0.0f) axis == 1 ? Triangle(i, i + 2, i + 1) : Triangle(i, i + 1, i + 2);
+      if (r1 > 0.0f) axis == 1 ? Triangle(i, i + 3, i + 2) : Triangle(i, i + 2, i + 3);
     }
-    if (firstCap) Disc(frame, -h, r0, segments, axis == 1, cap);
-    Disc(frame, h, r1, segments, axis != 1, cap);
+    Ends(centre, axis, length, r0, r1, segments, cap, firstCap);
+  }
+
+  // The end discs of such a solid alone, for one whose sides are hidden inside another.
+  void Ends(glm::vec3 centre, int axis, float length, float r0, float r1, int segments,
+            glm::vec4 color, bool first = true) {
+    const Revolution frame{centre, axis};
+    const float h = length * 0.5f;
+    if (first) Disc(frame, -h, r0, segments, axis == 1, color);
+    Disc(frame, h, r1, segments, axis != 1, color);
   }
 
  private:
-  template <class Frame>
-  void Disc(Frame& frame, float along, float radius, int segments, bool flip, glm::vec4 color) {
+  struct Revolution {
+    glm::vec3 centre;
+    int axis;
+    glm::vec3 operator()(float along, float across, float angle) const {
+      const float c = std::cos(angle) * across, s = std::sin(angle) * across;
+      return axis == 1 ? centre + glm::vec3(c, along, s) : centre + glm::vec3(along, c, s);
+    }
+  };
+
+  void Disc(const Revolution& frame, float along, float radius, int segments, bool flip,
+            glm::vec4 color) {
     if (radius <= 0.0f) return;
     const glm::vec3 n = glm::normalize(frame(along, 0, 0) - frame(0, 0, 0));
     const uint32_t centre = Vertex(frame(along, 0, 0), n, {0.5f, 0.5f}, color);
@@ -174,16 +184,17 @@ class Builder {
 const glm::vec4 kRimDark(0.22f, 0.23f, 0.25f, 1);
 const glm::vec4 kRimGold(0.86f, 0.70f, 0.28f, 1);
 
+// The hub's and rims' faces stand just outside the tyre's; their sides would be inside it.
 void CarWheel(Builder& b, glm::vec3 centre) {
   b.Turned(centre, 0, 0.24f, 0.33f, 0.33f, 16, kTyre, kTyre);
-  b.Turned(centre, 0, 0.26f, 0.19f, 0.19f, 12, kHub, kHub);
+  b.Ends(centre, 0, 0.26f, 0.19f, 0.19f, 12, kHub);
 }
 
 // A tyre round a dark dish and `spokes` spokes from the hub to the rim.
 void SpokedWheel(Builder& b, int spokes, float spokeWidth, glm::vec4 spoke) {
   b.Turned({0, 0, 0}, 0, 0.24f, 0.33f, 0.33f, 20, kTyre, kTyre);
-  b.Turned({0, 0, 0}, 0, 0.25f, 0.22f, 0.22f, 20, kRimDark, kRimDark);
-  b.Turned({0, 0, 0}, 0, 0.27f, 0.05f, 0.05f, 10, spoke, spoke);
+  b.Ends({0, 0, 0}, 0, 0.25f, 0.22f, 0.22f, 20, kRimDark);
+  b.Ends({0, 0, 0}, 0, 0.27f, 0.05f, 0.05f, 10, spoke);
   for (int k = 0; k < spokes; ++k) {
     const float a = kTau * static_cast<float>(k) / static_cast<float>(spokes);
     const glm::vec3 out(0, std::cos(a), std::sin(a));
