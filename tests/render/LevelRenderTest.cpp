@@ -108,4 +108,23 @@ TEST_F(LevelRenderTest, TheParkingCountdownNeverCoversTheCar) {
   }
 }
 
+// A frame in which nothing moves (as while the game is paused) keeps the shadow map it has, and
+// the picture stays the same; the map is drawn again as soon as the car moves.
+TEST_F(LevelRenderTest, TheShadowMapIsDrawnAgainOnlyWhenSomethingInItMoves) {
+  for (int i = 0; i < 60; ++i) engine->Tick(kFrame);
+  const auto redrawn = [&] { return view->renderer().lastFrameSettings().shadowMapRedrawn; };
+  const RenderedFrame drawn = view->Draw(1, 0.0);
+  EXPECT_TRUE(redrawn());
+  const RenderedFrame kept = view->Draw(1, 0.0);
+  EXPECT_FALSE(redrawn());
+  EXPECT_EQ(kept.pixels, drawn.pixels);
+  LevelDriver driver(*engine);
+  for (int i = 0; i < 30; ++i) {
+    driver.Drive();
+    engine->Tick(kFrame);
+  }
+  view->Draw(1);
+  EXPECT_TRUE(redrawn());
+}
+
 }  // namespace

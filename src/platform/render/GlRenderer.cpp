@@ -337,6 +337,19 @@ struct GlRenderer::Impl {
   std::vector<StaticBuffers> staticBuffers;  // by StaticMesh slot
   GLuint shadowFbo = 0, shadowMap = 0;
   int32_t shadowSize = 0;
+  // What the shadow map holds: drawn again only when the sun's box, the map or a caster changes.
+  struct ShadowDraw {
+    uint64_t merged;  // the merged mesh's id; 0: `shape`, instanced
+    MeshShape shape;
+    uint32_t count;
+    bool operator==(const ShadowDraw&) const = default;
+  };
+  struct ShadowContents {
+    glm::mat4 box{0.0f};
+    int32_t size = 0;
+    std::vector<ShadowDraw> draws;
+    std::vector<glm::mat4> matrices;
+  } shadowContents, shadowWanted;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   Sky skyDome;
   std::vector<MeshRenderer*> placed;  // this engine's renderers, placed for this frame
@@ -485,6 +498,7 @@ struct GlRenderer::Impl {
   void ResizeShadowMap(int32_t size) {
     if (size == shadowSize) return;
     shadowSize = size;
+    shadowContents.size = 0;  // the new texture holds nothing yet
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
@@ -731,6 +745,41 @@ struct GlRenderer::Impl {
     glBindVertexArray(0);
   }
 
+  // Settling bodies tremble by micrometres in the physics; a millimetre per matrix element since
+  // the map was drawn stays far below a shadow texel (centimetres at every quality level).
+  static bool StillWithin(const std::vector<glm::mat4>& now, const std::vector<glm::mat4>& drawn) {
+    constexpr float kStill = 1e-3f;
+    if (now.size() != drawn.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+      for (int column = 0; column < 4; ++column) {
+        const glm::vec4 moved = glm::abs(now[i][column] - drawn[i][column]);
+        if (glm::max(glm::max(moved.x, moved.y), glm::max(moved.z, moved.w)) > kStill) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // True when this frame's casters and box would draw the map that is there already, within
+  // what no texel shows.
+  bool ShadowMapHolds(const ShadowBox& box) {
+    const DrawBatches& casters = batches[static_cast<size_t>(DrawPass::Shadows)];
+    shadowWanted.box = box.viewProjection;
+    shadowWanted.size = shadowSize;
+    shadowWanted.draws.clear();
+    for (const DrawBatches::Batch& batch : casters.batches()) {
+      shadowWanted.draws.push_back({batch.merged ? batch.merged->id : 0, batch.mesh, batch.count});
+    }
+    shadowWanted.matrices.assign(casters.matrices().begin(), casters.matrices().end());
+    const bool holds = shadowWanted.box == shadowContents.box &&
+                       shadowWanted.size == shadowContents.size &&
+                       shadowWanted.draws == shadowContents.draws &&
+                       StillWithin(shadowWanted.matrices, shadowContents.matrices);
+    if (!holds) std::swap(shadowWanted, shadowContents);
+    return holds;
+  }
+
   void ShadowPass(const ShadowBox& box) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -906,7 +955,8 @@ struct GlRenderer::Impl {
     }
     UploadInstances();
     if (shadowed) {
-      ShadowPass(box);
+      frame.shadowMapRedrawn = !ShadowMapHolds(box);
+      if (frame.shadowMapRedrawn) ShadowPass(box);
       frame.shadowMapSize = shadowSize;
       frame.shadowTaps = quality.shadowKernel * quality.shadowKernel;
       frame.shadowDistance = quality.shadowDistance;

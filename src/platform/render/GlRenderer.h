@@ -29,6 +29,7 @@ class GlRenderer : public Subsystem {
     float hazeStart = 0.0f, hazeEnd = 0.0f;           // metres from the eye
     int32_t drawCalls = 0;                            // of every pass, the UI's included
     int64_t shadowTriangles = 0, sceneTriangles = 0;  // submitted to each 3D pass (instances)
+    bool shadowMapRedrawn = false;  // false: nothing it shows has moved, the map is kept
   };
 
   explicit GlRenderer(Engine& engine);

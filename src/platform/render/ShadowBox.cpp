@@ -35,8 +35,10 @@ ShadowBox ShadowBox::Fit(const glm::vec3& sunDirection, const View& view, int32_
   glm::vec3 centre = glm::vec3(sunView * glm::vec4(view.eye + view.forward * sphere.centre, 1.0f));
   ShadowBox box;
   box.texelMetres = 2.0f * radius / static_cast<float>(std::max(mapSize, 1));
-  centre.x = std::floor(centre.x / box.texelMetres) * box.texelMetres;
-  centre.y = std::floor(centre.y / box.texelMetres) * box.texelMetres;
+  // Whole texels, depth too, so that a camera trembling in place keeps the very same box (and
+  // the renderer its shadow map). Snapping moves the box away from the sun by less than a
+  // texel, which the casters' reach towards the sun more than covers.
+  centre = glm::floor(centre / box.texelMetres) * box.texelMetres;
   // The sun's view looks down -z: nearer the sun is larger z.
   const float nearest = -centre.z - radius - kCasterReach;
   const float farthest = -centre.z + radius;
