@@ -56,9 +56,7 @@ bool ParseNumber(std::string_view text, Number& out) {
 }
 
 std::filesystem::path DefaultAssetsDir() {
-  const std::filesystem::path beside = ExecutableFolder() / "assets";
-  std::error_code error;
-  return std::filesystem::is_directory(beside, error) ? beside : "assets";
+  return FindDataFolder("assets").value_or("assets");
 }
 
 void WriteDump(const Engine& engine, const std::filesystem::path& file) {

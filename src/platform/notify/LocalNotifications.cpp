@@ -89,7 +89,7 @@ void LocalNotifications::setClock(const WallClock* clock) {
 }
 
 std::filesystem::path LocalNotifications::DefaultIconFolder() {
-  return ExecutableFolder() / "icons";
+  return FindDataFolder("icons").value_or(ExecutableFolder() / "icons");
 }
 
 std::filesystem::path LocalNotifications::DefaultServiceManagerSocket() {

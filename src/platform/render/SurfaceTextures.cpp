@@ -25,15 +25,9 @@ constexpr std::array kSurfaces{
     Surface{"LightPool", {255, 255, 255, 0}},
 };
 
-// Beside the program, or one folder up (the tests' and benchmarks' programs live in sub-folders
-// of the build).
 std::filesystem::path FileOf(std::string_view name) {
-  const std::string file = std::string(name) + ".png";
-  const std::filesystem::path beside = ExecutableFolder() / "surfaces" / file;
-  std::error_code error;
-  return std::filesystem::exists(beside, error)
-             ? beside
-             : ExecutableFolder().parent_path() / "surfaces" / file;
+  return FindDataFolder("surfaces").value_or(ExecutableFolder() / "surfaces") /
+         (std::string(name) + ".png");
 }
 
 DecodedImage Read(const Surface& surface) {

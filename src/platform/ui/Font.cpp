@@ -78,8 +78,7 @@ struct Library {
   std::optional<std::vector<uint8_t>> Load(const char* name) {
     std::vector<std::filesystem::path> places;
     if (folder) places.push_back(*folder);
-    places.push_back(ExecutableFolder() / "fonts");
-    places.push_back(ExecutableFolder().parent_path() / "fonts");
+    if (auto fonts = FindDataFolder("fonts")) places.push_back(*fonts);
     for (const auto& place : places) {
       if (auto bytes = ReadFile(place / name)) return bytes;
     }
