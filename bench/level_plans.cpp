@@ -51,7 +51,7 @@ BENCHMARK(BM_PlanLevel)->DenseRange(0, kLevels - 1)->Unit(benchmark::kMillisecon
 
 // The validator as a level designer runs it: both scenes, every level.
 void BM_ValidatorRun(benchmark::State& state) {
-  const std::string command = std::string(PARKING_BINARY_DIR) + "/parking-levels > /dev/null";
+  const std::string command = PARKING_BINARY_DIR "/parking-levels > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) return state.SkipWithError("a level did not pass");
   }

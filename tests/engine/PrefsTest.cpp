@@ -279,7 +279,9 @@ struct Damage {
 std::vector<Damage> Damages() {
   return {
       {"garbage bytes",
-       [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not a store"); }},
+       [](const fs::path& file) {
+         WriteBytes(file, std::string(3000, '\x5a').append("not a store"));
+       }},
       {"a database of another shape",
        [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs(key TEXT, value);"); }},
       {"a damaged page",

@@ -15,7 +15,7 @@
 namespace {
 
 std::string Published(const char* name) {
-  std::ifstream in(std::string(PARKING_ASSETS_DIR) + "/remote/" + name, std::ios::binary);
+  std::ifstream in(std::string(PARKING_ASSETS_DIR "/remote/").append(name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

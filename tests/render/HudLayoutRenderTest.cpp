@@ -128,7 +128,7 @@ const std::vector<ScreenSpec>& Screens(bool onScreenControls) {
   };
   static const std::vector<ScreenSpec> touch = [] {
     std::vector<ScreenSpec> screens = keyboard;
-    screens[0].panels.push_back("Controls/OnScreen");
+    screens[0].panels.emplace_back("Controls/OnScreen");
     screens.insert(screens.begin() + 1, {"driving with arrows",
                                          {"Hud", "Controls", "Controls/OnScreen"},
                                          {"Hud/BuyFuel", "Hud/UseCan", "Hud/TimeLimit",

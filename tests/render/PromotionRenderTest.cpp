@@ -25,7 +25,7 @@ class PromotionRenderTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
     server.routes().Get("/parking/(.*)", [](const httplib::Request& req, httplib::Response& res) {
-      std::ifstream in(std::string(PARKING_ASSETS_DIR) + "/remote/" + req.matches[1].str(),
+      std::ifstream in(std::string(PARKING_ASSETS_DIR "/remote/").append(req.matches[1].str()),
                        std::ios::binary);
       if (!in) {
         res.status = 404;

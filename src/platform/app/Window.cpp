@@ -243,7 +243,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    Log::Write(std::string("no ") + kContextName + " context: " + SDL_GetError());
+    Log::Write(std::string("no ").append(kContextName).append(" context: ").append(SDL_GetError()));
     return nullptr;
   }
   PinSystemLibrariesForLeakChecks();

@@ -151,7 +151,7 @@ Outcome CheckSchema(sqlite3* db) {
   auto [sql, problem] =
       FirstText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
   if (problem) return problem;
-  if (!sql.empty() && sql != std::string("CREATE TABLE ") + kTableBody) {
+  if (!sql.empty() && sql != std::string("CREATE TABLE ").append(kTableBody)) {
     return Problem{SQLITE_CORRUPT, "unexpected table: " + sql};
   }
   return std::nullopt;
@@ -220,7 +220,7 @@ Outcome PrepareStore(sqlite3* db, ValueMap* values) {
   if (auto problem = CheckFile(db)) return problem;
   if (auto problem = Execute(db, "PRAGMA journal_mode=WAL")) return problem;
   if (auto problem = Execute(db, "PRAGMA synchronous=FULL")) return problem;
-  const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kTableBody;
+  const std::string create = std::string("CREATE TABLE IF NOT EXISTS ").append(kTableBody);
   if (auto problem = Execute(db, create.c_str())) return problem;
   if (sqlite3_db_readonly(db, "main") == 1)
     return Problem{SQLITE_READONLY, "the file is read-only"};
