@@ -106,8 +106,9 @@ std::shared_ptr<Sprite> Draw(std::string_view name, int n, float border, const S
   return sprite;
 }
 
-std::array<SpriteRef, 11> BuildLibrary() {
-  return {
+// The drawn sprites; the array's length follows the list.
+auto BuildLibrary() {
+  return std::to_array<SpriteRef>({
       Draw("White", 4, 0, [](glm::vec2, float) { return -1.0f; }),
       Draw("Rounded", 64, 20,
            [](glm::vec2 p, float n) { return Box(p, glm::vec2(n * 0.5f - 1), 16.0f); }),
@@ -122,13 +123,13 @@ std::array<SpriteRef, 11> BuildLibrary() {
       Draw("Can", 128, 0, Can),
       Draw("Star", 128, 0, Star),
       Draw("Rays", 128, 0, Rays),
-  };
+  });
 }
 
 }  // namespace
 
 SpriteRef Sprite::Named(std::string_view name) {
-  static const std::array<SpriteRef, 11> library = BuildLibrary();
+  static const auto library = BuildLibrary();
   for (const SpriteRef& sprite : library) {
     if (sprite->name == name) return sprite;
   }

@@ -26,8 +26,10 @@ constexpr std::array kSurfaces{
 };
 
 std::filesystem::path FileOf(std::string_view name) {
-  return FindDataFolder("surfaces").value_or(ExecutableFolder() / "surfaces") /
-         (std::string(name) + ".png");
+  // Looked for once, not once per picture.
+  static const std::filesystem::path folder =
+      FindDataFolder("surfaces").value_or(ExecutableFolder() / "surfaces");
+  return folder / (std::string(name) + ".png");
 }
 
 DecodedImage Read(const Surface& surface) {

@@ -78,7 +78,8 @@ struct Library {
   std::optional<std::vector<uint8_t>> Load(const char* name) {
     std::vector<std::filesystem::path> places;
     if (folder) places.push_back(*folder);
-    if (auto fonts = FindDataFolder("fonts")) places.push_back(*fonts);
+    static const std::optional<std::filesystem::path> fonts = FindDataFolder("fonts");  // once
+    if (fonts) places.push_back(*fonts);
     for (const auto& place : places) {
       if (auto bytes = ReadFile(place / name)) return bytes;
     }
