@@ -8,15 +8,18 @@
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "platform/adsdk/AdSdk.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/net/RemoteAddress.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/LotMap.h"
 #include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
+#include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -56,6 +59,16 @@ class LevelOutcomesTest : public ::testing::Test {
     }
   }
   glm::vec3 Bay() const { return LevelDriver::ActiveBay(engine).centre; }
+  // Parks the car as the planner would, until the level is scored or the time is up.
+  void ParkWithPilot(double seconds = 90.0) {
+    const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
+    PathPlanner::Settings unhurried;
+    unhurried.maxMilliseconds = 0;  // the same way however slow the build or busy the machine
+    ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay), unhurried);
+    for (int i = 0; i < seconds / kFrame && !parking->finished() && pilot.Drive(kFrame); ++i) {
+      engine.Tick(kFrame);
+    }
+  }
 };
 
 TEST_F(LevelOutcomesTest, TheHitThatReachesTheLimitFailsTheLevelForGood) {
@@ -105,13 +118,7 @@ TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) 
 
 TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {
   Open(kLastLevel);
-  const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
-  PathPlanner::Settings unhurried;
-  unhurried.maxMilliseconds = 0;  // the same way however slow the build or busy the machine
-  ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay), unhurried);
-  for (int i = 0; i < 90.0 / kFrame && !parking->finished() && pilot.Drive(kFrame); ++i) {
-    engine.Tick(kFrame);
-  }
+  ParkWithPilot();
   ASSERT_TRUE(parking->finished());
   auto* menu = engine.Find("Controls")->GetComponent<PauseMen>();
   // The finish screen's "Next" button.
@@ -141,6 +148,33 @@ TEST_F(LevelOutcomesTest, RetryReloadsTheLevelAtOnceWithAMessage) {
   EXPECT_FALSE(before);
   EXPECT_EQ(engine.activeSceneName(), "Game");
   EXPECT_TRUE(engine.Find("Levels/Level3")->activeSelf());
+}
+
+// A build without a remote address paces its interstitials by the settings it ships (every third
+// level end), not one after every level.
+TEST_F(LevelOutcomesTest, WithoutARemoteAddressAnInterstitialFollowsEveryThirdLevelEnd) {
+  remote_address::SetBase({});
+  const bool parks[] = {true, false, true, true, false, true};  // parked, or out of time
+  std::vector<bool> shown;
+  for (const bool parked : parks) {
+    Open(0);
+    AdSdk& ads = AdSdk::Get();
+    ASSERT_TRUE(FramesUntil(engine, [&] {
+      return ads.IsInterstitialReady() && Gamemanager::Instance->requistWebtext.LoadingTxtIsDone;
+    }));
+    if (parked) {
+      ParkWithPilot();
+      ASSERT_TRUE(parking->finished());
+    } else {
+      parking->TimeFailed();
+    }
+    shown.push_back(ads.interstitialShowing());
+    if (!shown.back()) continue;
+    ASSERT_TRUE(FramesUntil(engine, [&] { return ads.canCloseInterstitial(); }));
+    ads.CloseInterstitial();  // the player's tap on its close button
+  }
+  EXPECT_EQ(keys::countshowinterstitial.Get(), 3);
+  EXPECT_THAT(shown, ::testing::ElementsAre(false, false, true, false, false, true));
 }
 
 }  // namespace

@@ -195,14 +195,25 @@ TEST_F(RemotePromotionTest, AFailedFetchTellsTheLevelsPlayerToConnect) {
   EXPECT_THAT(log.lines, Contains("Error .. HTTP error 404"));
 }
 
-TEST_F(RemotePromotionTest, WithoutAnAddressNothingIsFetchedAndTheLogSaysSoOnce) {
+// Without an address the game reads the settings it ships as if it had fetched them; the
+// picture is not fetched.
+TEST_F(RemotePromotionTest, WithoutAnAddressTheShippedSettingsStandInAndTheLogSaysSoOnce) {
   remote_address::SetBase({});
   WithoutAdverts();
   Open("Garage");
+  ASSERT_TRUE(FramesUntil([&] { return Manager().requistWebtext.LoadingTxtIsDone; }));
   Frames(30);
+  EXPECT_TRUE(Shown("Menu/TopBar/Rate"));
   Open("Game");
+  ASSERT_TRUE(FramesUntil([&] { return Manager().requistWebtext.LoadingTxtIsDone; }));
   Frames(30);
-  EXPECT_FALSE(Manager().requistWebtext.LoadingTxtIsDone);
+  const RequistWebtext& settings = Manager().requistWebtext;
+  EXPECT_EQ(settings.imgLink, "promotion.png");
+  EXPECT_EQ(settings.countshowinterstitial, 3);
+  EXPECT_EQ(keys::countshowinterstitial.Get(), 3);
+  EXPECT_EQ(keys::wwrequistwebtext.Get(), Shipped("settings.txt"));
+  EXPECT_FALSE(settings.errorYes);
+  EXPECT_FALSE(settings.LoadingImageIsDone);
   EXPECT_THAT(log.lines, Contains(HasSubstr("remote settings are off")).Times(1));
   EXPECT_THAT(log.lines, Not(Contains(HasSubstr("Error .. "))));
   At("Hud/FinishMenu").SetActive(true);

@@ -40,7 +40,8 @@ std::optional<std::string> Resolve(std::string_view address) {
   if (s.base.empty()) {
     if (!s.toldOff) {
       Log::Write(
-          "remote settings are off: this build has no address for them (PARKING_REMOTE_URL)");
+          "remote settings are off: this build has no address for them (PARKING_REMOTE_URL); "
+          "the copies shipped with the game stand in");
       s.toldOff = true;
     }
     return std::nullopt;

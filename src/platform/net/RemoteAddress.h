@@ -7,7 +7,8 @@
 // Where the studio publishes the remote settings texts and the promotion picture. Scenes and texts
 // name a file under that address ("settings.txt"); an address with a scheme ("https://...") is
 // taken as it is. A build made without an address (the PARKING_REMOTE_URL build option) has remote
-// settings off: it fetches nothing and says so once in the log.
+// settings off: it fetches nothing, reads the copies it ships instead (ShippedCopy.h) and says so
+// once in the log.
 namespace remote_address {
 
 // The build's address, or the one last set.
