@@ -254,12 +254,13 @@ TEST_F(GarageTest, FinishingTheFirstLevelUnlocksTheNextAndTheListShowsTheResult)
   }
   ASSERT_TRUE(parking->finished());
   EXPECT_EQ(keys::LevelNum.Get(), 2);
-  EXPECT_EQ(keys::Coins.Get(), 3);
+  // The first level's award for no collision, as its scene sets it.
+  EXPECT_EQ(keys::Coins.Get(), 200);
   Click("Hud/FinishMenu/Garage");
   FramesUntilScene("Garage");
-  EXPECT_EQ(keys::Coins.Get(), 3);
+  EXPECT_EQ(keys::Coins.Get(), 200);
   EXPECT_EQ(TextOf("Menu/TopBar/Experience/Bar/Points"), "3/10 xp");  // three points, no collision
-  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "3 $");
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "200 $");
   Click("Menu/Sidebar/LevelsButton");
   engine.Tick(kFrame);
   EXPECT_FALSE(Shown(Tile(1) + "/Lock"));

@@ -150,6 +150,38 @@ TEST_F(LevelOutcomesTest, RetryReloadsTheLevelAtOnceWithAMessage) {
   EXPECT_TRUE(engine.Find("Levels/Level3")->activeSelf());
 }
 
+// Every level has a clock: the finish screen and the level list show the time that was really left
+// on it, the HUD's clock read at the moment the level was scored.
+TEST_F(LevelOutcomesTest, TheFinishScreenAndTheLevelListShowTheTimeLeftOnTheClock) {
+  Open(0);
+  ASSERT_TRUE(parking->timeLimit);
+  const float clock = parking->seconds + 59.0f * parking->minutes;
+  const double started = engine.clock().time;
+  ParkWithPilot();
+  ASSERT_TRUE(parking->finished());
+  const float left = parking->seconds + 59.0f * parking->minutes;
+  EXPECT_NEAR(left, clock - (engine.clock().time - started), 1.0);
+  EXPECT_LT(left, clock - 10.0f);  // the drive and the four seconds in the bay came off it
+  const std::string remaining =
+      engine.Find("Hud/TimeLimit/Remaining")->GetComponent<Text>()->text();
+  EXPECT_EQ(engine.Find("Hud/FinishMenu/CurrentTime")->GetComponent<Text>()->text(),
+            "CurrentTime : " + remaining);
+  EXPECT_EQ(engine.Find("Hud/FinishMenu/BestTime")->GetComponent<Text>()->text(),
+            "Best Time : " + remaining);
+  EXPECT_EQ(keys::Minutes.Get(0), parking->minutes);
+  EXPECT_EQ(keys::Seconds.Get(0), parking->seconds);
+
+  ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+  engine.Tick(kFrame);
+  engine.Find("Menu/Sidebar/LevelsButton")->GetComponent<Button>()->onClick.Invoke();
+  engine.Tick(kFrame);
+  const std::string seconds = remaining.substr(remaining.find(':') + 1);
+  EXPECT_EQ(engine.Find("Menu/Levels/Card/LevelList/Scroll/Grid/Level0/BestTime")
+                ->GetComponent<Text>()
+                ->text(),
+            "00: 00 : " + seconds);
+}
+
 // A build without a remote address paces its interstitials by the settings it ships (every third
 // level end), not one after every level.
 TEST_F(LevelOutcomesTest, WithoutARemoteAddressAnInterstitialFollowsEveryThirdLevelEnd) {

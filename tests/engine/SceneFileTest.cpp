@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -579,6 +580,7 @@ TEST_F(SceneFileTest, AsyncLoadOfARefusedFileReportsItAndKeepsTheOldScene) {
 }
 
 TEST(GameScene, LoadsWithoutComplaint) {
+  TemporaryStore store;  // the game always plays on a save
   std::vector<std::string> log;
   const Log::Capture capture([&](std::string_view line) { log.emplace_back(line); });
   Engine engine(PARKING_ASSETS_DIR);

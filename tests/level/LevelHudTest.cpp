@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "manager/Gamemanager.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
@@ -69,12 +70,13 @@ TEST_F(LevelHudTest, TheFirstFrameShowsTheRefillButtonTheTankAndTheCansCallFor) 
 }
 
 TEST_F(LevelHudTest, TheRefillButtonsFollowTheTankAndTheCansTickByTick) {
-  Run(1.05);  // the car stands outside the bay: the first tick burns 1 %
+  const double interval = Gamemanager::Instance->fuelSystem.FualInterval;
+  Run(interval + 0.05);  // the car stands outside the bay: the first tick burns 1 %
   EXPECT_EQ(Label("Hud/FuelGauge/FuelText"), "39%");
   EXPECT_TRUE(Shown("Hud/BuyFuel"));  // below half, no can held
   EXPECT_FALSE(Shown("Hud/UseCan"));
   keys::CanGasoline.Set(1);  // bought in the fuel shop, say
-  Run(1.0);
+  Run(interval);
   EXPECT_TRUE(Shown("Hud/UseCan"));  // a can held: the can button joins
   EXPECT_TRUE(Shown("Hud/BuyFuel"));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "level/LevelLoader.h"
+#include "level/ParkingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
@@ -76,6 +77,8 @@ TEST(LevelLoaderTest, WithoutLevelsItRepairsTheChoiceAndShowsNothing) {
 
 TEST_F(LevelSceneTest, TimerShowsMinutesSecondsAndHundredthsOfScaledTime) {
   ASSERT_TRUE(engine.LoadSceneNow("Game"));
+  // The level's clock would end the attempt, and the elapsed time with it, long before.
+  engine.FindWithTag("Manager")->GetComponent<ParkingManager>()->timeLimit = false;
   const Text& label = *engine.Find("Hud/ElapsedTime")->GetComponent<Text>();
   constexpr double kFrame = 0.25;  // exact in binary, so the elapsed times below are exact
   engine.Tick(kFrame);             // the timer starts here

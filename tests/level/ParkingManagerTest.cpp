@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "level/PauseMen.h"
 #include "platform/adsdk/AdSdk.h"
@@ -25,7 +27,7 @@ TEST(ParkingManager, PutsTheCarOnTheStartPointAtCreation) {
   EXPECT_EQ(level.car->transform().position(), level.startPoint->transform().position());
   level.Run(kFrame);
   EXPECT_EQ(level.limitText->text(), "/3");
-  EXPECT_FALSE(level.timeDisplay->activeSelf());  // no time limit
+  EXPECT_TRUE(level.timeDisplay->activeSelf());  // every level runs a clock
   EXPECT_EQ(level.countdown->text(), "3");
   EXPECT_FALSE(level.countdownDisplay->activeSelf());
   EXPECT_TRUE(level.manager->fuelSystem.alowdelay);  // outside the bay fuel burns
@@ -132,23 +134,28 @@ TEST(ParkingManager, FiveFlagsOfSixAreOutsideAndPauseFreezesTheCountdown) {
 
 struct Outcome {
   int32_t collisions;
-  int32_t coins;             // added
   std::optional<int> stars;  // display shown and stored; nullopt: neither
-  int32_t experience;        // added
-  bool awarded;              // coins line and time lines written, car frozen
+  bool awarded;              // coins, experience, coins line and time lines, car frozen
 };
+
+// The level's award for that many collisions, coins and experience, as its scene sets them.
+std::pair<int32_t, int32_t> Award(const ParkingManager& p, int32_t collisions) {
+  const std::array<std::pair<int32_t, int32_t>, 4> awards{{{p.CollisionScore0, p.Collisionxp0},
+                                                           {p.CollisionScore1, p.Collisionxp1},
+                                                           {p.CollisionScore2, p.Collisionxp2},
+                                                           {p.CollisionScore3, p.Collisionxp3}}};
+  return awards[static_cast<size_t>(collisions)];
+}
 
 TEST(ParkingManager, ScoresByTheNumberOfCollisions) {
   const Outcome table[] = {
-      {0, 3, 3, 3, true},
-      {1, 2, 2, 2, true},
-      {2, 1, 1, 1, true},
-      {3, 0, std::nullopt, 0, true},
-      {4, 0, std::nullopt, 0, false},
+      {0, 3, true}, {1, 2, true}, {2, 1, true}, {3, std::nullopt, true}, {4, std::nullopt, false},
   };
   for (const Outcome& o : table) {
     SCOPED_TRACE(o.collisions);
     LevelScene level([&](ParkingManager& p) { p.CollisionCount = o.collisions; });
+    const auto [coins, experience] =
+        o.awarded ? Award(*level.parking, o.collisions) : std::pair<int32_t, int32_t>{0, 0};
     keys::Coins.Set(10);
     keys::Star.Set(0, 2);  // an earlier result
     keys::LevelNum.Set(1);
@@ -156,14 +163,13 @@ TEST(ParkingManager, ScoresByTheNumberOfCollisions) {
     level.SetBay(true);
     level.Run(4.25);
     ASSERT_TRUE(level.parking->finished());
-    EXPECT_EQ(keys::Coins.Get(), 10 + o.coins);
-    EXPECT_EQ(keys::LevelXP.Get(), o.experience);
+    EXPECT_EQ(keys::Coins.Get(), 10 + coins);
+    EXPECT_EQ(keys::LevelXP.Get(), experience);
     EXPECT_EQ(keys::Star.Get(0), o.stars.value_or(2));
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(level.stars[s - 1]->activeSelf(), o.stars == s);
     EXPECT_EQ(level.car->isKinematic, o.awarded);
     level.Run(3.0);  // the finish screen counts the award up
-    EXPECT_EQ(level.coinsLine->text(),
-              o.awarded ? "Awarded Coins : " + std::to_string(o.coins) : "");
+    EXPECT_EQ(level.coinsLine->text(), o.awarded ? "Awarded Coins : " + std::to_string(coins) : "");
     // Counted as passed and unlocking whatever the collisions.
     EXPECT_EQ(keys::TotalPassed.Get(), 1);
     EXPECT_EQ(keys::LevelNum.Get(), 2);
@@ -196,6 +202,7 @@ TEST(ParkingManager, TheBestTimeKeepsTheMostTimeLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.best);
     LevelScene level([&](ParkingManager& p) {
+      p.timeLimit = false;  // the clock holds what was left
       p.minutes = c.minutes;
       p.seconds = c.seconds;
     });
