@@ -94,13 +94,17 @@ class GarageTest : public ::testing::Test {
 
 TEST_F(GarageTest, AFreshStoreGetsExactlyTheFirstStartValues) {
   Open();
-  ASSERT_TRUE(FramesUntil(engine, [] { return keys::countshowinterstitial.Get(0) == 3; }));
+  // The remote texts the game ships are read as if fetched, off the main thread.
+  ASSERT_TRUE(FramesUntil(engine, [] {
+    return keys::countshowinterstitial.Get(0) == 3 && !keys::Requestwebtextimg.Get().empty();
+  }));
   std::set<std::string> expected{
       "carisBought0", "FirstRun", "LevelNum", "AmbientSound", "Car0", "CarColor0", "CarColor1",
       "LevelXP", "LevelXPtoUp", "QualitySettings",
-      // The game manager's: a full first tank, the advert count,
-      // and the remote settings the game ships, read as if fetched.
-      "CarFuel", "countads", "wwrequistwebtext", "countshowinterstitial"};
+      // The game manager's: a full first tank, the advert count, and the shipped settings.
+      "CarFuel", "countads", "wwrequistwebtext", "countshowinterstitial",
+      // The promotion loader's copy of its text.
+      "Requestwebtextimg"};
   for (int car = 0; car < 10; ++car) {
     for (const char* part : {"Ring0", "Spoiler0", "Mirror0"})
       expected.insert(std::to_string(car) + part);

@@ -275,6 +275,7 @@ TEST(ParkingManager, PauseStopsTheClockAndTheFuel) {
 TEST(ParkingManager, ATimeOutCancelsAPendingFinishCheck) {
   LevelScene level([](ParkingManager& p) {
     p.timeLimit = true;
+    p.minutes = 0.0f;
     p.seconds = 5.0f;
   });
   level.Run(2.0);
