@@ -34,6 +34,7 @@
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "menu/CameraMainMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/vehicle/CarCatalogue.h"
@@ -98,29 +99,23 @@ bool TakesTurn(int32_t index, float share) {
   return turns(index + 1) > turns(index);
 }
 
-// Opens the level's fuel shop, buys the full tank or, short of its price, the half one, and closes
-// the shop: the taps of a player who sees "+ Fuel". The coins it cost.
-int32_t BuyFuelIfLow(level_drive::LevelRun& run) {
-  Gamemanager* manager = run.manager();
-  auto* shop = run.engine().FindObjectOfType<PauseMen>();
-  if (!manager || !shop || manager->fuelSystem.TotalFuel >= kLowTank) return 0;
+// Buys the full tank or, short of its price, the half one, as the fuel shop's buttons do; the
+// coins it cost.
+int32_t BuyTank(Gamemanager& manager) {
   const int32_t before = keys::Coins.Get();
-  shop->FuelShop();
-  manager->fillfueltankbtn(kFullTankButton);
-  if (keys::Coins.Get() == before) manager->fillfueltankbtn(kHalfTankButton);
-  shop->ResumeFuelShop();
+  manager.fillfueltankbtn(kFullTankButton);
+  if (keys::Coins.Get() == before) manager.fillfueltankbtn(kHalfTankButton);
   return before - keys::Coins.Get();
 }
 
-// The same for a try that is modelled, not driven: the shop of the next scene's manager is not up,
-// so the stored tank is topped up at the prices of the level's shop.
-int32_t BuyStoredFuelIfLow(level_drive::LevelRun& run) {
-  Gamemanager* manager = run.manager();
-  if (!manager || keys::CarFuel.Get() >= kLowTank) return 0;
-  const int32_t before = keys::Coins.Get();
-  manager->fillfueltankbtn(kFullTankButton);
-  if (keys::Coins.Get() == before) manager->fillfueltankbtn(kHalfTankButton);
-  return before - keys::Coins.Get();
+// Opens the level's fuel shop, buys and closes it: the taps of a player who sees "+ Fuel".
+int32_t BuyFuelIfLow(level_drive::LevelRun& run, Gamemanager& manager) {
+  auto* shop = run.engine().FindObjectOfType<PauseMen>();
+  if (!shop || manager.fuelSystem.TotalFuel >= kLowTank) return 0;
+  shop->FuelShop();
+  const int32_t cost = BuyTank(manager);
+  shop->ResumeFuelShop();
+  return cost;
 }
 
 int32_t ColourPrice(const std::filesystem::path& assets) {
@@ -130,7 +125,7 @@ int32_t ColourPrice(const std::filesystem::path& assets) {
     if (price) return;
     if (node.is_object()) {
       if (node.value("type", "") == "CameraMainMenu" && node.contains("carsettings")) {
-        price = node["carsettings"].value("price", 1500);
+        price = node["carsettings"].value("price", CarSettings{}.price);
         return;
       }
       for (const auto& [key, child] : node.items()) self(self, child);
@@ -154,7 +149,7 @@ Level Play(const std::filesystem::path& assets, const Options& options, int32_t 
   // The consumption routine burns what a player at that pace burns in the pilot's time.
   manager->fuelSystem.FualInterval /= options.pace;
   run.Settle();
-  level.fuelCoins += BuyFuelIfLow(run);
+  level.fuelCoins += BuyFuelIfLow(run, *manager);
   if (TakesTurn(index, options.hits)) {
     // One bump on the way: the game's scoring pays what it pays for one hit.
     level.hits = 1;
@@ -177,7 +172,7 @@ Level Play(const std::filesystem::path& assets, const Options& options, int32_t 
   } else if (TakesTurn(index, options.retries)) {
     // The try before went wrong after as long a drive: its fuel and time, and no pay.
     level.tries = 2;
-    level.fuelCoins += BuyStoredFuelIfLow(run);
+    if (keys::CarFuel.Get() < kLowTank) level.fuelCoins += BuyTank(*manager);
     keys::CarFuel.Set(keys::CarFuel.Get() - level.fuelUsed);
     level.seconds += options.pace * driving;
     if (keys::CarFuel.Get() < 0) level.failure = "ran dry";
