@@ -91,6 +91,21 @@ TEST_F(LevelHandlingTest, LettingGoOfTheThrottleKeyAt15KmhStopsTheCarWithinThree
   EXPECT_GT(glm::length(Position() - from), 1.0f);  // it slows, it does not lock up
 }
 
+TEST_F(LevelHandlingTest, ATapOnTheThrottleKeyCreepsTheCarAHandbreadth) {
+  Open("Game");
+  for (int tap = 0; tap < 3; ++tap) {
+    const glm::vec3 from = Position();
+    input.KeyDown(KeyCode::UpArrow);
+    Frames(6);  // a tenth of a second
+    input.KeyUp(KeyCode::UpArrow);
+    Frames(60);
+    EXPECT_NEAR(car->speed(), 0.0f, 0.05f);
+    const float crept = glm::length(Position() - from);
+    EXPECT_GT(crept, 0.02f) << "tap " << tap;
+    EXPECT_LT(crept, 0.2f) << "tap " << tap;
+  }
+}
+
 TEST_F(LevelHandlingTest, ASteeringKeyTurnsTheWheelsToFullLockAndBackWithinAThirdOfASecond) {
   constexpr int kThirdOfASecond = 19;  // frames: 0.32 s
   for (const KeyCode key : {KeyCode::RightArrow, KeyCode::A}) {

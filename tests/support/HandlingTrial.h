@@ -42,18 +42,15 @@ class HandlingTrial {
   float SecondsToLock();
   float SecondsBack();
 
+ private:
   // Puts the car down at rest in forward gear on open ground, settled on its springs.
   void Reset();
   // Runs `frames` frames with the keys as they are held now.
   void Run(int frames);
   void Hold(KeyCode key, bool held);
   void Tap(KeyCode key);
-
-  CarController& car() { return *car_; }
-  Engine& engine() { return *engine_; }
   glm::vec3 position() const;
 
- private:
   TempDir folder_;
   Prefs prefs_;
   std::unique_ptr<Engine> engine_;
