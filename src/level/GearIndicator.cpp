@@ -7,13 +7,14 @@
 namespace {
 
 const ComponentRegistration<GearIndicator> registration("GearIndicator", [](auto& type) {
-  type.Field("input", &GearIndicator::input);
+  type.Field("input", &GearIndicator::input).Field("reverseColor", &GearIndicator::reverseColor);
 });
 
 }  // namespace
 
 void GearIndicator::Awake() {
   label_ = sceneObject().GetComponent<Text>();
+  if (label_) driveColor_ = label_->color;
   Show();
 }
 
@@ -25,5 +26,7 @@ void GearIndicator::LateUpdate() {
 void GearIndicator::Show() {
   if (!label_) return;
   const InputSystem* driving = input.get();
-  label_->setText(driving && driving->isReversing() ? "R" : "D");
+  const bool reverse = driving && driving->isReversing();
+  label_->setText(reverse ? "R" : "D");
+  label_->color = reverse ? reverseColor : driveColor_;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "manager/Gamemanager.h"
@@ -7,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"
@@ -47,7 +49,7 @@ TEST_F(LevelHudTest, TheFirstFrameShowsTheLevelTheTankTheCoinsAndTheGear) {
   EXPECT_EQ(Label("Hud/FuelGauge/FuelText"), "40%");
   EXPECT_FLOAT_EQ(engine.Find("Hud/FuelGauge")->GetComponent<Image>()->fillAmount(), 0.4f);
   EXPECT_EQ(Label("Hud/Coins"), "120");
-  EXPECT_EQ(Label("Hud/Gear"), "D");
+  EXPECT_EQ(Label("Hud/Speedometer/Gear"), "D");
 }
 
 struct RefillCase {
@@ -88,7 +90,36 @@ TEST_F(LevelHudTest, TheGearIndicatorFollowsTheReverseKey) {
     SCOPED_TRACE(gear);
     input.Tap(KeyCode::R);
     engine.Tick(kFrame);
-    EXPECT_EQ(Label("Hud/Gear"), gear);
+    EXPECT_EQ(Label("Hud/Speedometer/Gear"), gear);
+  }
+}
+
+TEST_F(LevelHudTest, TheSpeedometerShowsTheSpeedAndTheGearAsTheCarDrives) {
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  const CarController& car = *engine.FindObjectOfType<CarController>();
+  const Text& gear = *engine.Find("Hud/Speedometer/Gear")->GetComponent<Text>();
+  const Color drive = gear.color;
+  engine.Tick(kFrame);
+  EXPECT_EQ(Label("Hud/Speedometer/Speed"), "0");
+  EXPECT_EQ(Label("Hud/Speedometer/Unit"), "km/h");
+  struct Leg {
+    bool reverse;
+    const char* gear;
+  };
+  for (const Leg leg : {Leg{false, "D"}, Leg{true, "R"}}) {
+    SCOPED_TRACE(leg.gear);
+    if (leg.reverse) input.Tap(KeyCode::R);
+    input.KeyDown(KeyCode::UpArrow);
+    Run(1.0);
+    input.KeyUp(KeyCode::UpArrow);
+    // Whole km/h, either way: reversing at 6 km/h reads "6".
+    const float kmh = std::abs(car.speed());
+    EXPECT_GT(kmh, 4.0f);
+    EXPECT_EQ(Label("Hud/Speedometer/Speed"), std::to_string(std::lround(kmh)));
+    EXPECT_EQ(Label("Hud/Speedometer/Gear"), leg.gear);
+    EXPECT_EQ(gear.color == drive, !leg.reverse);  // reverse stands out
+    Run(2.0);                                      // the engine brakes it to a halt
+    EXPECT_EQ(Label("Hud/Speedometer/Speed"), "0");
   }
 }
 

@@ -1,0 +1,37 @@
+#include "level/SpeedReadout.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+
+const ComponentRegistration<SpeedReadout> registration("SpeedReadout", [](auto& type) {
+  type.Field("car", &SpeedReadout::car);
+});
+
+}  // namespace
+
+void SpeedReadout::Awake() {
+  label_ = sceneObject().GetComponent<Text>();
+  Show();
+}
+
+// After the physics and the frame's updates, so the number is the speed the frame shows.
+void SpeedReadout::LateUpdate() {
+  Show();
+}
+
+void SpeedReadout::Show() {
+  if (!label_) return;
+  const CarController* driven = car.get();
+  const auto kmh = static_cast<int32_t>(std::lround(driven ? std::abs(driven->speed()) : 0.0f));
+  if (kmh == shown_) return;
+  shown_ = kmh;
+  char digits[12];
+  const auto written = std::to_chars(digits, digits + sizeof digits, kmh);
+  label_->setText({digits, written.ptr});
+}

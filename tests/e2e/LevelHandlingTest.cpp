@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level/InputSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/CarController.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The car of the first level of a shipped level scene, driven by the player's controls: the keys
+// in "Game", the on-screen controls (and the keys beside them) in "Day_Scene".
+class LevelHandlingTest : public ::testing::Test {
+ protected:
+  TemporaryStore store;
+  LogLines quiet;
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  CarController* car = nullptr;
+  InputSystem* driving = nullptr;
+
+  void Open(const std::string& scene) {
+    keys::LevelID.Set(0);
+    keys::CarFuel.Set(100);
+    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    car = engine.FindObjectOfType<CarController>();
+    driving = engine.FindObjectOfType<InputSystem>();
+    ASSERT_TRUE(car && driving);
+    Frames(60);  // the controller is found and the car settles
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
+  }
+  glm::vec3 Position() const { return car->transform().position(); }
+};
+
+// The way a player shifts while the throttle is held.
+enum class Shift { RKey, GearControl };
+
+struct ShiftCase {
+  const char* scene;
+  bool onScreenPedal;  // the on-screen throttle, else the up key
+  Shift shift;
+};
+
+TEST_F(LevelHandlingTest, AThrottleHeldThroughAGearChangeDrivesTheNewWayAtOnce) {
+  for (const ShiftCase c :
+       {ShiftCase{"Game", false, Shift::RKey}, ShiftCase{"Day_Scene", false, Shift::RKey},
+        ShiftCase{"Day_Scene", true, Shift::RKey},
+        ShiftCase{"Day_Scene", true, Shift::GearControl}}) {
+    SCOPED_TRACE(std::string(c.scene) + (c.onScreenPedal ? " pedal" : " key") +
+                 (c.shift == Shift::RKey ? " R" : " gear control"));
+    Open(c.scene);
+    if (c.onScreenPedal) {
+      driving->Throttle();
+    } else {
+      input.KeyDown(KeyCode::UpArrow);
+    }
+    Frames(60);
+    ASSERT_GT(car->speed(), 5.0f);
+    for (const bool reverse : {true, false}) {
+      if (c.shift == Shift::RKey) {
+        input.Tap(KeyCode::R);
+      } else {
+        driving->gearSlider->setValue(reverse ? 1.0f : 0.0f);
+      }
+      Frames(90);  // it brakes to a halt and drives the other way
+      EXPECT_EQ(driving->isReversing(), reverse);
+      EXPECT_GT(car->speed() * (reverse ? -1.0f : 1.0f), 3.0f) << "reverse " << reverse;
+    }
+    input.KeyUp(KeyCode::UpArrow);
+  }
+}
+
+TEST_F(LevelHandlingTest, LettingGoOfTheThrottleKeyAt15KmhStopsTheCarWithinThreeMetres) {
+  Open("Game");
+  input.KeyDown(KeyCode::UpArrow);
+  for (int i = 0; i < 300 && car->speed() < 15.0f; ++i) Frames(1);
+  input.KeyUp(KeyCode::UpArrow);
+  const glm::vec3 from = Position();
+  Frames(180);
+  EXPECT_NEAR(car->speed(), 0.0f, 0.1f);
+  EXPECT_LT(glm::length(Position() - from), 3.0f);
+  EXPECT_GT(glm::length(Position() - from), 1.0f);  // it slows, it does not lock up
+}
+
+TEST_F(LevelHandlingTest, ATapOnTheThrottleKeyCreepsTheCarAHandbreadth) {
+  Open("Game");
+  for (int tap = 0; tap < 3; ++tap) {
+    const glm::vec3 from = Position();
+    input.KeyDown(KeyCode::UpArrow);
+    Frames(6);  // a tenth of a second
+    input.KeyUp(KeyCode::UpArrow);
+    Frames(60);
+    EXPECT_NEAR(car->speed(), 0.0f, 0.05f);
+    const float crept = glm::length(Position() - from);
+    EXPECT_GT(crept, 0.02f) << "tap " << tap;
+    EXPECT_LT(crept, 0.2f) << "tap " << tap;
+  }
+}
+
+TEST_F(LevelHandlingTest, ASteeringKeyTurnsTheWheelsToFullLockAndBackWithinAThirdOfASecond) {
+  constexpr int kThirdOfASecond = 19;  // frames: 0.32 s
+  for (const KeyCode key : {KeyCode::RightArrow, KeyCode::A}) {
+    Open("Game");
+    const float lock = car->SteerLimit(0.0f) * (key == KeyCode::RightArrow ? 1.0f : -1.0f);
+    input.KeyDown(key);
+    Frames(kThirdOfASecond);
+    EXPECT_NEAR(car->steerAngle(), lock, 0.5f);
+    input.KeyUp(key);
+    Frames(kThirdOfASecond);
+    EXPECT_NEAR(car->steerAngle(), 0.0f, 0.5f);
+  }
+}
+
+}  // namespace
