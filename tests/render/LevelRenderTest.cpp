@@ -62,7 +62,8 @@ TEST_F(LevelRenderTest, TheLevelShowsItsHudAndCarAndTheParkedBayTurnsGreenWithTh
     engine->Tick(kFrame);
   }
   ASSERT_TRUE(parking->finished());
-  // The level's end offers an advert; close it the way a player does, once it may be closed.
+  // Should an advert follow the level's end (the shipped pacing shows one after every third),
+  // close it the way a player does, once it may be closed.
   for (int i = 0; i < 200; ++i) engine->Tick(kFrame);
   engine->Find("HouseAds/Interstitial/Close")->GetComponent<Button>()->onClick.Invoke();
   Draw();
