@@ -50,6 +50,7 @@ TEST(EconomyTool, ANewPlayerGoesThroughTheShippedCampaign) {
   EXPECT_EQ(rows.size(), static_cast<size_t>(kLevels)) << run.out;
   for (const std::string& row : rows) EXPECT_THAT(row, Not(HasSubstr("FAIL"))) << row;
   EXPECT_THAT(run.out, HasSubstr("30 levels in "));
+  EXPECT_THAT(run.out, Not(HasSubstr("fuel bought 0 times")));  // the shop sold it on the way
   EXPECT_THAT(run.out, HasSubstr("first colour (1500 coins): bought after "));
   EXPECT_THAT(run.out, HasSubstr("second car (6000 coins): bought after "));
   EXPECT_THAT(lines.back(), StartsWith("economy: pass"));
