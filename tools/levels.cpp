@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "common/LevelDrive.h"
-#include "level/ParkingManager.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/vehicle/CarCatalogue.h"
