@@ -7,39 +7,89 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/vehicle/BayEndSensor.h"
 
 namespace {
 
 // How far the car's and the bay's outlines reach from their centres.
 constexpr float kFootprintRadius = 2.5f;
+// Closer than this the car stands on its bay: the bay's own facing turns the view.
+constexpr float kSameSpot = 1.0f;
 
 const ComponentRegistration<TopDownCamera> registration("TopDownCamera", [](auto& type) {
   type.Field("target", &TopDownCamera::target)
       .Field("margin", &TopDownCamera::margin)
-      .Field("minHeight", &TopDownCamera::minHeight);
+      .Field("minHeight", &TopDownCamera::minHeight)
+      .Field("hudTop", &TopDownCamera::hudTop)
+      .Field("hudBottom", &TopDownCamera::hudBottom);
 });
+
+glm::vec2 Flat(glm::vec3 v) {
+  return {v.x, v.z};
+}
 
 }  // namespace
 
 void TopDownCamera::LateUpdate() {
   if (!target) return;
   const glm::vec3 car = PhysicsWorld::RenderedPositionOf(*target);
-  const SceneObject* bay = Bay();
-  const glm::vec3 other = bay ? bay->transform().position() : car;
+  if (!framed_) {
+    const SceneObject* bay = Bay();
+    Frame(car, bay ? bay->transform().position() : car);
+  }
+  const glm::vec2 across(up_.y, -up_.x);
+  const glm::vec2 at(glm::dot(Flat(car), across), glm::dot(Flat(car), up_));
+  if (!Holds(at)) Grow(at);
+  Aim();
+}
+
+void TopDownCamera::Frame(glm::vec3 car, glm::vec3 bay) {
+  framed_ = true;
+  const glm::vec2 toBay = Flat(bay - car);
+  if (glm::length(toBay) > kSameSpot) {
+    up_ = glm::normalize(toBay);
+  } else if (const SceneObject* parked = Bay()) {
+    const glm::vec2 facing = Flat(parked->transform().forward());
+    if (glm::length(facing) > 1e-4f) up_ = glm::normalize(facing);
+  }
+  const glm::vec2 across(up_.y, -up_.x);
+  const glm::vec2 from(glm::dot(Flat(car), across), glm::dot(Flat(car), up_));
+  const glm::vec2 to(glm::dot(Flat(bay), across), glm::dot(Flat(bay), up_));
   const float reach = kFootprintRadius + margin;
-  const glm::vec2 low = glm::min(glm::vec2(car.x, car.z), glm::vec2(other.x, other.z)) - reach;
-  const glm::vec2 high = glm::max(glm::vec2(car.x, car.z), glm::vec2(other.x, other.z)) + reach;
-  const glm::vec2 half = (high - low) * 0.5f;
+  low_ = glm::min(from, to) - reach;
+  high_ = glm::max(from, to) + reach;
+  ground_ = std::max(car.y, bay.y);
+}
+
+bool TopDownCamera::Holds(glm::vec2 point) const {
+  const glm::vec2 reach(kFootprintRadius);
+  return glm::all(glm::greaterThanEqual(point - reach, low_)) &&
+         glm::all(glm::lessThanEqual(point + reach, high_));
+}
+
+void TopDownCamera::Grow(glm::vec2 point) {
+  const float reach = kFootprintRadius + margin;
+  low_ = glm::min(low_, point - reach);
+  high_ = glm::max(high_, point + reach);
+}
+
+void TopDownCamera::Aim() {
   const Camera* camera = sceneObject().GetComponent<Camera>();
   const float tanHalf = std::tan(glm::radians((camera ? camera->fieldOfView : 60.0f) * 0.5f));
-  const float aspect = static_cast<float>(std::max(1, Screen::width())) /
-                       static_cast<float>(std::max(1, Screen::height()));
-  // Screen up is world +z and screen right world x when looking straight down.
-  const float height = std::max({minHeight, half.y / tanHalf, half.x / (tanHalf * aspect)});
-  const glm::vec2 centre = (low + high) * 0.5f;
-  transform().setPosition({centre.x, std::max(car.y, other.y) + height, centre.y});
+  const float aspect = Camera::SceneViewport().aspect();
+  const float free = std::clamp(1.0f - hudTop - hudBottom, 0.2f, 1.0f);
+  // The bay keeps to the middle line: the area is as wide on both sides of it.
+  const glm::vec2 half = (high_ - low_) * 0.5f;
+  const float height =
+      std::max({minHeight, half.y / (tanHalf * free), half.x / (tanHalf * aspect)});
+  // The free part's middle lies below the view's middle by half the difference of the rows.
+  const float shift = (hudTop - hudBottom) * tanHalf * height;
+  const glm::vec2 centre = (low_ + high_) * 0.5f + glm::vec2(0.0f, shift);
+  const glm::vec2 across(up_.y, -up_.x);
+  const glm::vec2 world = across * centre.x + up_ * centre.y;
+  transform().setPosition({world.x, ground_ + height, world.y});
+  const float yaw = glm::degrees(std::atan2(up_.x, up_.y));
+  transform().setRotation(Transform::FromEuler({90.0f, yaw, 0.0f}));
 }
 
 SceneObject* TopDownCamera::Bay() {

@@ -1,21 +1,38 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
-// Looks straight down on `target` and the bay of the active level, centred between them and
-// high enough that both fit on screen with `margin` units to spare around them.
+// Looks straight down on `target` and the bay of the active level with one steady framing for
+// the attempt: turned so that the bay lies up the screen from where the car stood when the view
+// first showed, and high enough that both fit, with `margin` units to spare, inside the part of
+// the view the HUD leaves free (`hudTop` and `hudBottom`, shares of the view's height). The bay
+// sits on the screen's middle line, clear of the HUD's side widgets. The framing changes only
+// when the car leaves it: it then grows, at once, to hold the car again. Switching away and back
+// keeps it; a new attempt is a new scene.
 class TopDownCamera : public Component {
  public:
   Ref<SceneObject> target;
   float margin = 3.0f;      // world units kept free around the car and the bay
   float minHeight = 18.0f;  // never closer than this above them
+  float hudTop = 0.24f;     // share of the view's height under the HUD's top row
+  float hudBottom = 0.06f;  // and above the bottom row
 
   void LateUpdate() override;
 
  private:
   SceneObject* Bay();
+  void Frame(glm::vec3 car, glm::vec3 bay);
+  bool Holds(glm::vec2 point) const;
+  void Grow(glm::vec2 point);
+  void Aim();
 
   Ref<SceneObject> bay_;
+  bool framed_ = false;
+  glm::vec2 up_{0.0f, 1.0f};          // world x, z of the screen's up
+  glm::vec2 low_{0.0f}, high_{0.0f};  // the framed area, along (across, up)
+  float ground_ = 0.0f;
 };
