@@ -56,8 +56,10 @@ void TopDownCamera::Frame(glm::vec3 car, glm::vec3 bay) {
   const glm::vec2 from(glm::dot(Flat(car), across), glm::dot(Flat(car), up_));
   const glm::vec2 to(glm::dot(Flat(bay), across), glm::dot(Flat(bay), up_));
   const float reach = kFootprintRadius + margin;
-  low_ = glm::min(from, to) - reach;
-  high_ = glm::max(from, to) + reach;
+  // A car turns in on an arc: leave it room to the sides as wide as half the way to the bay.
+  const float side = std::max(reach, 0.5f * std::abs(to.y - from.y));
+  low_ = glm::vec2(from.x - side, std::min(from.y, to.y) - reach);
+  high_ = glm::vec2(from.x + side, std::max(from.y, to.y) + reach);
   ground_ = std::max(car.y, bay.y);
 }
 
@@ -67,8 +69,9 @@ bool TopDownCamera::Holds(glm::vec2 point) const {
          glm::all(glm::lessThanEqual(point + reach, high_));
 }
 
+// With room for the car to go on the same way, so that the view steps out seldom.
 void TopDownCamera::Grow(glm::vec2 point) {
-  const float reach = kFootprintRadius + margin;
+  const float reach = kFootprintRadius + 2.0f * margin;
   low_ = glm::min(low_, point - reach);
   high_ = glm::max(high_, point + reach);
 }

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "level/ParkingManager.h"
+#include "platform/adsdk/AdSdk.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vehicle/CameraSwitcher.h"
+#include "platform/vehicle/CarController.h"
+#include "state/SavedKeys.h"
+#include "support/Journal.h"
+#include "support/LevelDriver.h"
+#include "support/RenderWindow.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Shape {
+  int32_t width, height;
+  const char* name;
+};
+// The desktop window and a phone held sideways (its page's size in CSS pixels).
+constexpr Shape kShapes[] = {{1280, 720, "1280x720"}, {915, 412, "915x412"}};
+
+bool IsBannerYellow(Rgb c) {
+  return c.r > 200 && c.g > 150 && c.g < 220 && c.b < 60;
+}
+
+// What the player sees while driving a level of the day scene: the banner's strip, the bay's
+// lines, the top view.
+class GuidanceRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+    view = std::make_unique<RenderWindow>("Parking guidance render test", true);
+    ASSERT_TRUE(view->open()) << "no GL 3.3 window on this display";
+    engine = &view->engine();
+    keys::CarFuel.Set(100);
+  }
+  void TearDown() override {
+    view.reset();
+    Screen::SetDrawableSize(1280, 720);
+  }
+
+  void Open(Shape shape, int32_t level = 0) {
+    Screen::SetResolution(shape.width, shape.height, false);
+    view->window().ApplyScreenRequest();
+    ASSERT_EQ(Screen::width(), shape.width);
+    keys::LevelID.Set(level);
+    ASSERT_TRUE(engine->LoadSceneNow("Day_Scene"));
+    car = engine->FindObjectOfType<CarController>();
+    parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
+    bay = &engine->FindWithTag("Manager")->parent()->Find("Bay")->transform();
+    Run(120);  // the fade clears and the banner loads
+    // The advert that followed the previous level, closed as a player closes it.
+    for (int i = 0; i < 600 && AdSdk::Get().interstitialShowing(); ++i) {
+      if (AdSdk::Get().canCloseInterstitial()) AdSdk::Get().CloseInterstitial();
+      Run(1);
+    }
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine->Tick(kFrame);
+  }
+  // Puts the car down at rest on the bay, `offset` metres off its middle (bay's own x, z).
+  void PlaceOnBay(glm::vec2 offset) {
+    const glm::vec3 at = bay->TransformPoint({offset.x, 0.0f, offset.y});
+    car->transform().setPosition({at.x, car->transform().position().y, at.z});
+    car->transform().setRotation(bay->rotation());
+    car->sceneObject().GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+    Run(30);
+  }
+  void SwitchTo(std::string_view name) {
+    auto* switcher = engine->FindObjectOfType<CameraSwitcher>();
+    for (size_t i = 0; i < switcher->cameras.size(); ++i) {
+      if (Camera::main() && Camera::main()->sceneObject().name() == name) return;
+      switcher->NextCam();
+      Run(1);
+    }
+    ASSERT_EQ(Camera::main()->sceneObject().name(), name);
+  }
+  glm::vec2 OnScreen(glm::vec3 world) const {
+    return glm::vec2(Camera::main()->WorldToScreenPoint(world));
+  }
+  const RenderedFrame& Draw(const std::string& picture) {
+    const RenderedFrame& frame = view->Draw();
+    frame.Keep(picture.c_str());
+    return frame;
+  }
+
+  TemporaryStore store;
+  LogLines quiet;
+  std::unique_ptr<RenderWindow> view;
+  Engine* engine = nullptr;
+  CarController* car = nullptr;
+  ParkingManager* parking = nullptr;
+  const Transform* bay = nullptr;
+};
+
+TEST_F(GuidanceRenderTest, TheBannerKeepsToTheBottomEdgeAndTheViewIsLaidOutAboveIt) {
+  for (const Shape shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    Open(shape);
+    ASSERT_TRUE(AdSdk::Get().bannerShowing());
+    const RenderedFrame& frame = Draw(std::string("banner-") + shape.name);
+    const Camera::Viewport port = Camera::SceneViewport();
+    // The strip, as tall as the canvas scales it (90 units at the reference size), is the
+    // viewport's lower edge: the rows just under it are the banner's, just over it the scene's.
+    const float scale =
+        std::sqrt(static_cast<float>(shape.width) / 1280.0f * shape.height / 720.0f);
+    EXPECT_NEAR(port.y, 90.0f * scale, 1.0f);
+    EXPECT_EQ(port.height, shape.height - port.y);
+    EXPECT_TRUE(IsBannerYellow(frame.Pixel(4, shape.height - port.y + 1)));
+    EXPECT_FALSE(IsBannerYellow(frame.Pixel(4, shape.height - port.y - 2)));
+    // The car and the bay ahead of it are drawn above the strip, inside the view.
+    for (const glm::vec3 point : {car->transform().TransformPoint({0.0f, 0.0f, -2.1f}),
+                                  bay->TransformPoint({0.0f, 0.0f, -2.5f})}) {
+      const glm::vec2 at = OnScreen(point);
+      EXPECT_TRUE(port.Contains(at)) << at.x << " " << at.y;
+      EXPECT_GT(at.y, static_cast<float>(port.y));
+    }
+  }
+}
+
+TEST_F(GuidanceRenderTest, TheLineTheCarIsOverLightsUpUntilTheCarIsIn) {
+  Open(kShapes[0]);
+  SwitchTo("TopCamera");
+  const SceneObject& warnings = *engine->Find("Levels/Level0/Bay/Warnings");
+  struct Case {
+    glm::vec2 offset;  // the car off the bay's middle, in the bay's x and z
+    const char* lit;   // the one strip that shows, or none
+    const char* picture;
+  };
+  const Case cases[] = {
+      {{0.6f, 0.0f}, "Right", "edge-right"}, {{-0.6f, 0.0f}, "Left", "edge-left"},
+      {{0.0f, 1.2f}, "Front", "edge-front"}, {{0.0f, -1.2f}, "Back", "edge-back"},
+      {{0.0f, 0.0f}, nullptr, "edge-in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    PlaceOnBay(c.offset);
+    const RenderedFrame& frame = Draw(c.picture);
+    EXPECT_EQ(parking->carPartlyIn(), c.lit != nullptr);
+    for (const char* side : {"Left", "Right", "Front", "Back"}) {
+      const SceneObject& strip = *warnings.Find(side);
+      const bool lit = c.lit && std::string(side) == c.lit;
+      EXPECT_EQ(strip.activeSelf(), lit) << side;
+      // Where the strip lies beyond the car's ends and sides: red over the line when lit, the
+      // line's own yellow otherwise.
+      const glm::vec3 local = strip.transform().localPosition();
+      const float clearEnd = c.offset.y > 0.0f ? -2.3f : 2.3f;
+      const glm::vec3 beyondCar =
+          local.x != 0.0f ? glm::vec3(local.x, 0.02f, clearEnd) : glm::vec3(1.2f, 0.02f, local.z);
+      const Rgb seen = frame.At(bay->TransformPoint(beyondCar));
+      if (lit) {
+        EXPECT_GT(seen.r, 200) << side << " " << seen.r << " " << seen.g << " " << seen.b;
+        EXPECT_LT(seen.g, 120) << side;
+      } else {
+        EXPECT_GT(seen.g, 150) << side << " " << seen.r << " " << seen.g << " " << seen.b;
+      }
+    }
+  }
+}
+
+TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDrivesIn) {
+  for (const Shape shape : kShapes) {
+    for (const int32_t level : {0, 6}) {
+      SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+      Open(shape, level);
+      SwitchTo("TopCamera");
+      const Transform& top = Camera::main()->transform();
+      glm::vec3 framed = top.position();
+      int reframed = 0;
+      const RectTransform& ring = *engine->Find("Hud/Countdown")->GetComponent<RectTransform>();
+      const RectTransform& clock = *engine->Find("Hud/ElapsedTime")->GetComponent<RectTransform>();
+      LevelDriver driver(*engine);
+      bool pictured = false;
+      for (int i = 0; i < 60 * 40 && !parking->finished(); ++i) {
+        driver.Drive();
+        Run(1);
+        if (!pictured && ring.sceneObject().activeInHierarchy()) {
+          Draw("top-" + std::string(shape.name) + "-level" + std::to_string(level));
+          pictured = true;
+        }
+        // Steady: it moves only in the odd step that takes the car in again.
+        if (glm::length(top.position() - framed) > 1e-3f) {
+          ++reframed;
+          framed = top.position();
+        }
+        for (const float x : {-1.4f, 1.4f}) {
+          for (const float z : {-2.5f, 2.5f}) {
+            const glm::vec2 corner = OnScreen(bay->TransformPoint({x, 0.0f, z}));
+            ASSERT_TRUE(Camera::SceneViewport().Contains(corner));
+            if (ring.sceneObject().activeInHierarchy()) {
+              ASSERT_FALSE(ring.placed().Contains(corner)) << corner.x << " " << corner.y;
+            }
+          }
+        }
+        const glm::vec2 at = OnScreen(car->transform().position());
+        ASSERT_LT(at.y, clock.placed().At({0.5f, 0.0f}).y) << i;  // below the clock
+      }
+      EXPECT_TRUE(parking->finished());
+      EXPECT_LE(reframed, 2);
+    }
+  }
+}
+
+}  // namespace
