@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/vehicle/BayEndSensor.h"
+#include "platform/vehicle/BayLines.h"
 
 namespace {
 
@@ -98,8 +98,6 @@ void TopDownCamera::Aim() {
 SceneObject* TopDownCamera::Bay() {
   if (bay_ && bay_->activeInHierarchy()) return bay_.get();
   bay_ = nullptr;
-  const Engine* world = sceneObject().world();
-  const BayEndSensor* sensor = world ? world->FindObjectOfType<BayEndSensor>() : nullptr;
-  if (sensor) bay_ = sensor->sceneObject().parent();
+  if (const Engine* world = sceneObject().world()) bay_ = BayLines::ActiveBay(*world);
   return bay_.get();
 }

@@ -213,3 +213,33 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuidanceRenderTest, AnArrowAtTheViewsEdgePointsToABayOffTheScreen) {
+  for (const Shape shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    Open(shape);
+    SceneObject& arrow = *engine->Find("Hud/BayArrow/Arrow");
+    EXPECT_FALSE(arrow.activeSelf());  // the bay lies ahead, in view
+    // Turned away to the left of the bay: the bay lies off to the right, behind the view.
+    const glm::vec3 from = car->transform().position();
+    car->transform().setRotation(bay->rotation() *
+                                 glm::angleAxis(glm::radians(-120.0f), glm::vec3(0, 1, 0)));
+    car->sceneObject().GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+    car->transform().setPosition(from);
+    Run(30);
+    const RenderedFrame& frame = Draw(std::string("arrow-") + shape.name);
+    ASSERT_TRUE(arrow.activeSelf());
+    const UiRect& placed = arrow.GetComponent<RectTransform>()->placed();
+    const glm::vec2 middle = placed.At({0.5f, 0.5f});
+    const Camera::Viewport port = Camera::SceneViewport();
+    EXPECT_TRUE(port.Contains(middle));
+    EXPECT_GT(middle.x, port.x + port.width * 0.75f) << middle.x;  // toward the right
+    const Rgb seen = frame.AtScreen(middle);
+    EXPECT_GT(seen.r, 200) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(seen.g, 170);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include "platform/vehicle/BayLines.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/vehicle/BayEndSensor.h"
 
 namespace {
 
@@ -13,6 +15,11 @@ float InnerEdge(const SceneObject* lines, const char* name, int axis, float towa
 }
 
 }  // namespace
+
+SceneObject* BayLines::ActiveBay(const Engine& world) {
+  const BayEndSensor* sensor = world.FindObjectOfType<BayEndSensor>();
+  return sensor ? sensor->sceneObject().parent() : nullptr;
+}
 
 BayLines BayLines::Of(const SceneObject& bay) {
   const SceneObject* lines = bay.Find("Lines");

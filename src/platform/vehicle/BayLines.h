@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+class Engine;
 class SceneObject;
 
 // The inner edges of a bay's painted lines ("Lines/Left", "Right", "Front", "Back"), in the bay's
@@ -12,6 +13,8 @@ struct BayLines {
   float front = 2.5f;
   float back = -2.5f;
 
+  // The bay on show in `world` (the object over an active end sensor), or null.
+  static SceneObject* ActiveBay(const Engine& world);
   // Those of `bay`; a missing line keeps the standard bay's edge.
   static BayLines Of(const SceneObject& bay);
 
