@@ -18,6 +18,9 @@ const ComponentRegistration<BayPointer> registration("BayPointer", [](auto& type
   type.Field("arrow", &BayPointer::arrow).Field("inset", &BayPointer::inset);
 });
 
+// Nearer to the camera's plane than this (metres) a point counts as behind it.
+constexpr float kNearest = 1e-3f;
+
 bool AttemptOver(const Engine& world) {
   const SceneObject* holder = world.FindWithTag("Manager");
   const auto* manager = holder ? holder->GetComponent<ParkingManager>() : nullptr;
@@ -26,16 +29,20 @@ bool AttemptOver(const Engine& world) {
 
 }  // namespace
 
-glm::vec2 BayPointer::EdgePoint(glm::vec2 toward, glm::vec2 size, float inset) {
-  // Within the middle 30 % of the view's height: clear of the HUD's top row and of the
-  // controls in the lower corners.
-  const glm::vec2 half =
+BayPointer::Placement BayPointer::Place(glm::vec3 seen, glm::vec2 size, float inset) {
+  // Along the sides, within the middle 30 % of the view's height: clear of the HUD's top row and
+  // of the controls in the lower corners.
+  const glm::vec2 band =
       glm::max(glm::vec2(size.x * 0.5f - inset, size.y * 0.15f), glm::vec2(1.0f));
-  if (glm::length(toward) < 1e-4f) return {half.x, 0.0f};
-  // Out along the line until it meets the inset rectangle.
-  const float scale = std::min(half.x / std::max(std::abs(toward.x), 1e-4f),
-                               half.y / std::max(std::abs(toward.y), 1e-4f));
-  return toward * scale;
+  const bool ahead = seen.z > kNearest;
+  if (ahead && std::abs(seen.x) <= size.x * 0.5f) {  // above or below the view
+    const float up = seen.y > 0.0f ? 1.0f : -1.0f;
+    return {{std::clamp(seen.x, -band.x, band.x), up * band.y}, 90.0f * up};
+  }
+  // A point behind the camera projects mirrored through the view's middle.
+  const float side = (seen.x > 0.0f) == ahead ? 1.0f : -1.0f;
+  const float height = ahead ? std::clamp(seen.y, -band.y, band.y) : 0.0f;
+  return {{side * band.x, height}, side > 0.0f ? 0.0f : 180.0f};
 }
 
 void BayPointer::LateUpdate() {
@@ -49,23 +56,21 @@ void BayPointer::LateUpdate() {
   }
   const Camera::Viewport port = Camera::SceneViewport();
   const glm::vec3 seen = camera->WorldToScreenPoint(bay->transform().position());
-  const glm::vec2 size(static_cast<float>(port.width), static_cast<float>(port.height));
-  const glm::vec2 middle = glm::vec2(port.x, port.y) + size * 0.5f;
-  glm::vec2 toward = glm::vec2(seen) - middle;
-  const bool behind = seen.z <= 0.0f;
-  if (!behind && port.Contains(glm::vec2(seen))) {
+  if (seen.z > kNearest && port.Contains(glm::vec2(seen))) {
     Show(arrow, false);
     return;
   }
-  // A point behind projects mirrored; the arrow then points straight to the side it lies on.
-  if (behind) toward = {toward.x > 0.0f ? -1.0f : 1.0f, 0.0f};
+  const glm::vec2 size(static_cast<float>(port.width), static_cast<float>(port.height));
+  const glm::vec2 middle = glm::vec2(port.x, port.y) + size * 0.5f;
   const Canvas* canvas = sceneObject().GetComponentInParent<Canvas>();
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const float scale = canvas ? canvas->ScaleFor(screen) : 1.0f;
-  const glm::vec2 at = EdgePoint(toward, size, inset * scale) + (middle - screen * 0.5f);
+  const Placement placed = Place(seen - glm::vec3(middle, 0.0f), size, inset * scale);
+  // The arrow's anchor is the screen's middle; the view's may lie above it (an advert strip).
+  const glm::vec2 at = placed.at + middle - screen * 0.5f;
   if (auto* rect = shown->GetComponent<RectTransform>()) rect->anchoredPosition = at / scale;
-  const float degrees = glm::degrees(std::atan2(toward.y, toward.x));
-  shown->transform().setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+  shown->transform().setLocalRotation(
+      glm::angleAxis(glm::radians(placed.degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
   Show(arrow, true);
 }
 

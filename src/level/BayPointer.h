@@ -7,10 +7,9 @@
 #include "platform/engine/SceneObject.h"
 
 // On the HUD: while the bay of the level is off the screen (or behind the view), shows `arrow`
-// at the side edge of the 3D view (or the top or bottom of its middle band), on the line from the
-// view's middle toward the bay, turned to point at it; hidden while the bay is in view and once the
-// attempt is over. `arrow` is a child of this object (anchored at the middle, pointing right when
-// not turned).
+// at the edge of the 3D view on the side the bay lies to, turned to point that way; hidden while
+// the bay is in view and once the attempt is over. `arrow` is a child of this object (anchored at
+// the middle, pointing right when not turned).
 class BayPointer : public Component {
  public:
   Ref<SceneObject> arrow;
@@ -18,11 +17,15 @@ class BayPointer : public Component {
 
   void LateUpdate() override;
 
-  // Where on the edge of a view `size` pixels large, `inset` in from its sides and within the
-  // middle 30 % of its height, the arrow to a point
-  // `toward` (pixels from the view's middle; behind the camera already turned round) sits, from
-  // the middle.
-  static glm::vec2 EdgePoint(glm::vec2 toward, glm::vec2 size, float inset);
+  // Where the arrow to a point `seen` sits (pixels from the view's middle, as WorldToScreenPoint
+  // gives them less the middle, with the depth) on a view `size` pixels large, `inset` in from
+  // its sides, and which way it points (degrees from the right, counter-clockwise): on the top or
+  // bottom of the middle band for a point above or below the view, else on the side it lies to.
+  struct Placement {
+    glm::vec2 at{0.0f};
+    float degrees = 0.0f;
+  };
+  static Placement Place(glm::vec3 seen, glm::vec2 size, float inset);
 
  private:
   SceneObject* Bay();
