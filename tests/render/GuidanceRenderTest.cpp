@@ -243,3 +243,42 @@ TEST_F(GuidanceRenderTest, AnArrowAtTheViewsEdgePointsToABayOffTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuidanceRenderTest, TheReverseGuideStartsAtTheRearBumperAndShowsOverTheBay) {
+  Open(kShapes[0], 6);  // reversing 10 m straight into the bay
+  LevelDriver driver(*engine);
+  ASSERT_TRUE(driver.reversing());
+  // Until the rear bumper is a metre inside the bay.
+  const auto rearInBay = [&] {
+    const glm::vec3 rear =
+        bay->InverseTransformPoint(car->transform().TransformPoint({0, 0, -2.1f}));
+    return std::abs(rear.z) < 1.5f;
+  };
+  for (int i = 0; i < 60 * 30 && !rearInBay(); ++i) {
+    driver.Drive();
+    Run(1);
+  }
+  ASSERT_TRUE(rearInBay());
+  const RenderedFrame& frame = Draw("reverse-guide");
+  const SceneObject& lines = *car->sceneObject().Find("GuideLines");
+  ASSERT_TRUE(lines.activeSelf());
+  // Half a metre behind the bumper, each line is the near colour over the bay's white paint.
+  for (const float side : {-0.9f, 0.9f}) {
+    const glm::vec3 onLine = car->transform().TransformPoint({side, 0.0f, -2.6f});
+    const Rgb seen = frame.At({onLine.x, 0.04f, onLine.z});
+    EXPECT_GT(seen.r, 200) << side << ": " << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_LT(seen.g, 120) << side;
+  }
+  // The first dash begins at the bumper, flat on the ground above the paint.
+  const Transform& first = lines.child(0)->transform();
+  const auto along = [&](float end) {
+    return car->transform().InverseTransformPoint(first.TransformPoint({0.0f, 0.0f, end})).z;
+  };
+  EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
+  EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
+  EXPECT_LT(first.position().y, 0.08f);
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ const ComponentRegistration<ReverseGuide> registration("ReverseGuide", [](auto& 
 });
 
 constexpr float kLineWidth = 0.07f;
-constexpr float kLift = 0.05f;         // above the ground, clear of the car's sag on its springs
+constexpr float kLift = 0.03f;         // above the ground, over the bay's paint (2 cm at most)
 constexpr float kDash = 0.8f;          // share of each piece painted: the lines read as dashes
 constexpr float kStraight = 1e-4f;     // a smaller curvature is a straight line
 constexpr int32_t kMostSegments = 40;  // a scene asking for more gets this many
@@ -86,7 +86,29 @@ void ReverseGuide::LateUpdate() {
   if (!lines || !car) return;
   const bool shown = car->reversing() && ParkingAids::guidesOn();
   if (lines->activeSelf() != shown) lines->SetActive(shown);
-  if (shown && car->steerAngle() != posedAngle_) Pose(car->steerAngle());
+  if (!shown) return;
+  LayOnGround(*lines, *car);
+  if (car->steerAngle() != posedAngle_) Pose(car->steerAngle());
+}
+
+// Flat on the ground under the rear wheels whatever the body's pitch and roll on its springs, so
+// that the lines neither sink under the bay's paint nor lift off the ground.
+void ReverseGuide::LayOnGround(SceneObject& lines, const CarController& car) const {
+  float ground = 0.0f;
+  int wheels = 0;
+  for (const Ref<SceneObject>& wheel : car.rearWheels) {
+    if (!wheel) continue;
+    ground += wheel->transform().position().y;
+    ++wheels;
+  }
+  if (wheels == 0) return;
+  ground = ground / static_cast<float>(wheels) - car.tuning.wheel.radius;
+  const Transform& body = transform();
+  const glm::vec3 forward = body.forward();
+  const glm::vec3 origin = body.position();
+  lines.transform().setPosition({origin.x, ground, origin.z});
+  lines.transform().setRotation(
+      glm::angleAxis(std::atan2(forward.x, forward.z), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void ReverseGuide::Pose(float steerDegrees) {

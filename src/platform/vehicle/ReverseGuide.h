@@ -11,10 +11,11 @@
 class CarController;
 
 // Guide lines on the ground behind the car while it reverses (on the car, beside its
-// controller): two lines as wide apart as the car, bending along the path the rear axle takes at
-// the wheels' present angle, with cross bars each metre; the first metre in `nearMaterial`, the
-// second in `midMaterial`, the rest in `farMaterial`. Hidden while the player has switched the
-// guide lines off (ParkingAids).
+// controller): from the rear bumper, two lines as wide apart as the car, bending along the path
+// the rear axle takes at the wheels' present angle, with cross bars each metre; the first metre
+// in `nearMaterial`, the second in `midMaterial`, the rest in `farMaterial`. They lie flat just
+// over the ground under the rear wheels, above any paint on it, however the body pitches. Hidden
+// while the player has switched the guide lines off (ParkingAids).
 class ReverseGuide : public Component {
  public:
   float length = 3.0f;   // metres behind the bumper
@@ -38,6 +39,7 @@ class ReverseGuide : public Component {
  private:
   SceneObject& AddPiece(SceneObject& parent, float s);
   void Pose(float steerDegrees);
+  void LayOnGround(SceneObject& lines, const CarController& car) const;
   void PoseDash(SceneObject& piece, glm::vec2 from, glm::vec2 to) const;
 
   Ref<CarController> car_;
