@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CameraSwitcher.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/ParkingSensors.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
@@ -279,6 +280,37 @@ TEST_F(GuidanceRenderTest, TheReverseGuideStartsAtTheRearBumperAndShowsOverTheBa
   EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
   EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
   EXPECT_LT(first.position().y, 0.08f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuidanceRenderTest, TheParkingSensorsShowArcsAtTheBumperFacingTheObstacle) {
+  Open(kShapes[0], 2);  // a barrier just past the bay
+  const auto& sensors = *car->sceneObject().GetComponent<ParkingSensors>();
+  LevelDriver driver(*engine);
+  const auto close = [&] { return sensors.distances()[1] < 1.5f; };  // front, centre
+  for (int i = 0; i < 60 * 30 && !close(); ++i) {
+    driver.Drive();
+    Run(1);
+  }
+  ASSERT_TRUE(close());
+  SwitchTo("TopCamera");
+  const RenderedFrame& frame = Draw("sensors-top");
+  const SceneObject& arcs = *car->sceneObject().Find("SensorArcs");
+  ASSERT_EQ(arcs.childCount(), 6u);  // front left, centre, right, then back
+  EXPECT_TRUE(arcs.child(1)->activeSelf());
+  for (size_t back = 3; back < 6; ++back) EXPECT_FALSE(arcs.child(back)->activeSelf()) << back;
+  // The middle of the front centre arc, on the ground ahead of the bumper, in a warning
+  // colour (yellow or red: the barrier is well inside the range).
+  const glm::vec3 dash = arcs.child(1)->child(4)->transform().position();
+  EXPECT_NEAR(car->transform().InverseTransformPoint(dash).z, 2.1f + 0.5f, 0.1f);
+  const Rgb seen = frame.At(dash);
+  EXPECT_GT(seen.r, 200) << seen.r << " " << seen.g << " " << seen.b;
+  EXPECT_LT(seen.b, 90);
+  SwitchTo("ChaseCamera");
+  Draw("sensors-chase");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/GroundMarks.h"
 #include "platform/vehicle/ParkingAids.h"
 
 namespace {
@@ -87,28 +88,8 @@ void ReverseGuide::LateUpdate() {
   const bool shown = car->reversing() && ParkingAids::guidesOn();
   if (lines->activeSelf() != shown) lines->SetActive(shown);
   if (!shown) return;
-  LayOnGround(*lines, *car);
+  LayOnGround(lines->transform(), *car);
   if (car->steerAngle() != posedAngle_) Pose(car->steerAngle());
-}
-
-// Flat on the ground under the rear wheels whatever the body's pitch and roll on its springs, so
-// that the lines neither sink under the bay's paint nor lift off the ground.
-void ReverseGuide::LayOnGround(SceneObject& lines, const CarController& car) const {
-  float ground = 0.0f;
-  int wheels = 0;
-  for (const Ref<SceneObject>& wheel : car.rearWheels) {
-    if (!wheel) continue;
-    ground += wheel->transform().position().y;
-    ++wheels;
-  }
-  if (wheels == 0) return;
-  ground = ground / static_cast<float>(wheels) - car.tuning.wheel.radius;
-  const Transform& body = transform();
-  const glm::vec3 forward = body.forward();
-  const glm::vec3 origin = body.position();
-  lines.transform().setPosition({origin.x, ground, origin.z});
-  lines.transform().setRotation(
-      glm::angleAxis(std::atan2(forward.x, forward.z), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void ReverseGuide::Pose(float steerDegrees) {

@@ -39,7 +39,6 @@ class ReverseGuide : public Component {
  private:
   SceneObject& AddPiece(SceneObject& parent, float s);
   void Pose(float steerDegrees);
-  void LayOnGround(SceneObject& lines, const CarController& car) const;
   void PoseDash(SceneObject& piece, glm::vec2 from, glm::vec2 to) const;
 
   Ref<CarController> car_;
