@@ -15,11 +15,10 @@ const ComponentRegistration<BayEdgeWarning> registration("BayEdgeWarning", [](au
       .Field("back", &BayEdgeWarning::back);
 });
 
-}  // namespace
-
-BayLines::Crossed BayEdgeWarning::Crossing(const SceneObject& bay, const BayLines& lines,
-                                           const CarShape& shape, glm::vec3 position,
-                                           glm::quat rotation) {
+// The lines that the outline `shape` of a car at `position` facing `rotation` (world) reaches
+// across, `bay` being the bay's object.
+BayLines::Crossed Crossing(const SceneObject& bay, const BayLines& lines, const CarShape& shape,
+                           glm::vec3 position, glm::quat rotation) {
   const Transform& frame = bay.transform();
   BayLines::Crossed crossed;
   for (const float along : {shape.front, shape.back}) {
@@ -31,6 +30,8 @@ BayLines::Crossed BayEdgeWarning::Crossing(const SceneObject& bay, const BayLine
   }
   return crossed;
 }
+
+}  // namespace
 
 void BayEdgeWarning::Start() {
   lines_ = BayLines::Of(sceneObject());

@@ -21,11 +21,6 @@ class BayEdgeWarning : public Component {
   void Start() override;
   void LateUpdate() override;
 
-  // The lines that the outline `shape` of a car at `position` facing `rotation` (world) reaches
-  // across, `bay` being the bay's object.
-  static BayLines::Crossed Crossing(const SceneObject& bay, const BayLines& lines,
-                                    const CarShape& shape, glm::vec3 position, glm::quat rotation);
-
  private:
   void Light(const BayLines::Crossed& crossed);
 

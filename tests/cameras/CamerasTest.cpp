@@ -16,6 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CameraSwitcher.h"
+#include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -455,6 +456,37 @@ TEST_F(LevelCameras, TheTopViewHoldsTheCarAndTheBayWhileTheCarDrives) {
     }
   }
   EXPECT_GT(glm::length(car.position() - start), 3.0f);  // it did drive
+}
+
+// Every garage car fills the chase view alike: the van, the tallest, no more than the hatchback
+// the view was set for (its roof as high on the screen, its tail as wide).
+TEST_F(LevelCameras, TheChaseViewStandsBackForABiggerCar) {
+  const auto share = [&](int32_t garageCar) {
+    store.prefs.SetInt(car_garage::CarKey(garageCar), car_garage::kOwned);
+    store.prefs.SetInt("SelectedCar", garageCar);
+    Load();
+    SwitchTo("ChaseCamera");
+    const Camera& chase = *Camera::main();
+    const SceneObject& car = *engine.Find("Car");
+    float top = 0.0f, width = 0.0f;
+    for (const auto* box : {car.Find("Body")->GetComponent<BoxCollider>(),
+                            car.Find("Cabin")->GetComponent<BoxCollider>()}) {
+      const Transform& at = box->transform();
+      const glm::vec3 half = box->size * 0.5f;
+      top = std::max(top, chase.WorldToScreenPoint(at.TransformPoint(box->center + half)).y);
+      const float left = chase.WorldToScreenPoint(at.TransformPoint(box->center - half)).x;
+      const float right = chase
+                              .WorldToScreenPoint(at.TransformPoint(
+                                  box->center + glm::vec3(half.x, -half.y, -half.z)))
+                              .x;
+      width = std::max(width, std::abs(right - left));
+    }
+    return glm::vec2(width / Screen::width(), top / Screen::height());
+  };
+  const glm::vec2 hatchback = share(0);
+  const glm::vec2 van = share(3);
+  EXPECT_LT(van.x, hatchback.x * 1.05f) << van.x << " " << hatchback.x;
+  EXPECT_LT(van.y, hatchback.y * 1.05f) << van.y << " " << hatchback.y;
 }
 
 TEST_F(LevelCameras, TheChosenViewSurvivesAReload) {
