@@ -314,3 +314,36 @@ TEST_F(GuidanceRenderTest, TheParkingSensorsShowArcsAtTheBumperFacingTheObstacle
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever way the bay lies from the start (across the lot, angled, along a kerb, behind a
+// wall), the top view shows it on its middle line, below the HUD's top row and clear of the
+// countdown ring once the car stands in it.
+TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBayInTheTopView) {
+  for (const Shape shape : kShapes) {
+    for (const int32_t level : {3, 9, 11, 19, 25}) {
+      SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+      Open(shape, level);
+      SwitchTo("TopCamera");
+      Run(2);
+      PlaceOnBay({0.0f, 0.0f});
+      const SceneObject& ring = *engine->Find("Hud/Countdown");
+      ASSERT_TRUE(ring.activeInHierarchy());
+      Draw("ring-" + std::string(shape.name) + "-level" + std::to_string(level));
+      const UiRect& covered = ring.GetComponent<RectTransform>()->placed();
+      const float clockBottom =
+          engine->Find("Hud/ElapsedTime")->GetComponent<RectTransform>()->placed().At({0.5f, 0}).y;
+      for (const float x : {-1.4f, 1.4f}) {
+        for (const float z : {-2.5f, 2.5f}) {
+          const glm::vec2 corner = OnScreen(bay->TransformPoint({x, 0.0f, z}));
+          EXPECT_TRUE(Camera::SceneViewport().Contains(corner));
+          EXPECT_FALSE(covered.Contains(corner)) << corner.x << " " << corner.y;
+          EXPECT_LT(corner.y, clockBottom);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
