@@ -21,12 +21,6 @@ const ComponentRegistration<BayPointer> registration("BayPointer", [](auto& type
 // Nearer to the camera's plane than this (metres) a point counts as behind it.
 constexpr float kNearest = 1e-3f;
 
-bool AttemptOver(const Engine& world) {
-  const SceneObject* holder = world.FindWithTag("Manager");
-  const auto* manager = holder ? holder->GetComponent<ParkingManager>() : nullptr;
-  return !manager || manager->attemptOver();
-}
-
 }  // namespace
 
 BayPointer::Placement BayPointer::Place(glm::vec3 seen, glm::vec2 size, float inset) {
@@ -45,12 +39,18 @@ BayPointer::Placement BayPointer::Place(glm::vec3 seen, glm::vec2 size, float in
   return {{side * band.x, height}, side > 0.0f ? 0.0f : 180.0f};
 }
 
+void BayPointer::Start() {
+  const Engine* world = sceneObject().world();
+  const SceneObject* holder = world ? world->FindWithTag("Manager") : nullptr;
+  manager_ = holder ? holder->GetComponent<ParkingManager>() : nullptr;
+}
+
 void BayPointer::LateUpdate() {
   SceneObject* shown = arrow.get();
-  const Engine* world = sceneObject().world();
+  const ParkingManager* manager = manager_.get();
   const Camera* camera = Camera::main();
   const SceneObject* bay = Bay();
-  if (!shown || !world || !camera || !bay || AttemptOver(*world)) {
+  if (!shown || !manager || manager->attemptOver() || !camera || !bay) {
     Show(arrow, false);
     return;
   }

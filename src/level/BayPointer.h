@@ -6,6 +6,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
+class ParkingManager;
+
 // On the HUD: while the bay of the level is off the screen (or behind the view), shows `arrow`
 // at the edge of the 3D view on the side the bay lies to, turned to point that way; hidden while
 // the bay is in view and once the attempt is over. `arrow` is a child of this object (anchored at
@@ -15,6 +17,7 @@ class BayPointer : public Component {
   Ref<SceneObject> arrow;
   float inset = 56.0f;  // canvas units between the view's edge and the arrow's middle
 
+  void Start() override;
   void LateUpdate() override;
 
   // Where the arrow to a point `seen` sits (pixels from the view's middle, as WorldToScreenPoint
@@ -31,4 +34,5 @@ class BayPointer : public Component {
   SceneObject* Bay();
 
   Ref<SceneObject> bay_;
+  Ref<ParkingManager> manager_;
 };
