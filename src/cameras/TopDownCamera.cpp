@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
 #include "platform/vehicle/BayLines.h"
 
 namespace {
@@ -15,14 +16,29 @@ namespace {
 constexpr float kFootprintRadius = 2.5f;
 // Closer than this the car stands on its bay: the bay's own facing turns the view.
 constexpr float kSameSpot = 1.0f;
+// Shares of the view's height: kept between the HUD's top row and what the view frames, and the
+// most the top row may take.
+constexpr float kHudGap = 0.02f;
+constexpr float kMostHud = 0.6f;
 
 const ComponentRegistration<TopDownCamera> registration("TopDownCamera", [](auto& type) {
   type.Field("target", &TopDownCamera::target)
       .Field("margin", &TopDownCamera::margin)
       .Field("minHeight", &TopDownCamera::minHeight)
       .Field("hudTop", &TopDownCamera::hudTop)
-      .Field("hudBottom", &TopDownCamera::hudBottom);
+      .Field("hudBottom", &TopDownCamera::hudBottom)
+      .Field("hudTopRow", &TopDownCamera::hudTopRow);
 });
+
+// On show: laid out, not faded out, its picture or text switched on (a promotion card without
+// its picture is not).
+bool Drawn(const RectTransform& widget) {
+  if (!widget.sceneObject().activeInHierarchy()) return false;
+  const UiRect& placed = widget.placed();
+  if (placed.size().y <= 0.0f || placed.alpha <= 0.0f) return false;
+  const Graphic* graphic = widget.sceneObject().GetComponent<Graphic>();
+  return !graphic || graphic->enabled();
+}
 
 glm::vec2 Flat(glm::vec3 v) {
   return {v.x, v.z};
@@ -80,19 +96,35 @@ void TopDownCamera::Aim() {
   const Camera* camera = sceneObject().GetComponent<Camera>();
   const float tanHalf = std::tan(glm::radians((camera ? camera->fieldOfView : 60.0f) * 0.5f));
   const float aspect = Camera::SceneViewport().aspect();
-  const float free = std::clamp(1.0f - hudTop - hudBottom, 0.2f, 1.0f);
+  const float top = TopShare();
+  const float free = std::clamp(1.0f - top - hudBottom, 0.2f, 1.0f);
   // The bay keeps to the middle line: the area is as wide on both sides of it.
   const glm::vec2 half = (high_ - low_) * 0.5f;
   const float height =
       std::max({minHeight, half.y / (tanHalf * free), half.x / (tanHalf * aspect)});
   // The free part's middle lies below the view's middle by half the difference of the rows.
-  const float shift = (hudTop - hudBottom) * tanHalf * height;
+  const float shift = (top - hudBottom) * tanHalf * height;
   const glm::vec2 centre = (low_ + high_) * 0.5f + glm::vec2(0.0f, shift);
   const glm::vec2 across(up_.y, -up_.x);
   const glm::vec2 world = across * centre.x + up_ * centre.y;
   transform().setPosition({world.x, ground_ + height, world.y});
   const float yaw = glm::degrees(std::atan2(up_.x, up_.y));
   transform().setRotation(Transform::FromEuler({90.0f, yaw, 0.0f}));
+}
+
+// The widgets' places follow the window's shape only, so the framing stays put while it keeps
+// (and while the top row keeps: a promotion card that comes in later moves it down once).
+float TopDownCamera::TopShare() const {
+  const Camera::Viewport port = Camera::SceneViewport();
+  const float top = static_cast<float>(port.y + port.height);
+  float share = hudTop;
+  for (const Ref<RectTransform>& widget : hudTopRow) {
+    if (!widget || !Drawn(*widget)) continue;
+    const UiRect& placed = widget->placed();
+    const float bottom = placed.At({0.5f, 0.0f}).y;
+    share = std::max(share, (top - bottom) / static_cast<float>(port.height) + kHudGap);
+  }
+  return std::min(share, kMostHud);
 }
 
 SceneObject* TopDownCamera::Bay() {

@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CameraSwitcher.h"
 #include "platform/vehicle/CarController.h"
@@ -89,6 +90,18 @@ class GuidanceRenderTest : public ::testing::Test {
   }
   glm::vec2 OnScreen(glm::vec3 world) const {
     return glm::vec2(Camera::main()->WorldToScreenPoint(world));
+  }
+  // The lowest edge, on the screen, of what the HUD's top row shows: the clock, the time limit,
+  // the promotion card once it has a picture.
+  float HudTopRowBottom() const {
+    float bottom = static_cast<float>(Screen::height());
+    for (const char* path : {"Hud/ElapsedTime", "Hud/TimeLimit", "Hud/Promotion"}) {
+      const SceneObject& widget = *engine->Find(path);
+      const Graphic* graphic = widget.GetComponent<Graphic>();
+      if (!widget.activeInHierarchy() || (graphic && !graphic->enabled())) continue;
+      bottom = std::min(bottom, widget.GetComponent<RectTransform>()->placed().At({0.5f, 0}).y);
+    }
+    return bottom;
   }
   const RenderedFrame& Draw(const std::string& picture) {
     const RenderedFrame& frame = view->Draw();
@@ -180,7 +193,6 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
       glm::vec3 framed = top.position();
       int reframed = 0;
       const RectTransform& ring = *engine->Find("Hud/Countdown")->GetComponent<RectTransform>();
-      const RectTransform& clock = *engine->Find("Hud/ElapsedTime")->GetComponent<RectTransform>();
       LevelDriver driver(*engine);
       bool pictured = false;
       for (int i = 0; i < 60 * 40 && !parking->finished(); ++i) {
@@ -205,7 +217,7 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
           }
         }
         const glm::vec2 at = OnScreen(car->transform().position());
-        ASSERT_LT(at.y, clock.placed().At({0.5f, 0.0f}).y) << i;  // below the clock
+        ASSERT_LT(at.y, HudTopRowBottom()) << i;
       }
       EXPECT_TRUE(parking->finished());
       EXPECT_LE(reframed, 2);
@@ -318,8 +330,8 @@ TEST_F(GuidanceRenderTest, TheParkingSensorsShowArcsAtTheBumperFacingTheObstacle
 namespace {
 
 // Whatever way the bay lies from the start (across the lot, angled, along a kerb, behind a
-// wall), the top view shows it on its middle line, below the HUD's top row and clear of the
-// countdown ring once the car stands in it.
+// wall), the top view shows it on its middle line, below the HUD's top row (the promotion card
+// among it) and clear of the countdown ring once the car stands in it.
 TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBayInTheTopView) {
   for (const Shape shape : kShapes) {
     for (const int32_t level : {3, 9, 11, 19, 25}) {
@@ -332,14 +344,13 @@ TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBayInTheTopView) {
       ASSERT_TRUE(ring.activeInHierarchy());
       Draw("ring-" + std::string(shape.name) + "-level" + std::to_string(level));
       const UiRect& covered = ring.GetComponent<RectTransform>()->placed();
-      const float clockBottom =
-          engine->Find("Hud/ElapsedTime")->GetComponent<RectTransform>()->placed().At({0.5f, 0}).y;
+      const float topRow = HudTopRowBottom();
       for (const float x : {-1.4f, 1.4f}) {
         for (const float z : {-2.5f, 2.5f}) {
           const glm::vec2 corner = OnScreen(bay->TransformPoint({x, 0.0f, z}));
           EXPECT_TRUE(Camera::SceneViewport().Contains(corner));
           EXPECT_FALSE(covered.Contains(corner)) << corner.x << " " << corner.y;
-          EXPECT_LT(corner.y, clockBottom);
+          EXPECT_LT(corner.y, topRow);
         }
       }
     }
