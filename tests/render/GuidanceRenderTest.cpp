@@ -331,8 +331,9 @@ namespace {
 
 // Whatever way the bay lies from the start (across the lot, angled, along a kerb, behind a
 // wall), the top view shows it on its middle line, below the HUD's top row (the promotion card
-// among it) and clear of the countdown ring once the car stands in it.
-TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBayInTheTopView) {
+// among it) and clear of the countdown ring once the car stands in it; so do the views from
+// behind the car.
+TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBay) {
   for (const Shape shape : kShapes) {
     for (const int32_t level : {3, 9, 11, 19, 25}) {
       SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
@@ -351,6 +352,18 @@ TEST_F(GuidanceRenderTest, TheCountdownRingNeverCoversTheBayInTheTopView) {
           EXPECT_TRUE(Camera::SceneViewport().Contains(corner));
           EXPECT_FALSE(covered.Contains(corner)) << corner.x << " " << corner.y;
           EXPECT_LT(corner.y, topRow);
+        }
+      }
+      // The views behind the car see the bay about it, in the middle, clear of the ring too.
+      for (const char* view : {"ChaseCamera", "OrbitCamera"}) {
+        SwitchTo(view);
+        Run(30);
+        Draw("ring-" + std::string(shape.name) + "-level" + std::to_string(level) + "-" + view);
+        for (const float x : {-1.4f, 1.4f}) {
+          for (const float z : {-2.5f, 2.5f}) {
+            const glm::vec2 corner = OnScreen(bay->TransformPoint({x, 0.0f, z}));
+            EXPECT_FALSE(covered.Contains(corner)) << view << " " << corner.x << " " << corner.y;
+          }
         }
       }
     }
