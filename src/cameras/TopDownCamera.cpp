@@ -52,11 +52,16 @@ void TopDownCamera::LateUpdate() {
   if (!framed_) {
     const SceneObject* bay = Bay();
     Frame(car, bay ? bay->transform().position() : car);
+    Aim();
   }
-  const glm::vec2 across(up_.y, -up_.x);
-  const glm::vec2 at(glm::dot(Flat(car), across), glm::dot(Flat(car), up_));
-  if (!Holds(at)) Grow(at);
+  const glm::vec2 at = InFrame(car);
+  if (!Shows(at)) Grow(at);
   Aim();
+}
+
+glm::vec2 TopDownCamera::InFrame(glm::vec3 world) const {
+  const glm::vec2 across(up_.y, -up_.x);
+  return {glm::dot(Flat(world), across), glm::dot(Flat(world), up_)};
 }
 
 void TopDownCamera::Frame(glm::vec3 car, glm::vec3 bay) {
@@ -68,9 +73,7 @@ void TopDownCamera::Frame(glm::vec3 car, glm::vec3 bay) {
     const glm::vec2 facing = Flat(parked->transform().forward());
     if (glm::length(facing) > 1e-4f) up_ = glm::normalize(facing);
   }
-  const glm::vec2 across(up_.y, -up_.x);
-  const glm::vec2 from(glm::dot(Flat(car), across), glm::dot(Flat(car), up_));
-  const glm::vec2 to(glm::dot(Flat(bay), across), glm::dot(Flat(bay), up_));
+  const glm::vec2 from = InFrame(car), to = InFrame(bay);
   const float reach = kFootprintRadius + margin;
   // A car turns in on an arc: leave it room to the sides as wide as half the way to the bay.
   const float side = std::max(reach, 0.5f * std::abs(to.y - from.y));
@@ -79,10 +82,11 @@ void TopDownCamera::Frame(glm::vec3 car, glm::vec3 bay) {
   ground_ = std::max(car.y, bay.y);
 }
 
-bool TopDownCamera::Holds(glm::vec2 point) const {
+// The car's outline lies inside the part of the view the HUD leaves free.
+bool TopDownCamera::Shows(glm::vec2 point) const {
   const glm::vec2 reach(kFootprintRadius);
-  return glm::all(glm::greaterThanEqual(point - reach, low_)) &&
-         glm::all(glm::lessThanEqual(point + reach, high_));
+  return glm::all(glm::greaterThanEqual(point - reach, shownLow_)) &&
+         glm::all(glm::lessThanEqual(point + reach, shownHigh_));
 }
 
 // With room for the car to go on the same way, so that the view steps out seldom.
@@ -102,9 +106,13 @@ void TopDownCamera::Aim() {
   const glm::vec2 half = (high_ - low_) * 0.5f;
   const float height =
       std::max({minHeight, half.y / (tanHalf * free), half.x / (tanHalf * aspect)});
+  const glm::vec2 middle = (low_ + high_) * 0.5f;
+  const glm::vec2 shown(tanHalf * aspect * height, tanHalf * free * height);
+  shownLow_ = middle - shown;
+  shownHigh_ = middle + shown;
   // The free part's middle lies below the view's middle by half the difference of the rows.
   const float shift = (top - hudBottom) * tanHalf * height;
-  const glm::vec2 centre = (low_ + high_) * 0.5f + glm::vec2(0.0f, shift);
+  const glm::vec2 centre = middle + glm::vec2(0.0f, shift);
   const glm::vec2 across(up_.y, -up_.x);
   const glm::vec2 world = across * centre.x + up_ * centre.y;
   transform().setPosition({world.x, ground_ + height, world.y});

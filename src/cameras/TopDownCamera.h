@@ -14,8 +14,8 @@
 // the view the HUD leaves free: below the lowest of the `hudTopRow` widgets on show and at least
 // `hudTop` of the view's height, above `hudBottom` of it. The bay
 // sits on the screen's middle line, clear of the HUD's side widgets. The framing changes only
-// when the car leaves it: it then grows, at once, to hold the car again. Switching away and back
-// keeps it; a new attempt is a new scene.
+// when the car leaves what the view shows: it then grows, at once, to hold the car again. Switching
+// away and back keeps it; a new attempt is a new scene.
 class TopDownCamera : public Component {
  public:
   Ref<SceneObject> target;
@@ -30,14 +30,16 @@ class TopDownCamera : public Component {
  private:
   SceneObject* Bay();
   void Frame(glm::vec3 car, glm::vec3 bay);
-  bool Holds(glm::vec2 point) const;
+  glm::vec2 InFrame(glm::vec3 world) const;  // across the view and up it
+  bool Shows(glm::vec2 point) const;
   void Grow(glm::vec2 point);
   void Aim();
   float TopShare() const;
 
   Ref<SceneObject> bay_;
   bool framed_ = false;
-  glm::vec2 up_{0.0f, 1.0f};          // world x, z of the screen's up
-  glm::vec2 low_{0.0f}, high_{0.0f};  // the framed area, along (across, up)
+  glm::vec2 up_{0.0f, 1.0f};                    // world x, z of the screen's up
+  glm::vec2 low_{0.0f}, high_{0.0f};            // the framed area, in (across, up)
+  glm::vec2 shownLow_{0.0f}, shownHigh_{0.0f};  // what the view's free part shows of it
   float ground_ = 0.0f;
 };

@@ -489,6 +489,29 @@ TEST_F(LevelCameras, TheChaseViewStandsBackForABiggerCar) {
   EXPECT_LT(van.y, hatchback.y * 1.05f) << van.y << " " << hatchback.y;
 }
 
+// The top view's framing holds still; a car that leaves it (40 m off to the side) is taken in
+// again at once, in one step, and the view holds still there.
+TEST_F(LevelCameras, TheTopViewStepsOutOnceForACarThatLeavesIt) {
+  Load();
+  SwitchTo("TopCamera");
+  const Transform& top = Camera::main()->transform();
+  Run(5);
+  const glm::vec3 framed = top.position();
+  Run(5);
+  EXPECT_LT(glm::length(top.position() - framed), 1e-4f);
+  Transform& car = engine.Find("Car")->transform();
+  car.setPosition(car.position() + car.rotation() * glm::vec3(40.0f, 0.0f, 0.0f));
+  Run(1);
+  const glm::vec3 out = top.position();
+  EXPECT_GT(glm::length(out - framed), 1.0f);
+  for (const glm::vec3 point : {car.position(), LevelDriver::ActiveBay(engine).centre}) {
+    const glm::vec3 seen = Camera::main()->WorldToScreenPoint(point);
+    EXPECT_TRUE(Camera::SceneViewport().Contains(glm::vec2(seen))) << seen.x << " " << seen.y;
+  }
+  Run(10);
+  EXPECT_LT(glm::length(top.position() - out), 1e-4f);
+}
+
 TEST_F(LevelCameras, TheChosenViewSurvivesAReload) {
   Load();
   SwitchTo("BumperCamera");

@@ -202,7 +202,7 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
           Draw("top-" + std::string(shape.name) + "-level" + std::to_string(level));
           pictured = true;
         }
-        // Steady: it moves only in the odd step that takes the car in again.
+        // Steady: it never moves while the car keeps in view.
         if (glm::length(top.position() - framed) > 1e-3f) {
           ++reframed;
           framed = top.position();
@@ -220,7 +220,7 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
         ASSERT_LT(at.y, HudTopRowBottom()) << i;
       }
       EXPECT_TRUE(parking->finished());
-      EXPECT_LE(reframed, 2);
+      EXPECT_EQ(reframed, 0);
     }
   }
 }
