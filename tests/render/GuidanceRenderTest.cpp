@@ -36,8 +36,10 @@ bool IsBannerYellow(Rgb c) {
   return c.r > 200 && c.g > 150 && c.g < 220 && c.b < 60;
 }
 
-// What the player sees while driving a level of the day scene: the banner's strip, the bay's
-// lines, the top view.
+// What the player sees while driving a level of the day scene, at the desktop's and a phone's
+// size: the banner's strip under the view, the bay's lit lines, the top view, the arrow to the
+// bay, the reverse guide, the sensor arcs and the countdown ring off the bay. With
+// PARKING_TEST_PICTURES naming a folder, the pictures are kept there.
 class GuidanceRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,40 +146,42 @@ TEST_F(GuidanceRenderTest, TheBannerKeepsToTheBottomEdgeAndTheViewIsLaidOutAbove
 }
 
 TEST_F(GuidanceRenderTest, TheLineTheCarIsOverLightsUpUntilTheCarIsIn) {
-  Open(kShapes[0]);
-  SwitchTo("TopCamera");
-  const SceneObject& warnings = *engine->Find("Levels/Level0/Bay/Warnings");
-  struct Case {
-    glm::vec2 offset;  // the car off the bay's middle, in the bay's x and z
-    const char* lit;   // the one strip that shows, or none
-    const char* picture;
-  };
-  const Case cases[] = {
-      {{0.6f, 0.0f}, "Right", "edge-right"}, {{-0.6f, 0.0f}, "Left", "edge-left"},
-      {{0.0f, 1.2f}, "Front", "edge-front"}, {{0.0f, -1.2f}, "Back", "edge-back"},
-      {{0.0f, 0.0f}, nullptr, "edge-in"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.picture);
-    PlaceOnBay(c.offset);
-    const RenderedFrame& frame = Draw(c.picture);
-    EXPECT_EQ(parking->carPartlyIn(), c.lit != nullptr);
-    for (const char* side : {"Left", "Right", "Front", "Back"}) {
-      const SceneObject& strip = *warnings.Find(side);
-      const bool lit = c.lit && std::string(side) == c.lit;
-      EXPECT_EQ(strip.activeSelf(), lit) << side;
-      // Where the strip lies beyond the car's ends and sides: red over the line when lit, the
-      // line's own yellow otherwise.
-      const glm::vec3 local = strip.transform().localPosition();
-      const float clearEnd = c.offset.y > 0.0f ? -2.3f : 2.3f;
-      const glm::vec3 beyondCar =
-          local.x != 0.0f ? glm::vec3(local.x, 0.02f, clearEnd) : glm::vec3(1.2f, 0.02f, local.z);
-      const Rgb seen = frame.At(bay->TransformPoint(beyondCar));
-      if (lit) {
-        EXPECT_GT(seen.r, 200) << side << " " << seen.r << " " << seen.g << " " << seen.b;
-        EXPECT_LT(seen.g, 120) << side;
-      } else {
-        EXPECT_GT(seen.g, 150) << side << " " << seen.r << " " << seen.g << " " << seen.b;
+  for (const Shape shape : kShapes) {
+    Open(shape);
+    SwitchTo("TopCamera");
+    const SceneObject& warnings = *engine->Find("Levels/Level0/Bay/Warnings");
+    struct Case {
+      glm::vec2 offset;  // the car off the bay's middle, in the bay's x and z
+      const char* lit;   // the one strip that shows, or none
+      const char* picture;
+    };
+    const Case cases[] = {
+        {{0.6f, 0.0f}, "Right", "edge-right"}, {{-0.6f, 0.0f}, "Left", "edge-left"},
+        {{0.0f, 1.2f}, "Front", "edge-front"}, {{0.0f, -1.2f}, "Back", "edge-back"},
+        {{0.0f, 0.0f}, nullptr, "edge-in"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.picture) + " " + shape.name);
+      PlaceOnBay(c.offset);
+      const RenderedFrame& frame = Draw(std::string(c.picture) + "-" + shape.name);
+      EXPECT_EQ(parking->carPartlyIn(), c.lit != nullptr);
+      for (const char* side : {"Left", "Right", "Front", "Back"}) {
+        const SceneObject& strip = *warnings.Find(side);
+        const bool lit = c.lit && std::string(side) == c.lit;
+        EXPECT_EQ(strip.activeSelf(), lit) << side;
+        // Where the strip lies beyond the car's ends and sides: red over the line when lit, the
+        // line's own yellow otherwise.
+        const glm::vec3 local = strip.transform().localPosition();
+        const float clearEnd = c.offset.y > 0.0f ? -2.3f : 2.3f;
+        const glm::vec3 beyondCar =
+            local.x != 0.0f ? glm::vec3(local.x, 0.02f, clearEnd) : glm::vec3(1.2f, 0.02f, local.z);
+        const Rgb seen = frame.At(bay->TransformPoint(beyondCar));
+        if (lit) {
+          EXPECT_GT(seen.r, 200) << side << " " << seen.r << " " << seen.g << " " << seen.b;
+          EXPECT_LT(seen.g, 120) << side;
+        } else {
+          EXPECT_GT(seen.g, 150) << side << " " << seen.r << " " << seen.g << " " << seen.b;
+        }
       }
     }
   }
@@ -225,10 +229,6 @@ TEST_F(GuidanceRenderTest, TheTopViewKeepsOneFramingClearOfTheHudWhileTheCarDriv
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(GuidanceRenderTest, AnArrowAtTheViewsEdgePointsToABayOffTheScreen) {
   for (const Shape shape : kShapes) {
     SCOPED_TRACE(shape.name);
@@ -255,79 +255,81 @@ TEST_F(GuidanceRenderTest, AnArrowAtTheViewsEdgePointsToABayOffTheScreen) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(GuidanceRenderTest, TheReverseGuideStartsAtTheRearBumperAndShowsOverTheBay) {
-  Open(kShapes[0], 6);  // reversing 10 m straight into the bay
-  LevelDriver driver(*engine);
-  ASSERT_TRUE(driver.reversing());
-  // Until the rear bumper is a metre inside the bay.
-  const auto rearInBay = [&] {
-    const glm::vec3 rear =
-        bay->InverseTransformPoint(car->transform().TransformPoint({0, 0, -2.1f}));
-    return std::abs(rear.z) < 1.5f;
-  };
-  for (int i = 0; i < 60 * 30 && !rearInBay(); ++i) {
-    driver.Drive();
-    Run(1);
+  for (const Shape shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    Open(shape, 6);  // reversing 10 m straight into the bay
+    LevelDriver driver(*engine);
+    ASSERT_TRUE(driver.reversing());
+    // Until the rear bumper is a metre inside the bay.
+    const auto rearInBay = [&] {
+      const glm::vec3 rear =
+          bay->InverseTransformPoint(car->transform().TransformPoint({0, 0, -2.1f}));
+      return std::abs(rear.z) < 1.5f;
+    };
+    for (int i = 0; i < 60 * 30 && !rearInBay(); ++i) {
+      driver.Drive();
+      Run(1);
+    }
+    ASSERT_TRUE(rearInBay());
+    const RenderedFrame& frame = Draw(std::string("reverse-guide-") + shape.name);
+    const SceneObject& lines = *car->sceneObject().Find("GuideLines");
+    ASSERT_TRUE(lines.activeSelf());
+    // Half a metre behind the bumper, each line is the near colour over the bay's white paint.
+    for (const float side : {-0.9f, 0.9f}) {
+      const glm::vec3 onLine = car->transform().TransformPoint({side, 0.0f, -2.6f});
+      const Rgb seen = frame.At({onLine.x, 0.04f, onLine.z});
+      EXPECT_GT(seen.r, 200) << side << ": " << seen.r << " " << seen.g << " " << seen.b;
+      EXPECT_LT(seen.g, 120) << side;
+    }
+    // The first dash begins at the bumper, flat on the ground above the paint.
+    const Transform& first = lines.child(0)->transform();
+    const auto along = [&](float end) {
+      return car->transform().InverseTransformPoint(first.TransformPoint({0.0f, 0.0f, end})).z;
+    };
+    EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
+    EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
+    EXPECT_LT(first.position().y, 0.08f);
   }
-  ASSERT_TRUE(rearInBay());
-  const RenderedFrame& frame = Draw("reverse-guide");
-  const SceneObject& lines = *car->sceneObject().Find("GuideLines");
-  ASSERT_TRUE(lines.activeSelf());
-  // Half a metre behind the bumper, each line is the near colour over the bay's white paint.
-  for (const float side : {-0.9f, 0.9f}) {
-    const glm::vec3 onLine = car->transform().TransformPoint({side, 0.0f, -2.6f});
-    const Rgb seen = frame.At({onLine.x, 0.04f, onLine.z});
-    EXPECT_GT(seen.r, 200) << side << ": " << seen.r << " " << seen.g << " " << seen.b;
-    EXPECT_LT(seen.g, 120) << side;
-  }
-  // The first dash begins at the bumper, flat on the ground above the paint.
-  const Transform& first = lines.child(0)->transform();
-  const auto along = [&](float end) {
-    return car->transform().InverseTransformPoint(first.TransformPoint({0.0f, 0.0f, end})).z;
-  };
-  EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
-  EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
-  EXPECT_LT(first.position().y, 0.08f);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(GuidanceRenderTest, TheParkingSensorsShowArcsAtTheBumperFacingTheObstacle) {
-  Open(kShapes[0], 2);  // a barrier just past the bay
-  const auto& sensors = *car->sceneObject().GetComponent<ParkingSensors>();
-  LevelDriver driver(*engine);
-  const auto close = [&] { return sensors.distances()[1] < 1.5f; };  // front, centre
-  for (int i = 0; i < 60 * 30 && !close(); ++i) {
-    driver.Drive();
-    Run(1);
+  for (const Shape shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    Open(shape, 2);  // a barrier just past the bay
+    const auto& sensors = *car->sceneObject().GetComponent<ParkingSensors>();
+    LevelDriver driver(*engine);
+    const auto close = [&] { return sensors.distances()[1] < 1.5f; };  // front, centre
+    for (int i = 0; i < 60 * 30 && !close(); ++i) {
+      driver.Drive();
+      Run(1);
+    }
+    ASSERT_TRUE(close());
+    SwitchTo("TopCamera");
+    const RenderedFrame& frame = Draw(std::string("sensors-top-") + shape.name);
+    const SceneObject& arcs = *car->sceneObject().Find("SensorArcs");
+    ASSERT_EQ(arcs.childCount(), 6u);  // front left, centre, right, then back
+    EXPECT_TRUE(arcs.child(1)->activeSelf());
+    for (size_t back = 3; back < 6; ++back) EXPECT_FALSE(arcs.child(back)->activeSelf()) << back;
+    // The middle of the front centre arc, on the ground ahead of the bumper, in a warning
+    // colour (yellow or red: the barrier is well inside the range).
+    const glm::vec3 dash = arcs.child(1)->child(4)->transform().position();
+    EXPECT_NEAR(car->transform().InverseTransformPoint(dash).z, 2.1f + 0.5f, 0.1f);
+    const Rgb seen = frame.At(dash);
+    EXPECT_GT(seen.r, 200) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_LT(seen.b, 90);
+    // The HUD's car outline shows the same arc, over the front's middle, in the same colour.
+    const SceneObject& outline = *engine->Find("Hud/Sensors");
+    ASSERT_TRUE(outline.activeInHierarchy());
+    const UiRect& arc = engine->Find("Hud/Sensors/Front1")->GetComponent<RectTransform>()->placed();
+    // The arc sweeps 40 degrees clockwise from the top of its own, turned, ring: its middle.
+    const Rgb onHud = frame.AtScreen(arc.At({0.644f, 0.895f}));
+    EXPECT_GT(onHud.r, 200) << onHud.r << " " << onHud.g << " " << onHud.b;
+    EXPECT_LT(onHud.b, 90);
+    SwitchTo("ChaseCamera");
+    Draw(std::string("sensors-chase-") + shape.name);
   }
-  ASSERT_TRUE(close());
-  SwitchTo("TopCamera");
-  const RenderedFrame& frame = Draw("sensors-top");
-  const SceneObject& arcs = *car->sceneObject().Find("SensorArcs");
-  ASSERT_EQ(arcs.childCount(), 6u);  // front left, centre, right, then back
-  EXPECT_TRUE(arcs.child(1)->activeSelf());
-  for (size_t back = 3; back < 6; ++back) EXPECT_FALSE(arcs.child(back)->activeSelf()) << back;
-  // The middle of the front centre arc, on the ground ahead of the bumper, in a warning
-  // colour (yellow or red: the barrier is well inside the range).
-  const glm::vec3 dash = arcs.child(1)->child(4)->transform().position();
-  EXPECT_NEAR(car->transform().InverseTransformPoint(dash).z, 2.1f + 0.5f, 0.1f);
-  const Rgb seen = frame.At(dash);
-  EXPECT_GT(seen.r, 200) << seen.r << " " << seen.g << " " << seen.b;
-  EXPECT_LT(seen.b, 90);
-  SwitchTo("ChaseCamera");
-  Draw("sensors-chase");
 }
-
-}  // namespace
-
-namespace {
 
 // Whatever way the bay lies from the start (across the lot, angled, along a kerb, behind a
 // wall), the top view shows it on its middle line, below the HUD's top row (the promotion card
