@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "level/InputSystem.h"
 #include "level/ParkingManager.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/engine/Engine.h"
@@ -290,6 +291,21 @@ TEST_F(GuidanceRenderTest, TheReverseGuideStartsAtTheRearBumperAndShowsOverTheBa
     EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
     EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
     EXPECT_LT(first.position().y, 0.08f);
+    // With the wheels turned right, backing swings the tail right round the turn: the lines bend
+    // that way.
+    const Transform& far = lines.child(lines.childCount() - 4)->transform();  // the last dash
+    const auto across = [&] { return car->transform().InverseTransformPoint(far.position()).x; };
+    const float straight = across();
+    // The wheels turned right by the car's own controls, the driving input set aside.
+    engine->Find("Controls")->GetComponent<InputSystem>()->setEnabled(false);
+    for (int i = 0; i < 30; ++i) {
+      car->Move(-0.2f, 1.0f, false);  // still backing, slowly
+      Run(1);
+    }
+    Draw(std::string("reverse-guide-steered-") + shape.name);
+    ASSERT_TRUE(lines.activeSelf());
+    EXPECT_GT(car->steerAngle(), 10.0f);
+    EXPECT_GT(across(), straight + 0.3f);
   }
 }
 
