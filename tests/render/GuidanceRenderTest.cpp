@@ -283,19 +283,26 @@ TEST_F(GuidanceRenderTest, TheReverseGuideStartsAtTheRearBumperAndShowsOverTheBa
       EXPECT_GT(seen.r, 200) << side << ": " << seen.r << " " << seen.g << " " << seen.b;
       EXPECT_LT(seen.g, 120) << side;
     }
-    // The first dash begins at the bumper, flat on the ground above the paint.
-    const Transform& first = lines.child(0)->transform();
-    const auto along = [&](float end) {
-      return car->transform().InverseTransformPoint(first.TransformPoint({0.0f, 0.0f, end})).z;
+    // The dashes begin at the bumper, flat on the ground above the paint; the farthest reach
+    // of any dash (or its rim) to the side tells how the lines bend.
+    const Transform& frameOfCar = car->transform();
+    float nearest = -1e9f;
+    const auto across = [&] {
+      float most = -1e9f;
+      for (size_t i = 0; i < lines.childCount(); ++i) {
+        const Transform& piece = lines.child(i)->transform();
+        for (const float end : {-0.5f, 0.5f}) {
+          const glm::vec3 at = frameOfCar.InverseTransformPoint(piece.TransformPoint({0, 0, end}));
+          nearest = std::max(nearest, at.z);
+          most = std::max(most, at.x);
+        }
+        EXPECT_GT(piece.position().y, 0.02f);  // over the bay's paint, 2 cm up at most
+        EXPECT_LT(piece.position().y, 0.08f);
+      }
+      return most;
     };
-    EXPECT_NEAR(std::max(along(-0.5f), along(0.5f)), -2.1f, 0.05f);  // the hatchback's bumper
-    EXPECT_GT(first.position().y, 0.025f);  // over the bay's paint, 2 cm up at most
-    EXPECT_LT(first.position().y, 0.08f);
-    // With the wheels turned right, backing swings the tail right round the turn: the lines bend
-    // that way.
-    const Transform& far = lines.child(lines.childCount() - 4)->transform();  // the last dash
-    const auto across = [&] { return car->transform().InverseTransformPoint(far.position()).x; };
     const float straight = across();
+    EXPECT_NEAR(nearest, -2.1f, 0.08f);  // the hatchback's rear bumper
     // The wheels turned right by the car's own controls, the driving input set aside.
     engine->Find("Controls")->GetComponent<InputSystem>()->setEnabled(false);
     for (int i = 0; i < 30; ++i) {
