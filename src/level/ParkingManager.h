@@ -102,6 +102,8 @@ class ParkingManager : public Component, public ParkingSite {
   // Scored, failed by time or failed by collisions (then about to be removed).
   bool attemptOver() const { return FinisheD || !enabled() || destroyPending(); }
   bool finishCheckPending() const { return finishCheck_.running(); }
+  // Some of the bay's six flags are set, not all: the car is partly in.
+  bool carPartlyIn() const { return BayTouchesCar() && !BayHoldsCar(); }
 
   // What the vehicle kit's triggers and obstacles use.
   bool& Flag(BayFlag flag) override;

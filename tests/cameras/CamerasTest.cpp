@@ -16,6 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CameraSwitcher.h"
+#include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -455,6 +456,60 @@ TEST_F(LevelCameras, TheTopViewHoldsTheCarAndTheBayWhileTheCarDrives) {
     }
   }
   EXPECT_GT(glm::length(car.position() - start), 3.0f);  // it did drive
+}
+
+// Every garage car fills the chase view alike: the van, the tallest, no more than the hatchback
+// the view was set for (its roof as high on the screen, its tail as wide).
+TEST_F(LevelCameras, TheChaseViewStandsBackForABiggerCar) {
+  const auto share = [&](int32_t garageCar) {
+    store.prefs.SetInt(car_garage::CarKey(garageCar), car_garage::kOwned);
+    store.prefs.SetInt("SelectedCar", garageCar);
+    Load();
+    SwitchTo("ChaseCamera");
+    const Camera& chase = *Camera::main();
+    const SceneObject& car = *engine.Find("Car");
+    float top = 0.0f, width = 0.0f;
+    for (const auto* box : {car.Find("Body")->GetComponent<BoxCollider>(),
+                            car.Find("Cabin")->GetComponent<BoxCollider>()}) {
+      const Transform& at = box->transform();
+      const glm::vec3 half = box->size * 0.5f;
+      top = std::max(top, chase.WorldToScreenPoint(at.TransformPoint(box->center + half)).y);
+      const float left = chase.WorldToScreenPoint(at.TransformPoint(box->center - half)).x;
+      const float right = chase
+                              .WorldToScreenPoint(at.TransformPoint(
+                                  box->center + glm::vec3(half.x, -half.y, -half.z)))
+                              .x;
+      width = std::max(width, std::abs(right - left));
+    }
+    return glm::vec2(width / Screen::width(), top / Screen::height());
+  };
+  const glm::vec2 hatchback = share(0);
+  const glm::vec2 van = share(3);
+  EXPECT_LT(van.x, hatchback.x * 1.05f) << van.x << " " << hatchback.x;
+  EXPECT_LT(van.y, hatchback.y * 1.05f) << van.y << " " << hatchback.y;
+}
+
+// The top view's framing holds still; a car that leaves it (40 m off to the side) is taken in
+// again at once, in one step, and the view holds still there.
+TEST_F(LevelCameras, TheTopViewStepsOutOnceForACarThatLeavesIt) {
+  Load();
+  SwitchTo("TopCamera");
+  const Transform& top = Camera::main()->transform();
+  Run(5);
+  const glm::vec3 framed = top.position();
+  Run(5);
+  EXPECT_LT(glm::length(top.position() - framed), 1e-4f);
+  Transform& car = engine.Find("Car")->transform();
+  car.setPosition(car.position() + car.rotation() * glm::vec3(40.0f, 0.0f, 0.0f));
+  Run(1);
+  const glm::vec3 out = top.position();
+  EXPECT_GT(glm::length(out - framed), 1.0f);
+  for (const glm::vec3 point : {car.position(), LevelDriver::ActiveBay(engine).centre}) {
+    const glm::vec3 seen = Camera::main()->WorldToScreenPoint(point);
+    EXPECT_TRUE(Camera::SceneViewport().Contains(glm::vec2(seen))) << seen.x << " " << seen.y;
+  }
+  Run(10);
+  EXPECT_LT(glm::length(top.position() - out), 1e-4f);
 }
 
 TEST_F(LevelCameras, TheChosenViewSurvivesAReload) {

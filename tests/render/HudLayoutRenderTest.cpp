@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "level/ClearOfBay.h"
+#include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
@@ -256,6 +258,45 @@ TEST_F(HudLayoutRenderTest, EveryScreenOfBothLevelScenesFitsEveryWindowShape) {
         ExpectClearAndInside(screen);
         SetShown(screen.shown, false);
         SetShown(screen.hidden, true);
+      }
+    }
+  }
+}
+
+// The parking countdown moves off the bay to another of its places: at each of them, on every
+// window shape that has room for it, it keeps clear of every other widget of the driving screens.
+TEST_F(HudLayoutRenderTest, TheCountdownsOtherPlacesKeepClearOfEveryWidget) {
+  const Shape shapes[] = {{1280, 720}, {1280, 400}, {800, 600}, {500, 700}, {915, 412}};
+  for (const char* scene : {"Game", "Day_Scene"}) {
+    Load(scene);
+    SceneObject& ring = *engine->Find("Hud/Countdown");
+    auto& places = *ring.GetComponent<ClearOfBay>();
+    places.setEnabled(false);  // the test puts it
+    // Nor does the parking manager hide it, the car being outside the bay; the level's intro
+    // has gone by the time a car stands in the bay.
+    engine->FindWithTag("Manager")->GetComponent<ParkingManager>()->setEnabled(false);
+    engine->Find("Hud/Intro")->SetActive(false);
+    const std::vector<ScreenSpec>& screens = Screens(std::string(scene) == "Day_Scene");
+    for (const Shape shape : shapes) {
+      Resize(shape);
+      for (const glm::vec2 spot : places.spots) {
+        ring.GetComponent<RectTransform>()->anchoredPosition = spot;
+        for (const ScreenSpec& screen : screens) {
+          if (std::find(screen.shown.begin(), screen.shown.end(), "Hud/Countdown") ==
+              screen.shown.end()) {
+            continue;
+          }
+          SCOPED_TRACE(std::string(scene) + " " + std::to_string(shape.width) + "x" +
+                       std::to_string(shape.height) + " " + screen.name + " at " +
+                       std::to_string(spot.x) + ", " + std::to_string(spot.y));
+          SetShown(screen.shown, true);
+          SetShown(screen.hidden, false);
+          Draw();
+          ASSERT_TRUE(ring.activeInHierarchy());
+          if (Footprint(ring).Inside(ScreenSize())) ExpectClearAndInside(screen);
+          SetShown(screen.shown, false);
+          SetShown(screen.hidden, true);
+        }
       }
     }
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -79,6 +81,37 @@ TEST_F(CameraTest, AScreenPointCastsARayThroughIt) {
   const glm::vec3 back = camera->WorldToScreenPoint(hit);
   EXPECT_NEAR(back.x, 1280, 0.05f);
   EXPECT_NEAR(back.y, 0, 0.05f);
+}
+
+// An overlay's strip (the advert banner) keeps its edge of the screen: the scene is laid out in
+// the rest, and screen points map through that viewport both ways.
+TEST_F(CameraTest, AReservedEdgeMovesTheViewportAndItsScreenPoints) {
+  struct Case {
+    int32_t bottom, top;
+    Camera::Viewport expected;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0, 1280, 720}},     {90, 0, {0, 90, 1280, 630}}, {0, 50, {0, 0, 1280, 670}},
+      {500, 0, {0, 360, 1280, 360}},  // the scene keeps half the screen at least
+      {-20, 0, {0, 0, 1280, 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bottom) + " " + std::to_string(c.top));
+    Camera::ReserveScreenEdges(c.bottom, c.top);
+    const Camera::Viewport port = Camera::SceneViewport();
+    EXPECT_EQ(port.y, c.expected.y);
+    EXPECT_EQ(port.height, c.expected.height);
+    EXPECT_EQ(port.width, 1280);
+    const glm::vec3 ahead = camera->WorldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(ahead.x, 640.0f, 0.01f);
+    EXPECT_NEAR(ahead.y, port.y + port.height * 0.5f, 0.01f);
+    const glm::vec2 corner(1280.0f, static_cast<float>(port.y));
+    const Camera::Ray ray = camera->ScreenPointToRay(corner);
+    const glm::vec3 back = camera->WorldToScreenPoint(ray.origin + ray.direction * 10.0f);
+    EXPECT_NEAR(back.x, corner.x, 0.05f);
+    EXPECT_NEAR(back.y, corner.y, 0.05f);
+  }
+  Camera::ReserveScreenEdges(0, 0);
 }
 
 TEST(MaterialTest, RenderersNamingAMaterialShareIt) {

@@ -1,5 +1,10 @@
 #include "support/RenderedFrame.h"
 
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 
@@ -18,4 +23,11 @@ Rgb RenderedFrame::AtScreen(glm::vec2 screen) const {
 
 Rgb RenderedFrame::At(glm::vec3 world) const {
   return AtScreen(glm::vec2(Camera::main()->WorldToScreenPoint(world)));
+}
+
+void RenderedFrame::Keep(const char* name) const {
+  const char* folder = std::getenv("PARKING_TEST_PICTURES");
+  if (!folder || pixels.empty()) return;
+  const std::string file = std::string(folder) + "/" + name + ".png";
+  stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4);
 }

@@ -23,4 +23,7 @@ struct RenderedFrame {
   Rgb AtScreen(glm::vec2 screen) const;
   // Where the main camera shows a point of the world.
   Rgb At(glm::vec3 world) const;
+  // Writes the picture as a PNG into the folder PARKING_TEST_PICTURES names, when it is set, so
+  // that a developer can look at what a test saw.
+  void Keep(const char* name) const;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Event.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusScope.h"
@@ -21,6 +23,9 @@ const ComponentRegistration<HouseAdScreen> registration("HouseAdScreen", [](auto
 
 // Above every game canvas.
 constexpr int32_t kAdsSortingOrder = 1000;
+// The strip's height in canvas units: a leaderboard banner at the reference size, about a phone
+// banner's 50 points on a phone held sideways.
+constexpr float kBannerHeight = 90.0f;
 
 RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
                      glm::vec2 size = {0.0f, 0.0f}) {
@@ -43,7 +48,7 @@ void HouseAdScreen::Awake() {
   interstitial_ = &card;
 
   SceneObject& strip = Panel("Banner", {0.95f, 0.75f, 0.1f, 1.0f}, {0, 0}, {1, 0});
-  strip.GetComponent<RectTransform>()->sizeDelta = {0.0f, 90.0f};
+  strip.GetComponent<RectTransform>()->sizeDelta = {0.0f, kBannerHeight};
   strip.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
   Label(strip, "Get more coins in the garage", type_scale::kTitle).color = {0.1f, 0.1f, 0.1f, 1.0f};
   banner_ = &strip;
@@ -101,11 +106,31 @@ void HouseAdScreen::OnEnable() {
 void HouseAdScreen::OnDisable() {
   AdSdk& ads = AdSdk::Get();
   if (ads.presenter() == this) ads.setPresenter(nullptr);
+  Camera::ReserveScreenEdges(0, 0);
 }
 
 void HouseAdScreen::Update() {
   const AdSdk& ads = AdSdk::Get();
   Show(interstitialClose_, ads.canCloseInterstitial());
+}
+
+void HouseAdScreen::LateUpdate() {
+  ReserveBannerStrip();
+}
+
+// The scene is laid out beside the banner, never under it; the strip's pixels follow the
+// window's size, which may change in any frame.
+void HouseAdScreen::ReserveBannerStrip() {
+  const SceneObject* strip = banner_.get();
+  const Canvas* canvas = sceneObject().GetComponent<Canvas>();
+  if (!strip || !canvas || !strip->activeSelf()) {
+    Camera::ReserveScreenEdges(0, 0);
+    return;
+  }
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const auto pixels = static_cast<int32_t>(std::ceil(kBannerHeight * canvas->ScaleFor(screen)));
+  const bool bottom = strip->GetComponent<RectTransform>()->anchorMin.y == 0.0f;
+  Camera::ReserveScreenEdges(bottom ? pixels : 0, bottom ? 0 : pixels);
 }
 
 void HouseAdScreen::CloseInterstitial() {
@@ -128,6 +153,7 @@ void HouseAdScreen::BannerShown(bool shown, BannerPosition position) {
   rect->anchorMin = {0.0f, y};
   rect->anchorMax = {1.0f, y};
   rect->pivot = {0.5f, y};
+  ReserveBannerStrip();
 }
 
 void HouseAdScreen::RewardedVideoShown(bool shown, float secondsLeft) {

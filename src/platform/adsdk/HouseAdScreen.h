@@ -7,13 +7,15 @@
 
 // The house ads on screen: a full-screen card whose close button appears once the advert may be
 // closed, a strip along the bottom or top for the banner, and a rewarded "video" with its
-// countdown. It builds its own canvas; one in a scene is enough.
+// countdown. It builds its own canvas; one in a scene is enough. While the banner shows, the
+// scene's viewport keeps clear of its strip (Camera::ReserveScreenEdges).
 class HouseAdScreen : public Component, public AdPresenter {
  public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void LateUpdate() override;
 
   // For the close buttons.
   void CloseInterstitial();
@@ -27,6 +29,7 @@ class HouseAdScreen : public Component, public AdPresenter {
   SceneObject& Panel(const char* name, Color color, glm::vec2 anchorMin, glm::vec2 anchorMax);
   Text& Label(SceneObject& parent, std::string_view text, int32_t fontSize);
   SceneObject& CloseButton(SceneObject& panel, const char* operation);
+  void ReserveBannerStrip();
 
   Ref<SceneObject> interstitial_;
   Ref<SceneObject> interstitialClose_;

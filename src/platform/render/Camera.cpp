@@ -14,11 +14,35 @@ std::vector<Camera*>& live() {
   return cameras;
 }
 
-float ScreenAspect() {
-  return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+struct ReservedEdges {
+  int32_t bottom = 0;
+  int32_t top = 0;
+};
+
+ReservedEdges& reserved() {
+  static ReservedEdges edges;
+  return edges;
 }
 
 }  // namespace
+
+bool Camera::Viewport::Contains(glm::vec2 screen) const {
+  return screen.x >= static_cast<float>(x) && screen.x <= static_cast<float>(x + width) &&
+         screen.y >= static_cast<float>(y) && screen.y <= static_cast<float>(y + height);
+}
+
+Camera::Viewport Camera::SceneViewport() {
+  const int32_t width = std::max(1, Screen::width()), height = std::max(1, Screen::height());
+  // The scene keeps at least half the screen whatever an overlay asks for.
+  const int32_t most = height / 2;
+  const int32_t bottom = std::clamp(reserved().bottom, 0, most);
+  const int32_t top = std::clamp(reserved().top, 0, most - bottom);
+  return {0, bottom, width, height - bottom - top};
+}
+
+void Camera::ReserveScreenEdges(int32_t bottom, int32_t top) {
+  reserved() = {std::max(0, bottom), std::max(0, top)};
+}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = transform();
@@ -36,9 +60,10 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 Camera::Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
-  const glm::vec2 ndc(screen.x / Screen::width() * 2.0f - 1.0f,
-                      screen.y / Screen::height() * 2.0f - 1.0f);
-  const glm::mat4 inverse = glm::inverse(ProjectionMatrix(ScreenAspect()) * ViewMatrix());
+  const Viewport view = SceneViewport();
+  const glm::vec2 ndc((screen.x - view.x) / view.width * 2.0f - 1.0f,
+                      (screen.y - view.y) / view.height * 2.0f - 1.0f);
+  const glm::mat4 inverse = glm::inverse(ProjectionMatrix(view.aspect()) * ViewMatrix());
   glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
   glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
   nearPoint /= nearPoint.w;
@@ -48,9 +73,10 @@ Camera::Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix(ScreenAspect()) * view;
+  const Viewport port = SceneViewport();
+  const glm::vec4 clip = ProjectionMatrix(port.aspect()) * view;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x + 1.0f) * 0.5f * Screen::width(), (ndc.y + 1.0f) * 0.5f * Screen::height(),
+  return {port.x + (ndc.x + 1.0f) * 0.5f * port.width, port.y + (ndc.y + 1.0f) * 0.5f * port.height,
           -view.z};
 }
 

@@ -304,6 +304,15 @@ int32_t Scaled(int32_t pixels, float scale) {
   return std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(pixels) * scale)));
 }
 
+// `port` on a target `scale` times the window's size.
+Camera::Viewport ScaledViewport(const Camera::Viewport& port, float scale) {
+  const auto at = [scale](int32_t pixels) {
+    return static_cast<int32_t>(std::lround(static_cast<float>(pixels) * scale));
+  };
+  const int32_t y = at(port.y);
+  return {at(port.x), y, Scaled(port.width, scale), std::max(1, at(port.y + port.height) - y)};
+}
+
 // The window's colour format: a multisample resolve needs the same one on both sides.
 GLenum WindowColorFormat() {
   GLint alphaBits = 0;
@@ -808,8 +817,8 @@ struct GlRenderer::Impl {
 
   void ScenePass(const Camera& camera, const Light* light, const ShadowBox* shadows,
                  const QualitySettings::Level& quality, const glm::mat4& viewProjection,
-                 glm::ivec2 size) {
-    glViewport(0, 0, size.x, size.y);
+                 const Camera::Viewport& port) {
+    glViewport(port.x, port.y, port.width, port.height);
     const Color& sky = camera.backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -930,8 +939,9 @@ struct GlRenderer::Impl {
     const QualitySettings::Level quality = QualitySettings::Current();
     const Light* light = Light::main();
     const bool shadowed = light && light->shadows && quality.shadowMapSize > 0;
-    // The window's shape, which a scaled scene keeps up to rounding.
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    // The viewport's shape, which a scaled scene keeps up to rounding.
+    const Camera::Viewport port = Camera::SceneViewport();
+    const float aspect = port.aspect();
     const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Frustum seen(viewProjection);
     for (const DrawPass pass : {DrawPass::Solid, DrawPass::Transparent, DrawPass::Additive}) {
@@ -963,13 +973,15 @@ struct GlRenderer::Impl {
     }
     frame.hazeStart = camera.farClipPlane * quality.hazeStart;
     frame.hazeEnd = camera.farClipPlane * quality.hazeEnd;
+    // The offscreen target covers the whole window, so that its resolve is one blit of equal
+    // rectangles (which a multisampled one must be); the viewport lies inside it.
     const bool offscreen = BeginOffscreen(quality, width, height);
-    const glm::ivec2 size =
-        offscreen ? glm::ivec2(target.width, target.height) : glm::ivec2(width, height);
+    const float scale = offscreen ? static_cast<float>(target.width) / std::max(1, width) : 1.0f;
+    const Camera::Viewport inTarget = offscreen ? ScaledViewport(port, scale) : port;
     frame.samples = offscreen ? target.reportedSamples : windowSamples;
-    frame.sceneWidth = size.x;
-    frame.sceneHeight = size.y;
-    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, size);
+    frame.sceneWidth = inTarget.width;
+    frame.sceneHeight = inTarget.height;
+    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget);
     if (offscreen) ResolveIntoWindow(width, height);
   }
 };

@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/BayCornerTrigger.h"
 #include "platform/vehicle/BayEndSensor.h"
+#include "platform/vehicle/BayLines.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarShape.h"
 
@@ -14,31 +15,6 @@ namespace {
 const ComponentRegistration<BayFit> registration("BayFit", [](auto& type) {
   type.Field("car", &BayFit::car);
 });
-
-// The inner edges of the painted lines, in the bay's own space.
-struct LineEdges {
-  float left = -1.4f;
-  float right = 1.4f;
-  float front = 2.5f;
-  float back = -2.5f;
-};
-
-float InnerEdge(const SceneObject* lines, const char* name, int axis, float towardCentre,
-                float fallback) {
-  const SceneObject* line = lines ? lines->Find(name) : nullptr;
-  if (!line) return fallback;
-  const Transform& t = line->transform();
-  return t.localPosition()[axis] + towardCentre * t.localScale()[axis] * 0.5f;
-}
-
-LineEdges EdgesOf(const SceneObject& bay) {
-  const SceneObject* lines = bay.Find("Lines");
-  const LineEdges fallback;
-  return {InnerEdge(lines, "Left", 0, 1.0f, fallback.left),
-          InnerEdge(lines, "Right", 0, -1.0f, fallback.right),
-          InnerEdge(lines, "Front", 2, -1.0f, fallback.front),
-          InnerEdge(lines, "Back", 2, 1.0f, fallback.back)};
-}
 
 // Contacts count from about a centimetre apart: every trigger edge sits that much further in.
 constexpr float kContactReach = 0.01f;
@@ -52,7 +28,7 @@ void Refresh(BoxCollider& box) {
 
 // A left corner holds while the car's body reaches past its inner side, which it can only do
 // with its right side still inside the right line; the right corners mirror that.
-void FitCorner(SceneObject& corner, int32_t tNum, const LineEdges& lines, float width) {
+void FitCorner(SceneObject& corner, int32_t tNum, const BayLines& lines, float width) {
   auto* box = corner.GetComponent<BoxCollider>();
   if (!box) return;
   const bool left = tNum % 2 == 1;
@@ -67,7 +43,7 @@ void FitCorner(SceneObject& corner, int32_t tNum, const LineEdges& lines, float 
 // The front sensor holds the car's front end while its back is still inside the back line, the
 // back sensor its back end while its front is inside the front line. The far side stays where the
 // bay puts it.
-void FitEnd(SceneObject& sensor, BayEnd kind, const LineEdges& lines, float length) {
+void FitEnd(SceneObject& sensor, BayEnd kind, const BayLines& lines, float length) {
   auto* box = sensor.GetComponent<BoxCollider>();
   if (!box) return;
   constexpr float kThinnest = 0.01f;
@@ -90,7 +66,7 @@ void BayFit::Start() {
   const auto* controller = driven ? driven->GetComponent<CarController>() : nullptr;
   if (!controller) return;
   const CarShape shape = CarShape::Of(*controller);
-  const LineEdges lines = EdgesOf(sceneObject());
+  const BayLines lines = BayLines::Of(sceneObject());
   const float width = shape.halfWidth * 2.0f;
   const float length = shape.front - shape.back;
   for (size_t i = 0; i < sceneObject().childCount(); ++i) {

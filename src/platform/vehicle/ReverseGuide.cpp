@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/GroundMarks.h"
 #include "platform/vehicle/ParkingAids.h"
 
 namespace {
@@ -16,11 +17,13 @@ const ComponentRegistration<ReverseGuide> registration("ReverseGuide", [](auto& 
       .Field("segments", &ReverseGuide::segments)
       .Field("nearMaterial", &ReverseGuide::nearMaterial)
       .Field("midMaterial", &ReverseGuide::midMaterial)
-      .Field("farMaterial", &ReverseGuide::farMaterial);
+      .Field("farMaterial", &ReverseGuide::farMaterial)
+      .Field("edgeMaterial", &ReverseGuide::edgeMaterial);
 });
 
 constexpr float kLineWidth = 0.07f;
-constexpr float kLift = 0.05f;         // above the ground, clear of the car's sag on its springs
+constexpr float kEdgeWidth = 0.025f;   // of the rim each side of a dash
+constexpr float kLift = 0.03f;         // above the ground, over the bay's paint (2 cm at most)
 constexpr float kDash = 0.8f;          // share of each piece painted: the lines read as dashes
 constexpr float kStraight = 1e-4f;     // a smaller curvature is a straight line
 constexpr int32_t kMostSegments = 40;  // a scene asking for more gets this many
@@ -62,21 +65,29 @@ void ReverseGuide::Awake() {
   const float step = length / static_cast<float>(pieces);
   for (int32_t i = 0; i < pieces; ++i) {
     const float s = (static_cast<float>(i) + 0.5f) * step;
-    left_.emplace_back(&AddPiece(lines, s));
-    right_.emplace_back(&AddPiece(lines, s));
+    left_.push_back(AddDash(lines, s));
+    right_.push_back(AddDash(lines, s));
   }
   for (float metre = 1.0f; metre <= length + 1e-3f; metre += 1.0f) {
-    bars_.emplace_back(&AddPiece(lines, metre - 0.5f));
+    bars_.push_back(AddDash(lines, metre - 0.5f));
   }
   lines.SetActive(false);
 }
 
-SceneObject& ReverseGuide::AddPiece(SceneObject& parent, float s) {
+// The rim goes first: drawn before the dash, it never hides it.
+ReverseGuide::Dash ReverseGuide::AddDash(SceneObject& parent, float s) {
+  Dash dash;
+  if (edgeMaterial) dash.edge = &AddPiece(parent, edgeMaterial);
+  dash.line = &AddPiece(parent, s < 1.0f ? nearMaterial : s < 2.0f ? midMaterial : farMaterial);
+  return dash;
+}
+
+SceneObject& ReverseGuide::AddPiece(SceneObject& parent, const MaterialRef& material) {
   SceneObject& piece = parent.AddChild(std::make_unique<SceneObject>("Piece"));
   auto& renderer = piece.AddComponent<MeshRenderer>();
   renderer.mesh = MeshShape::Box;
   renderer.castShadows = false;
-  renderer.sharedMaterial = s < 1.0f ? nearMaterial : s < 2.0f ? midMaterial : farMaterial;
+  renderer.sharedMaterial = material;
   return piece;
 }
 
@@ -86,7 +97,9 @@ void ReverseGuide::LateUpdate() {
   if (!lines || !car) return;
   const bool shown = car->reversing() && ParkingAids::guidesOn();
   if (lines->activeSelf() != shown) lines->SetActive(shown);
-  if (shown && car->steerAngle() != posedAngle_) Pose(car->steerAngle());
+  if (!shown) return;
+  LayOnGround(lines->transform(), *car);
+  if (car->steerAngle() != posedAngle_) Pose(car->steerAngle());
 }
 
 void ReverseGuide::Pose(float steerDegrees) {
@@ -98,20 +111,31 @@ void ReverseGuide::Pose(float steerDegrees) {
   };
   for (size_t i = 0; i < left_.size(); ++i) {
     const float from = static_cast<float>(i) * step, to = from + step * kDash;
-    if (SceneObject* piece = left_[i].get()) PoseDash(*piece, at(from, -1.0f), at(to, -1.0f));
-    if (SceneObject* piece = right_[i].get()) PoseDash(*piece, at(from, 1.0f), at(to, 1.0f));
+    PoseDash(left_[i], at(from, -1.0f), at(to, -1.0f));
+    PoseDash(right_[i], at(from, 1.0f), at(to, 1.0f));
   }
   for (size_t i = 0; i < bars_.size(); ++i) {
     const float s = static_cast<float>(i + 1);
-    if (SceneObject* bar = bars_[i].get()) PoseDash(*bar, at(s, -1.0f), at(s, 1.0f));
+    PoseDash(bars_[i], at(s, -1.0f), at(s, 1.0f));
   }
 }
 
-void ReverseGuide::PoseDash(SceneObject& piece, glm::vec2 from, glm::vec2 to) const {
+void ReverseGuide::PoseDash(const Dash& dash, glm::vec2 from, glm::vec2 to) const {
   const glm::vec2 along = to - from;
   const glm::vec2 middle = (from + to) * 0.5f;
-  Transform& t = piece.transform();
-  t.setLocalPosition({middle.x, kLift, middle.y});
-  t.setLocalRotation(glm::angleAxis(std::atan2(along.x, along.y), glm::vec3(0, 1, 0)));
-  t.setLocalScale({kLineWidth, 0.01f, glm::length(along) + kLineWidth});
+  const glm::quat turn = glm::angleAxis(std::atan2(along.x, along.y), glm::vec3(0, 1, 0));
+  const float reach = glm::length(along) + kLineWidth;
+  if (SceneObject* line = dash.line.get()) {
+    Transform& t = line->transform();
+    t.setLocalPosition({middle.x, kLift, middle.y});
+    t.setLocalRotation(turn);
+    t.setLocalScale({kLineWidth, 0.01f, reach});
+  }
+  if (SceneObject* edge = dash.edge.get()) {
+    // Just under the dash, which it rims all round.
+    Transform& t = edge->transform();
+    t.setLocalPosition({middle.x, kLift - 0.004f, middle.y});
+    t.setLocalRotation(turn);
+    t.setLocalScale({kLineWidth + 2.0f * kEdgeWidth, 0.01f, reach + 2.0f * kEdgeWidth});
+  }
 }

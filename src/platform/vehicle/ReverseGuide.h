@@ -11,10 +11,11 @@
 class CarController;
 
 // Guide lines on the ground behind the car while it reverses (on the car, beside its
-// controller): two lines as wide apart as the car, bending along the path the rear axle takes at
-// the wheels' present angle, with cross bars each metre; the first metre in `nearMaterial`, the
-// second in `midMaterial`, the rest in `farMaterial`. Hidden while the player has switched the
-// guide lines off (ParkingAids).
+// controller): from the rear bumper, two lines as wide apart as the car, bending along the path
+// the rear axle takes at the wheels' present angle, with cross bars each metre; the first metre
+// in `nearMaterial`, the second in `midMaterial`, the rest in `farMaterial`. They lie flat just
+// over the ground under the rear wheels, above any paint on it, however the body pitches. Hidden
+// while the player has switched the guide lines off (ParkingAids).
 class ReverseGuide : public Component {
  public:
   float length = 3.0f;   // metres behind the bumper
@@ -22,6 +23,7 @@ class ReverseGuide : public Component {
   MaterialRef nearMaterial;
   MaterialRef midMaterial;
   MaterialRef farMaterial;
+  MaterialRef edgeMaterial;  // a dark rim round every dash, so it reads on any paint; optional
 
   void Awake() override;
   void LateUpdate() override;
@@ -36,13 +38,19 @@ class ReverseGuide : public Component {
   static PathPoint AlongReverse(float s, float steerDegrees, float wheelbase, float axleZ);
 
  private:
-  SceneObject& AddPiece(SceneObject& parent, float s);
+  // A dash and the rim under it.
+  struct Dash {
+    Ref<SceneObject> line;
+    Ref<SceneObject> edge;
+  };
+  Dash AddDash(SceneObject& parent, float s);
+  static SceneObject& AddPiece(SceneObject& parent, const MaterialRef& material);
   void Pose(float steerDegrees);
-  void PoseDash(SceneObject& piece, glm::vec2 from, glm::vec2 to) const;
+  void PoseDash(const Dash& dash, glm::vec2 from, glm::vec2 to) const;
 
   Ref<CarController> car_;
   Ref<SceneObject> lines_;
-  std::vector<Ref<SceneObject>> left_, right_, bars_;
+  std::vector<Dash> left_, right_, bars_;
   float axleZ_ = 0.0f, wheelbase_ = 2.6f, halfWidth_ = 0.9f, start_ = 1.0f;
   float posedAngle_ = 1e9f;  // the wheels' angle the lines were last bent for
 };
