@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "level/PathHint.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/PathTracker.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"
@@ -20,7 +24,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int32_t kTurnIn = 3;  // "Turn In": the bay across the lot, to the left
+constexpr int32_t kTurnIn = 3;       // "Turn In": the bay across the lot, to the left
+constexpr int32_t kOffTheAisle = 7;  // past the bay forwards, then back into it
 
 // A level of a shipped level scene, played from the keys.
 class LevelHintsTest : public ::testing::TestWithParam<const char*> {
@@ -76,6 +81,23 @@ class LevelHintsTest : public ::testing::TestWithParam<const char*> {
   }
   glm::vec3 Dash(size_t i) const {
     return engine.Find("GhostPath")->child(i)->transform().position();
+  }
+  std::vector<glm::vec3> DashesShown() const {
+    std::vector<glm::vec3> shown;
+    const SceneObject& ghost = *engine.Find("GhostPath");
+    for (size_t i = 0; i < ghost.childCount(); ++i) {
+      if (ghost.child(i)->activeSelf()) shown.push_back(ghost.child(i)->transform().position());
+    }
+    return shown;
+  }
+  // How many of `dashes` are not among `line`.
+  static size_t NotOn(const std::vector<glm::vec3>& dashes, const std::vector<glm::vec3>& line) {
+    size_t off = 0;
+    for (const glm::vec3& dash : dashes) {
+      const auto same = [&](const glm::vec3& d) { return glm::length(d - dash) < 0.01f; };
+      off += std::none_of(line.begin(), line.end(), same);
+    }
+    return off;
   }
   glm::vec3 Car() const { return engine.Find("Car")->transform().position(); }
   glm::vec3 Bay() const {
@@ -142,6 +164,49 @@ TEST_P(LevelHintsTest, ShowMeDrawsTheWayToTheBayForCoinsAndFollowsTheCar) {
   ShowMeFromThePauseMenu();
   EXPECT_EQ(keys::Coins.Get(), 50);
   EXPECT_TRUE(Hint().bought());
+}
+
+// A line that jumped about as the car drove along it would leave the player guessing.
+TEST_P(LevelHintsTest, TheLineStaysWhileTheCarFollowsItAndIsPlannedAgainOnceItLeavesIt) {
+  Open(kOffTheAisle, 150);
+  ShowMeFromThePauseMenu();
+  FramesUntilDrawn();
+  const std::vector<glm::vec3> line = DashesShown();
+  ASSERT_GT(line.size(), 10u);
+  ASSERT_GE(Hint().path().gearChanges(), 1);
+
+  // Along the line, forwards past the bay and on into the backing up, as the player would.
+  CarController& car = *engine.FindObjectOfType<CarController>();
+  PathTracker tracker(Hint().path(), CarShape::Of(car));
+  const float partly = Hint().path().length() * 0.6f;
+  for (int i = 0; i < 60 / kFrame && tracker.driven() < partly; ++i) {
+    const DriveInput drive = tracker.Next(car, static_cast<float>(kFrame));
+    car.Move(drive.motor, drive.steer, drive.hand);
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ASSERT_GE(tracker.driven(), partly);
+  for (int i = 0; i < 120; ++i) {  // standing on the brake, time for any plan to come back
+    car.Move(0.0f, 0.0f, true);
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::vector<glm::vec3> followed = DashesShown();
+  EXPECT_LT(followed.size(), line.size() * 3 / 4);  // what was driven is gone
+  EXPECT_GT(followed.size(), 2u);
+  EXPECT_EQ(NotOn(followed, line), 0u);  // what is left is the same line
+
+  // Off the line by a few metres: a new one from where the car now stands.
+  engine.Find("Car")->transform().setPosition(Car() + glm::vec3(-2.5f, 0, 0));
+  engine.Find("Car")->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+  for (int i = 0; i < 2000 && NotOn(DashesShown(), line) == 0; ++i) {
+    car.Move(0.0f, 0.0f, true);
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_GT(NotOn(DashesShown(), line), 0u);
+  ASSERT_FALSE(DashesShown().empty());
+  EXPECT_LT(glm::length(DashesShown().front() - Car() * glm::vec3(1, 0, 1)), 1.5f);
 }
 
 TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
