@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "level/HowToPark.h"
 #include "level/PathHint.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -220,6 +223,113 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
   EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
 }
 
+// During play from the HUD's button: the game holds while the panel is up, and whichever way it
+// closes (its button, Escape, pad B) play goes on with no pause screen in between.
+TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
+  Open(kTurnIn, 0);
+  const auto press = [&](const std::function<void()>& close) {
+    engine.Find("Hud/HelpButton")->GetComponent<Button>()->onClick.Invoke();
+    Frames(2);
+    ASSERT_TRUE(Shown("Controls/HowToPark"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
+    close();
+    EXPECT_FALSE(Shown("Controls/HowToPark"));
+    EXPECT_FALSE(Shown("Controls/PauseScreen"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  };
+  press([&] {
+    engine.Find("Controls/HowToPark/Card/Close")->GetComponent<Button>()->onClick.Invoke();
+  });
+  press([&] { Key(KeyCode::Escape); });
+  press([&] {
+    input.SetGamepadButton(GamepadButton::East, true);
+    engine.Tick(kFrame);
+    input.SetGamepadButton(GamepadButton::East, false);
+    Frames(2);
+  });
+}
+
+// From the pause menu with the keys only; closing it goes back to the pause menu, still paused.
+TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
+  Open(kTurnIn, 0);
+  Key(KeyCode::Escape);
+  if (!ui.focus().shown()) Key(KeyCode::DownArrow);
+  Key(KeyCode::DownArrow);  // "Show me"
+  Key(KeyCode::RightArrow);
+  ASSERT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
+  Key(KeyCode::Return);
+  ASSERT_TRUE(Shown("Controls/HowToPark"));
+  EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
+  Key(KeyCode::Return);
+  EXPECT_FALSE(Shown("Controls/HowToPark"));
+  EXPECT_TRUE(Shown("Controls/PauseScreen"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
+}
+
+// The finish and failure screens' buttons open the same panel.
+TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
+  Open(kTurnIn, 0);
+  for (const char* button : {"Hud/FinishMenu/HintButton", "Hud/FailedMenu/HowToPark"}) {
+    engine.Find(button)->parent()->SetActive(true);
+    engine.Find(button)->GetComponent<Button>()->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(Shown("Controls/HowToPark")) << button;
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
+    engine.Find(button)->parent()->SetActive(false);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLevelScenes, LevelHintsTest, ::testing::Values("Game", "Day_Scene"));
+
+// Each control scheme gets its own page: the keys and the pad in "Game", and in "Day_Scene" the
+// steering the player chose.
+struct SchemeCase {
+  const char* scene;
+  int32_t controlType;
+  const char* picture;
+  const char* steering;
+  const char* cameras;
+};
+
+class HowToParkSchemeTest : public ::testing::TestWithParam<SchemeCase> {
+ protected:
+  TemporaryStore store;
+  LogLines quiet;
+  Engine engine{PARKING_ASSETS_DIR};
+};
+
+TEST_P(HowToParkSchemeTest, ShowsTheControlsOfTheSchemeInUse) {
+  const SchemeCase& c = GetParam();
+  keys::CarFuel.Set(100);
+  keys::ControlType.Set(c.controlType);
+  ASSERT_TRUE(engine.LoadSceneNow(c.scene));
+  for (int i = 0; i < 10; ++i) engine.Tick(kFrame);
+  engine.Find("Controls")->GetComponent<HowToPark>()->Open();
+  const std::string pictures = "Controls/HowToPark/Card/Columns/Controls/";
+  for (const char* picture : {"KeysPicture", "WheelPicture", "ArrowsPicture", "TiltPicture"}) {
+    EXPECT_EQ(engine.Find(pictures + picture)->activeInHierarchy(),
+              std::string(picture) == c.picture)
+        << picture;
+  }
+  const auto text = [&](const std::string& path) {
+    return engine.Find(path)->GetComponent<Text>()->text();
+  };
+  EXPECT_NE(text(pictures + "Text").find(c.steering), std::string::npos) << text(pictures + "Text");
+  EXPECT_NE(text("Controls/HowToPark/Card/Columns/Cameras/Text").find(c.cameras),
+            std::string::npos);
+  EXPECT_NE(text("Controls/HowToPark/Card/Columns/Bay/Rule").find("four seconds"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, HowToParkSchemeTest,
+    ::testing::Values(SchemeCase{"Game", 0, "KeysPicture", "Left and Right", "C (pad: Y)"},
+                      SchemeCase{"Day_Scene", 0, "WheelPicture", "steering wheel", "camera button"},
+                      SchemeCase{"Day_Scene", 1, "ArrowsPicture", "< and >", "camera button"},
+                      SchemeCase{"Day_Scene", 3, "TiltPicture", "tilt the phone", "pinch"}),
+    [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.picture; });
 
 }  // namespace
