@@ -256,7 +256,7 @@ TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
   Key(KeyCode::Escape);
   if (!ui.focus().shown()) Key(KeyCode::DownArrow);
   Key(KeyCode::DownArrow);  // "Show me"
-  Key(KeyCode::RightArrow);
+  Key(KeyCode::LeftArrow);
   ASSERT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
   Key(KeyCode::Return);
   ASSERT_TRUE(Shown("Controls/HowToPark"));
