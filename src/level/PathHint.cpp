@@ -8,6 +8,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/SavedKeys.h"
 
@@ -29,7 +30,10 @@ constexpr float kOffTurn = 0.45f;  // radians
 // What the line keeps clear of, once drawn: touching is in the way, closer than the planner keeps
 // is not.
 constexpr float kClearOfPath = 0.0f;
-constexpr float kDashEvery = 0.8f;  // metres along the path
+// A car standing still has its line looked at again this often: something may have been pushed
+// into its way.
+constexpr float kCheckEvery = 1.0f;  // seconds
+constexpr float kDashEvery = 0.8f;   // metres along the path
 constexpr float kDashLength = 0.45f;
 constexpr float kDashWidth = 0.22f;
 constexpr float kAboveGround = 0.035f;  // over the asphalt and the bay's paint
@@ -75,7 +79,7 @@ void PathHint::Update() {
     TakePlan();
     return;
   }
-  if (CarMovedOn() && !KeepToPath()) Replan();
+  if ((CarMovedOn() || Time::time() >= nextCheck_) && !KeepToPath()) Replan();
 }
 
 void PathHint::TakePlan() {
@@ -111,6 +115,7 @@ bool PathHint::KeepToPath() {
   const LotMap lot = LotMap::Of(*sceneObject().world(), car_->sceneObject());
   if (!PathPlanner(shape).Clear(lot, path_, *at, kClearOfPath)) return false;
   checkedFrom_ = now;
+  nextCheck_ = Time::time() + kCheckEvery;
   reached_ = *at;
   Draw();
   return true;
@@ -119,6 +124,7 @@ bool PathHint::KeepToPath() {
 void PathHint::Replan() {
   if (!car_ || !bay_ || planner_.busy()) return;
   checkedFrom_ = CarPose::Of(car_->transform());
+  nextCheck_ = Time::time() + kCheckEvery;
   planner_.Start(CarShape::Of(*car_), LotMap::Of(*sceneObject().world(), car_->sceneObject()),
                  *checkedFrom_, CarPose::Of(bay_->transform()));
 }

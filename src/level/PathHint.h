@@ -15,7 +15,8 @@
 // way the planner would park it, in one colour forwards and another backwards. Bought once for
 // the attempt. While the car keeps to the line and the line stays clear, the line stays (what the
 // car has driven of it goes); once the car has left it, or something now stands in its way, it
-// plans again, off the main thread. It only draws: the player still drives.
+// plans again, off the main thread. The line is looked at whenever the car has moved on, and every
+// second while it stands. It only draws: the player still drives.
 class PathHint : public Component {
  public:
   int32_t price = 100;  // coins
@@ -51,6 +52,7 @@ class PathHint : public Component {
   std::vector<Ref<SceneObject>> dashes_;
   bool bought_ = false;
   std::optional<CarPose> checkedFrom_;  // where the car stood when the line was last checked
+  float nextCheck_ = 0.0f;              // game time of the next look at a car standing still
   PlannedPath path_;
   size_t reached_ = 0;  // the point of `path_` the car has come to
   BackgroundPlanner planner_;

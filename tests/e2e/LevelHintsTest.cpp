@@ -170,7 +170,7 @@ TEST_P(LevelHintsTest, ShowMeDrawsTheWayToTheBayForCoinsAndFollowsTheCar) {
 }
 
 // A line that jumped about as the car drove along it would leave the player guessing.
-TEST_P(LevelHintsTest, TheLineStaysWhileTheCarFollowsItAndIsPlannedAgainOnceItLeavesIt) {
+TEST_P(LevelHintsTest, TheLineStaysWhileTheCarFollowsItAndIsPlannedAgainWhenBlockedOrLeft) {
   Open(kOffTheAisle, 150);
   ShowMeFromThePauseMenu();
   FramesUntilDrawn();
@@ -199,15 +199,32 @@ TEST_P(LevelHintsTest, TheLineStaysWhileTheCarFollowsItAndIsPlannedAgainOnceItLe
   EXPECT_GT(followed.size(), 2u);
   EXPECT_EQ(NotOn(followed, line), 0u);  // what is left is the same line
 
-  // Off the line by a few metres: a new one from where the car now stands.
-  engine.Find("Car")->transform().setPosition(Car() + glm::vec3(-2.5f, 0, 0));
-  engine.Find("Car")->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
-  for (int i = 0; i < 2000 && NotOn(DashesShown(), line) == 0; ++i) {
+  // Something pushed into the way ahead while the car stands: a new line goes round it.
+  SceneObject& wall = *engine.FindWithTag("Manager")->parent()->Find("Obstacles/Wall0");
+  const glm::vec3 blocked = DashesShown()[DashesShown().size() / 2];
+  wall.transform().setPosition({blocked.x, 0.0f, blocked.z});
+  for (int i = 0; i < 2000 && NotOn(DashesShown(), followed) == 0; ++i) {
     car.Move(0.0f, 0.0f, true);
     engine.Tick(kFrame);
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  EXPECT_GT(NotOn(DashesShown(), line), 0u);
+  EXPECT_GT(NotOn(DashesShown(), followed), 0u);
+  wall.transform().setPosition({0.0f, -20.0f, 0.0f});  // out of the way again
+
+  // Off the line by a few metres: a new one from where the car now stands.
+  engine.Find("Car")->transform().setPosition(Car() + glm::vec3(-2.5f, 0, 0));
+  engine.Find("Car")->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+  const std::vector<glm::vec3> before = DashesShown();
+  const auto fromTheCar = [&] {
+    const std::vector<glm::vec3> now = DashesShown();
+    return !now.empty() && glm::length(now.front() - Car() * glm::vec3(1, 0, 1)) < 1.5f;
+  };
+  for (int i = 0; i < 2000 && !fromTheCar(); ++i) {
+    car.Move(0.0f, 0.0f, true);
+    engine.Tick(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_GT(NotOn(DashesShown(), before), 0u);
   ASSERT_FALSE(DashesShown().empty());
   EXPECT_LT(glm::length(DashesShown().front() - Car() * glm::vec3(1, 0, 1)), 1.5f);
 }
