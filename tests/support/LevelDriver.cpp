@@ -100,10 +100,10 @@ void LevelDriver::HoldKey(KeyCode key, bool held) {
   now = held;
 }
 
-// The arrow keys move the steering axis toward full lock; it eases back when both are up.
+// An arrow key held turns the front wheels toward full lock; they ease back when both are up.
 void LevelDriver::SteerWithKeys(float clamped) {
   constexpr float kDeadBand = 0.04f;
-  const float now = input_.steering();
+  const float now = car_.steerAngle() / std::max(car_.tuning.maxSteerAngle, 1.0f);
   HoldKey(KeyCode::RightArrow, clamped > now + kDeadBand);
   HoldKey(KeyCode::LeftArrow, clamped < now - kDeadBand);
 }
