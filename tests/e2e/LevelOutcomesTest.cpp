@@ -128,6 +128,7 @@ TEST_F(LevelOutcomesTest, KeysHeldThroughTheFailingHitPressNothingOnTheFailureSc
   input.KeyUp(KeyCode::UpArrow);
   for (KeyCode key : held) input.KeyDown(key);
   input.SetGamepadButton(GamepadButton::South, true);
+  input.SetGamepadAxis(GamepadAxis::LeftY, 1.0f);  // the pad's stick pulled back: braking
   for (int i = 0; i < 5 * 60 && manager; ++i) engine.Tick(kFrame);
   ASSERT_FALSE(manager);
   const int32_t sound = keys::AudioActive.Get();
@@ -144,6 +145,7 @@ TEST_F(LevelOutcomesTest, KeysHeldThroughTheFailingHitPressNothingOnTheFailureSc
   // Let go, and the same keys work the screen: the first arrow shows the focus, the next moves it.
   for (KeyCode key : held) input.KeyUp(key);
   input.SetGamepadButton(GamepadButton::South, false);
+  input.SetGamepadAxis(GamepadAxis::LeftY, 0.0f);
   Frames(2);
   input.Tap(KeyCode::DownArrow);
   Frames(2);
