@@ -79,7 +79,7 @@ void PathHint::Update() {
     TakePlan();
     return;
   }
-  if ((CarMovedOn() || Time::time() >= nextCheck_) && !KeepToPath()) Replan();
+  if (DueForALook() && !KeepToPath()) Replan();
 }
 
 void PathHint::TakePlan() {
@@ -97,6 +97,12 @@ void PathHint::TakePlan() {
   if (Gamemanager* game = Gamemanager::Instance.get()) {
     game->showmsg("No way to the bay \n from here", Color::red());
   }
+}
+
+// A car that found no way is planned for again only once it has moved on: standing wedged, it
+// would be told the same every second.
+bool PathHint::DueForALook() const {
+  return CarMovedOn() || (!path_.empty() && Time::time() >= nextCheck_);
 }
 
 bool PathHint::CarMovedOn() const {

@@ -38,6 +38,7 @@ class PathHint : public Component {
  private:
   bool Pay();
   void TakePlan();
+  bool DueForALook() const;
   bool CarMovedOn() const;
   // Moves the line's start on to the car, while the car is on it and the rest of it is clear.
   bool KeepToPath();
