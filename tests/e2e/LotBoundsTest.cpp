@@ -96,6 +96,8 @@ TEST_P(CarAtTheEdge, StaysInsideAndStopsGentlyWithNoHitCounted) {
   EXPECT_LT(backwards, 0.3f);                     // no bounce back
   EXPECT_LT(hardestStop, 5.0f);                   // m/s²: braking, not a crash
   EXPECT_LT(glm::length(body.velocity()), 0.3f);  // standing at the edge
+  // A car's reach short of it (2.3 m from the hatchback's origin to its corners): never touching.
+  EXPECT_TRUE(Inside(car.transform().position(), 2.3f));
   ASSERT_TRUE(parking);
   EXPECT_EQ(parking->CollisionCount, 0);
   EXPECT_EQ(keys::TotalCollisions.Get(), 0);

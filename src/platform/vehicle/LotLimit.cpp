@@ -16,6 +16,9 @@ const ComponentRegistration<LotLimit> registration("LotLimit", [](auto& type) {
   type.Field("slowing", &LotLimit::slowing);
 });
 
+// Left between the car's outline and the box when it stands: a hedge drawn round the box shows.
+constexpr float kClearance = 0.3f;  // metres
+
 glm::vec2 Flat(glm::vec3 v) {
   return {v.x, v.z};
 }
@@ -49,7 +52,8 @@ void LotLimit::FixedUpdate() {
   const glm::vec2 normal = glm::normalize(Flat(frame.rotation() * glm::vec3(away.x, 0, away.y)));
   const glm::vec3 velocity = body->velocity();
   const float toward = -glm::dot(Flat(velocity), normal);
-  const float allowed = std::max(0.0f, distance - reach_) * slowing;
+  // Past where it should stand (the engine still pushing), it is eased back as gently.
+  const float allowed = (distance - reach_ - kClearance) * slowing;
   if (toward <= allowed) return;
   const glm::vec2 cut = normal * (toward - allowed);
   body->setVelocity(velocity + glm::vec3(cut.x, 0.0f, cut.y));

@@ -9,9 +9,9 @@ class Rigidbody;
 
 // A stretch of a lot's edge where no wall or building stands (a hedge, an open corner): its box
 // collider on the same object stops whatever walks into it, and the car slows down before it and
-// stands still at it without ever touching it, so there is no knock, no bounce and nothing hit.
-// The car's speed toward the box is held to `slowing` times the room left between its outline
-// and the box.
+// stands still a little short of it without ever touching it, so there is no knock, no bounce and
+// nothing hit. The car's speed toward the box is held to `slowing` times the room left between
+// its outline and where it should stand.
 class LotLimit : public Component {
  public:
   float slowing = 0.6f;  // per second: metres per second of speed allowed per metre of room
