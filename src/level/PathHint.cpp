@@ -8,6 +8,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/SavedKeys.h"
 
@@ -21,9 +22,18 @@ const ComponentRegistration<PathHint> registration("PathHint", [](auto& type) {
 });
 
 // The car has moved on from the line drawn once it is this far from where that line began.
-constexpr float kMovedOn = 1.0f;    // metres
-constexpr float kTurnedOn = 0.2f;   // radians
-constexpr float kDashEvery = 0.8f;  // metres along the path
+constexpr float kMovedOn = 1.0f;   // metres
+constexpr float kTurnedOn = 0.2f;  // radians
+// The car has left the line when its rear axle is this far off it or turned this far from it.
+constexpr float kOffPath = 0.8f;   // metres
+constexpr float kOffTurn = 0.45f;  // radians
+// What the line keeps clear of, once drawn: touching is in the way, closer than the planner keeps
+// is not.
+constexpr float kClearOfPath = 0.0f;
+// A car standing still has its line looked at again this often: something may have been pushed
+// into its way.
+constexpr float kCheckEvery = 1.0f;  // seconds
+constexpr float kDashEvery = 0.8f;   // metres along the path
 constexpr float kDashLength = 0.45f;
 constexpr float kDashWidth = 0.22f;
 constexpr float kAboveGround = 0.035f;  // over the asphalt and the bay's paint
@@ -40,7 +50,7 @@ void PathHint::Start() {
 void PathHint::ShowPath() {
   if (!bought_ && !Pay()) return;
   if (auto* menu = sceneObject().GetComponent<PauseMen>()) menu->Resume();
-  Replan();
+  if (!KeepToPath()) Replan();
 }
 
 bool PathHint::Pay() {
@@ -66,44 +76,77 @@ void PathHint::Update() {
     return;
   }
   if (planner_.busy()) {
-    const std::optional<PlanResult> plan = planner_.Take();
-    if (!plan) return;
-    if (plan->status == PlanStatus::Found) {
-      Draw(plan->path);
-    } else {
-      // Wedged against something, say: the line comes back once the car has moved on.
-      HideFrom(0);
-      if (Gamemanager* game = Gamemanager::Instance.get()) {
-        game->showmsg("No way to the bay \n from here", Color::red());
-      }
-    }
+    TakePlan();
+    return;
   }
-  if (CarMovedOn()) Replan();
+  if (DueForALook() && !KeepToPath()) Replan();
+}
+
+void PathHint::TakePlan() {
+  std::optional<PlanResult> plan = planner_.Take();
+  if (!plan) return;
+  if (plan->status == PlanStatus::Found) {
+    path_ = std::move(plan->path);
+    reached_ = 0;
+    Draw();
+    return;
+  }
+  // Wedged against something, say: the line comes back once the car has moved on.
+  path_ = PlannedPath();
+  HideFrom(0);
+  if (Gamemanager* game = Gamemanager::Instance.get()) {
+    game->showmsg("No way to the bay \n from here", Color::red());
+  }
+}
+
+// A car that found no way is planned for again only once it has moved on: standing wedged, it
+// would be told the same every second.
+bool PathHint::DueForALook() const {
+  return CarMovedOn() || (!path_.empty() && Time::time() >= nextCheck_);
 }
 
 bool PathHint::CarMovedOn() const {
-  if (!plannedFrom_) return true;
+  if (!checkedFrom_) return true;
   const CarPose now = CarPose::Of(car_->transform());
-  return glm::length(now.at() - plannedFrom_->at()) > kMovedOn ||
-         std::abs(AngleBetween(now.yaw, plannedFrom_->yaw)) > kTurnedOn;
+  return glm::length(now.at() - checkedFrom_->at()) > kMovedOn ||
+         std::abs(AngleBetween(now.yaw, checkedFrom_->yaw)) > kTurnedOn;
+}
+
+bool PathHint::KeepToPath() {
+  if (path_.empty()) return false;
+  const CarShape shape = CarShape::Of(*car_);
+  const CarPose now = CarPose::Of(car_->transform());
+  const std::optional<size_t> at = path_.Locate(shape.AxleOf(now), reached_, kOffPath, kOffTurn);
+  if (!at) return false;
+  const LotMap lot = LotMap::Of(*sceneObject().world(), car_->sceneObject());
+  if (!PathPlanner(shape).Clear(lot, path_, *at, kClearOfPath)) return false;
+  checkedFrom_ = now;
+  nextCheck_ = Time::time() + kCheckEvery;
+  reached_ = *at;
+  Draw();
+  return true;
 }
 
 void PathHint::Replan() {
   if (!car_ || !bay_ || planner_.busy()) return;
-  plannedFrom_ = CarPose::Of(car_->transform());
+  checkedFrom_ = CarPose::Of(car_->transform());
+  nextCheck_ = Time::time() + kCheckEvery;
   planner_.Start(CarShape::Of(*car_), LotMap::Of(*sceneObject().world(), car_->sceneObject()),
-                 *plannedFrom_, CarPose::Of(bay_->transform()));
+                 *checkedFrom_, CarPose::Of(bay_->transform()));
 }
 
-void PathHint::Draw(const PlannedPath& path) {
+// Dashes fall every so far along the whole path, so the ones ahead of the car stay put as it
+// drives along.
+void PathHint::Draw() {
   const CarShape shape = CarShape::Of(*car_);
-  const auto& points = path.points();
+  const auto& points = path_.points();
   size_t shown = 0;
   float next = 0.0f, along = 0.0f;
   for (size_t i = 1; i < points.size(); ++i) {
     along += glm::length(points[i].axle.at() - points[i - 1].axle.at());
     if (along < next) continue;
     next = along + kDashEvery;
+    if (i <= reached_) continue;
     const CarPose at = shape.OriginOf(points[i].axle);
     SceneObject& dash = Dash(shown++);
     dash.transform().setPosition({at.x, kAboveGround, at.z});

@@ -12,10 +12,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/net/RemoteAddress.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/LotMap.h"
 #include "platform/vehicle/ParkingPilot.h"
 #include "state/SavedKeys.h"
@@ -114,6 +118,54 @@ TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) 
   ASSERT_FALSE(manager);
   EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
   EXPECT_EQ(keys::countads.Get(), ads);
+  // The fourth hit fails the level, but the counter stops at the level's limit.
+  EXPECT_EQ(engine.Find("Hud/Collisions/Count")->GetComponent<Text>()->text(), "3");
+  EXPECT_EQ(engine.Find("Hud/Collisions/Limit")->GetComponent<Text>()->text(), "/3");
+}
+
+// Braking and steering too late: the keys are still down when the failure screen comes up.
+TEST_F(LevelOutcomesTest, KeysHeldThroughTheFailingHitPressNothingOnTheFailureScreen) {
+  Open(4);
+  parking->CollisionCount = 3;
+  Ref<ParkingManager> manager = parking;
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+  const glm::vec3 parked =
+      engine.FindWithTag("Manager")->parent()->Find("Obstacles/Parked0")->transform().position();
+  const auto close = [&] {
+    return glm::distance(car->transform().position(), parked) < 4.6f || !manager;
+  };
+  DriveTo(parked, {0, 0, 1}, close);
+  const std::vector<KeyCode> held = {KeyCode::DownArrow, KeyCode::Space, KeyCode::LeftArrow,
+                                     KeyCode::Return};
+  input.KeyUp(KeyCode::UpArrow);
+  for (KeyCode key : held) input.KeyDown(key);
+  input.SetGamepadButton(GamepadButton::South, true);
+  input.SetGamepadAxis(GamepadAxis::LeftY, 1.0f);  // the pad's stick pulled back: braking
+  for (int i = 0; i < 5 * 60 && manager; ++i) engine.Tick(kFrame);
+  ASSERT_FALSE(manager);
+  const int32_t sound = keys::AudioActive.Get();
+  Ref<SceneObject> failed = engine.Find("Hud/FailedMenu");
+  Frames(3 * 60);       // long past the keys' repeat delay
+  ASSERT_TRUE(failed);  // nothing reloaded the level
+  EXPECT_TRUE(failed->activeSelf());
+  EXPECT_EQ(keys::AudioActive.Get(), sound);
+  EXPECT_TRUE(engine.Find("Hud/FailedMenu/Sound")->GetComponent<Toggle>()->isOn());
+  EXPECT_FALSE(ui.focus().shown());
+  ASSERT_NE(ui.focus().focused(), nullptr);
+  EXPECT_EQ(ui.focus().focused()->sceneObject().path(), "Hud/FailedMenu/Retry");
+
+  // Let go, and the same keys work the screen: the first arrow shows the focus, the next moves it.
+  for (KeyCode key : held) input.KeyUp(key);
+  input.SetGamepadButton(GamepadButton::South, false);
+  input.SetGamepadAxis(GamepadAxis::LeftY, 0.0f);
+  Frames(2);
+  input.Tap(KeyCode::DownArrow);
+  Frames(2);
+  EXPECT_TRUE(ui.focus().shown());
+  input.Tap(KeyCode::RightArrow);
+  Frames(2);
+  EXPECT_NE(ui.focus().focused()->sceneObject().path(), "Hud/FailedMenu/Retry");
 }
 
 TEST_F(LevelOutcomesTest, GoingOnFromTheLastLevelStartsAgainAtTheFirst) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/ClearOfBay.h"
+#include "level/HowToPark.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "platform/app/Window.h"
@@ -67,12 +68,12 @@ Box Placed(const RectTransform& rect) {
   return box;
 }
 
-// Something is drawn on the object itself: a visible graphic (a label with text).
+// Something is drawn on the object itself: a visible graphic (a label with text or an icon).
 bool Draws(const SceneObject& object) {
   const Graphic* graphic = object.GetComponent<Graphic>();
   if (!graphic || graphic->color.a <= 0.0f) return false;
   const Text* text = object.GetComponent<Text>();
-  return !text || !text->text().empty();
+  return !text || !text->drawn().empty();
 }
 
 // What a widget covers on screen: its own rectangle where it draws and that of everything shown
@@ -336,6 +337,42 @@ TEST_F(HudLayoutRenderTest, FullScreenAndBackKeepTheWholePictureOnTheWindow) {
       const Rgb green = at(path, fraction);
       EXPECT_GT(green.g, green.r + 60)
           << path << " " << green.r << " " << green.g << " " << green.b;
+    }
+  }
+}
+
+// "How to park" on a phone held sideways (915 x 412) up to the desktop's window: its parts keep
+// clear of each other inside the window, every text fits its rectangle, and the body text is
+// drawn at least 14 pixels high.
+TEST_F(HudLayoutRenderTest, HowToParkFitsEveryWindowShapeWithItsTextReadable) {
+  const Shape shapes[] = {{915, 412}, {1280, 720}, {1280, 400}, {500, 700}};
+  const std::string card = "Controls/HowToPark/Card";
+  const std::vector<std::string> panels = {card, card + "/Columns/Bay", card + "/Columns/Controls",
+                                           card + "/Columns/Cameras"};
+  for (const auto& [scene, controlType] : {std::pair{"Game", 0}, std::pair{"Day_Scene", 1}}) {
+    keys::ControlType.Set(controlType);
+    Load(scene);
+    engine->Find("Controls")->GetComponent<HowToPark>()->Open();
+    for (const Shape shape : shapes) {
+      SCOPED_TRACE(std::string(scene) + " " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      Resize(shape);
+      Draw();
+      for (const std::string& panel : panels) ExpectClearAndInside({panel, {panel}, {}, {}});
+      for (const char* body :
+           {"/Columns/Bay/Rule", "/Columns/Controls/Text", "/Columns/Cameras/Text"}) {
+        const SceneObject& object = *engine->Find(card + body);
+        const Text& text = *object.GetComponent<Text>();
+        const UiRect& rect = object.GetComponent<RectTransform>()->placed();
+        const float pixelsPerUnit = (Placed(*object.GetComponent<RectTransform>()).max.x -
+                                     Placed(*object.GetComponent<RectTransform>()).min.x) /
+                                    rect.size().x;
+        EXPECT_GE(static_cast<float>(text.fontSize) * pixelsPerUnit, 14.0f) << body;
+        // DejaVu Sans's lines are 1.17 of its size apart.
+        const float needed = static_cast<float>(text.lines().size()) *
+                             static_cast<float>(text.fontSize) * 1.17f * text.lineSpacing;
+        EXPECT_LE(needed, rect.size().y) << body << ": " << text.lines().size() << " lines";
+      }
     }
   }
 }

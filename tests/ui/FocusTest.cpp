@@ -180,6 +180,42 @@ TEST_F(FocusTest, PadBPressesTheBackButtonAndEscapeOnlyWhereItIsBack) {
   EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11"));
 }
 
+// Keys, pad buttons and the stick held while a panel comes up count for it only once let go and
+// pressed again, however long they are held (past the arrows' repeat).
+TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {
+  scene.input.KeyDown(KeyCode::DownArrow);
+  scene.input.KeyDown(KeyCode::Return);
+  scene.input.SetGamepadButton(GamepadButton::East, true);
+  scene.input.SetGamepadAxis(GamepadAxis::LeftX, 1.0f);
+  scene.Frame();
+  Show(true);
+  for (int i = 0; i < 120; ++i) scene.Frame();
+  EXPECT_EQ(Focused(), "Ok");
+  EXPECT_THAT(calls(), IsEmpty());
+  scene.input.KeyUp(KeyCode::DownArrow);
+  scene.input.KeyUp(KeyCode::Return);
+  scene.input.SetGamepadButton(GamepadButton::East, false);
+  scene.input.SetGamepadAxis(GamepadAxis::LeftX, 0.0f);
+  scene.Frame();
+  Tap(KeyCode::DownArrow);
+  Tap(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Close");
+  Pad(GamepadButton::East);
+  EXPECT_THAT(calls(), ElementsAre("Clicked 11"));
+}
+
+// What else answers Escape (a pause key) can tell that it closed a panel in this frame.
+TEST_F(FocusTest, AnEscapeThatPressedABackButtonIsTaken) {
+  Show(true);
+  scene.Get<FocusScope>("Canvas/Panel").escapeIsBack = true;
+  scene.Frame();
+  scene.input.Tap(KeyCode::Escape);
+  scene.Frame();
+  EXPECT_TRUE(focus().backTaken());
+  scene.Frame();
+  EXPECT_FALSE(focus().backTaken());
+}
+
 TEST_F(FocusTest, TheRingShowsAfterAKeyAndHidesAfterAPointerPress) {
   const size_t plain = scene.ui.BuildDrawList({1280, 720}).vertices.size();
   Tap(KeyCode::UpArrow);

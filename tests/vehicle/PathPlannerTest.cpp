@@ -168,4 +168,36 @@ TEST(PlannedPath, ReversedDrivesTheSameWayBackInTheOtherGear) {
   }
 }
 
+// Forwards 6 m up the z axis, then backwards 4 m down it again: the backing up passes over the
+// same ground facing the same way, and a car there has not reached it yet.
+TEST(PlannedPath, LocateFindsTheCarOnlyNearItsWayAndAlongTheStretchItIsOn) {
+  PlannedPath path;
+  path.Start({0, 0, 0});
+  path.Drive(0.0f, 6.0f, false);
+  path.Drive(0.0f, 4.0f, true);
+  struct Case {
+    CarPose axle;
+    size_t from;
+    bool found;
+    float at;  // metres along the way where it is found
+  };
+  const Case cases[] = {
+      {{0.3f, 2.0f, 0.0f}, 0, true, 2.0f},          // a little to the side
+      {{1.2f, 2.0f, 0.0f}, 0, false, 0.0f},         // beside it
+      {{0.0f, 2.0f, Degrees(40)}, 0, false, 0.0f},  // turned away from it
+      {{0.0f, 2.0f, 0.0f}, 30, true, 10.0f},        // backing up over the same ground
+      {{0.0f, 5.0f, 0.0f}, 100, false, 0.0f},       // driven back past the end
+  };
+  for (const Case& c : cases) {
+    const std::optional<size_t> at = path.Locate(c.axle, c.from, 0.8f, Degrees(25));
+    ASSERT_EQ(at.has_value(), c.found) << c.axle.x << ", " << c.axle.z << " from " << c.from;
+    if (!at) continue;
+    float along = 0.0f;
+    for (size_t i = 1; i <= *at; ++i) {
+      along += glm::length(path.points()[i].axle.at() - path.points()[i - 1].axle.at());
+    }
+    EXPECT_NEAR(along, c.at, 0.11f);
+  }
+}
+
 }  // namespace

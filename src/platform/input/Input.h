@@ -96,6 +96,8 @@ class Input : public Subsystem {
     return b < GamepadButton::Count && padDownFrame_[Index(b)];
   }
   NavigationStep navigationStep() const { return step_; }
+  // A key, the D-pad or the left stick holds the direction down.
+  bool NavigationHeld(NavigationStep step) const;
   // The mouse has moved over the window at least once (a phone has no hovering pointer).
   bool mousePresent() const { return mousePresent_; }
 
@@ -152,7 +154,6 @@ class Input : public Subsystem {
     GamepadButton button;
   };
   static NavigationKeys KeysOf(NavigationStep step);
-  bool NavigationHeld(NavigationStep step) const;
   void PollNavigation(float dt);
   float KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minusAlt) const;
   float StickHorizontal() const;

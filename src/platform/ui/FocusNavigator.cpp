@@ -68,6 +68,7 @@ void FocusNavigator::Focus(Selectable* widget) {
 
 void FocusNavigator::Update(bool pointerPressed) {
   if (pointerPressed) shown_ = false;
+  ForgetReleased();
   FollowScopes();
   if (!SpotOf(focus_.get())) Recover();
   HandleKeys();
@@ -127,6 +128,7 @@ FocusScope* FocusNavigator::TopScope() const {
 void FocusNavigator::FollowScopes() {
   FocusScope* top = TopScope();
   if (top == top_.get()) return;
+  MarkHeldAsStale();
   if (!Reveal(top)) {
     if (beneath_.size() == kMaxBeneath) beneath_.erase(beneath_.begin());
     beneath_.push_back({top_, focus_});
@@ -169,11 +171,77 @@ void FocusNavigator::Recover() {
   Focus(best != candidates_.end() ? best->widget : nullptr);
 }
 
+bool FocusNavigator::Held(Press press) const {
+  switch (press) {
+    case Press::Up:
+      return input_.NavigationHeld(NavigationStep::Up);
+    case Press::Down:
+      return input_.NavigationHeld(NavigationStep::Down);
+    case Press::Left:
+      return input_.NavigationHeld(NavigationStep::Left);
+    case Press::Right:
+      return input_.NavigationHeld(NavigationStep::Right);
+    case Press::Return:
+      return input_.key(KeyCode::Return);
+    case Press::Space:
+      return input_.key(KeyCode::Space);
+    case Press::PadA:
+      return input_.button(GamepadButton::South);
+    case Press::PadB:
+      return input_.button(GamepadButton::East);
+    case Press::Escape:
+      return input_.key(KeyCode::Escape);
+    case Press::Count:
+      break;
+  }
+  return false;
+}
+
+// A press in the very frame the panel came up began before the player could see it.
+void FocusNavigator::MarkHeldAsStale() {
+  for (size_t i = 0; i < stale_.size(); ++i) stale_[i] = Held(static_cast<Press>(i));
+}
+
+void FocusNavigator::ForgetReleased() {
+  for (size_t i = 0; i < stale_.size(); ++i) {
+    if (stale_[i] && !Held(static_cast<Press>(i))) stale_[i] = false;
+  }
+}
+
+bool FocusNavigator::Fresh(Press press) const {
+  if (stale_[static_cast<size_t>(press)]) return false;
+  switch (press) {
+    case Press::Return:
+      return input_.keyDown(KeyCode::Return);
+    case Press::Space:
+      return input_.keyDown(KeyCode::Space);
+    case Press::PadA:
+      return input_.buttonDown(GamepadButton::South);
+    case Press::PadB:
+      return input_.buttonDown(GamepadButton::East);
+    case Press::Escape:
+      return input_.keyDown(KeyCode::Escape);
+    default:
+      return false;
+  }
+}
+
+static_assert(static_cast<int>(NavigationStep::Up) == 1 &&
+              static_cast<int>(NavigationStep::Right) == 4);
+
+NavigationStep FocusNavigator::FreshStep() const {
+  const NavigationStep step = input_.navigationStep();
+  if (step == NavigationStep::None) return step;
+  // The directions are numbered in the same order as their presses, after None.
+  const auto press = static_cast<size_t>(step) - 1;
+  return stale_[press] ? NavigationStep::None : step;
+}
+
 // One press does one thing: the open list, back, a press of the focus, or a step.
 void FocusNavigator::HandleKeys() {
-  const NavigationStep step = input_.navigationStep();
-  const bool submit = input_.keyDown(KeyCode::Return) || input_.keyDown(KeyCode::Space) ||
-                      input_.buttonDown(GamepadButton::South);
+  const NavigationStep step = FreshStep();
+  const bool submit = Fresh(Press::Return) || Fresh(Press::Space) || Fresh(Press::PadA);
+  backTaken_ = false;
   if (auto* list = static_cast<Dropdown*>(ui_.openList_.get())) {
     if (HandleList(*list, step, submit)) shown_ = true;
     return;
@@ -183,6 +251,7 @@ void FocusNavigator::HandleKeys() {
     return;
   }
   if (Button* back = BackButton()) {
+    backTaken_ = true;
     back->Submit();
     return;
   }
@@ -201,7 +270,8 @@ void FocusNavigator::HandleKeys() {
 }
 
 bool FocusNavigator::HandleList(Dropdown& list, NavigationStep step, bool submit) {
-  if (input_.buttonDown(GamepadButton::East) || input_.keyDown(KeyCode::Escape)) {
+  if (Fresh(Press::PadB) || Fresh(Press::Escape)) {
+    backTaken_ = true;
     list.Hide();
   } else if (submit) {
     list.ChooseMarked();
@@ -217,8 +287,7 @@ bool FocusNavigator::HandleList(Dropdown& list, NavigationStep step, bool submit
 Button* FocusNavigator::BackButton() const {
   const FocusScope* top = top_.get();
   if (!top) return nullptr;
-  const bool back = input_.buttonDown(GamepadButton::East) ||
-                    (top->escapeIsBack && input_.keyDown(KeyCode::Escape));
+  const bool back = Fresh(Press::PadB) || (top->escapeIsBack && Fresh(Press::Escape));
   Button* button = top->backButton.get();
   return back && Usable(button) ? button : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -28,6 +29,10 @@ class UiSystem;
 // highlight) only from a navigation press on, and hidden again by the next pointer press; a
 // hidden focus takes no presses. The first navigation press only shows the focus.
 //
+// A panel takes only presses that begin after it became the top-most: a key, button or stick
+// direction held at that moment (the brake held through the hit that fails a level) counts again
+// once it has been let go.
+//
 // Panels: when a panel with a focus scope becomes the top-most, the focus goes to its first
 // selected widget and comes back to where it was once the panel closes. A focus that vanishes
 // otherwise goes to the widget nearest to where it was, or to the first one in reading order.
@@ -37,6 +42,9 @@ class FocusNavigator {
 
   Selectable* focused() const;
   bool shown() const { return shown_; }
+  // This frame's Escape or pad B closed a list or pressed a back button: what else answers those
+  // (a pause key) leaves it alone.
+  bool backTaken() const { return backTaken_; }
   void Focus(Selectable* widget);
 
   // After the UI's layout and pointer events of the frame.
@@ -49,6 +57,8 @@ class FocusNavigator {
     Selectable* widget;
     glm::vec2 centre;
   };
+  // The inputs a panel reacts to, each of which may be held from before the panel came up.
+  enum class Press : uint8_t { Up, Down, Left, Right, Return, Space, PadA, PadB, Escape, Count };
   struct Beneath {
     Ref<FocusScope> scope;  // null: the screen without a scope
     Ref<Selectable> focus;
@@ -65,6 +75,12 @@ class FocusNavigator {
   bool Reveal(FocusScope* top);
   void FocusFirstOf(FocusScope* scope);
   void Recover();
+  bool Held(Press press) const;
+  void MarkHeldAsStale();
+  void ForgetReleased();
+  // Pressed this frame, and not held from before the top-most panel came up.
+  bool Fresh(Press press) const;
+  NavigationStep FreshStep() const;
   void HandleKeys();
   bool HandleList(Dropdown& list, NavigationStep step, bool submit);
   Button* BackButton() const;
@@ -80,4 +96,6 @@ class FocusNavigator {
   Ref<FocusScope> top_;
   std::optional<glm::vec2> lastSpot_;
   bool shown_ = false;
+  bool backTaken_ = false;
+  std::bitset<static_cast<size_t>(Press::Count)> stale_;
 };

@@ -32,6 +32,12 @@ constexpr std::array<uint32_t, EnumNames<Icon>::names.size() - 1> kCodepoints{
     0xF3D8,  // palette
     0xF128,  // chart-bar
     0xF425,  // power
+    0xF30C,  // keyboard
+    0xF297,  // gamepad-variant
+    0xF4D4,  // steering
+    0xF475,  // screen-rotation
+    0xF10B,  // car
+    0xF51B,  // timer
 };
 
 // Every code point above lies in U+F000 … U+FFFF: three UTF-8 bytes each.

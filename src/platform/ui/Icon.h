@@ -39,15 +39,22 @@ enum class Icon : uint8_t {
   Colours,
   Statistics,
   Quit,
+  Keyboard,
+  Gamepad,
+  Steering,
+  Tilt,
+  Car,
+  Timer,
 };
 
 template <>
 struct EnumNames<Icon> {
   static constexpr std::array names{
-      "None",     "Pause",   "Camera",   "Fuel",       "Can",      "Coin", "Star",  "Lock",
-      "Settings", "Sound",   "SoundOff", "Music",      "MusicOff", "Back", "Play",  "Retry",
-      "Next",     "Home",    "Close",    "Gift",       "Video",    "Cart", "Check", "Help",
-      "Levels",   "Forward", "Colours",  "Statistics", "Quit"};
+      "None", "Pause",    "Camera",  "Fuel",     "Can",     "Coin",     "Star",
+      "Lock", "Settings", "Sound",   "SoundOff", "Music",   "MusicOff", "Back",
+      "Play", "Retry",    "Next",    "Home",     "Close",   "Gift",     "Video",
+      "Cart", "Check",    "Help",    "Levels",   "Forward", "Colours",  "Statistics",
+      "Quit", "Keyboard", "Gamepad", "Steering", "Tilt",    "Car",      "Timer"};
 };
 
 // The code point of each icon in the icon font, by `Icon` value (None has none).

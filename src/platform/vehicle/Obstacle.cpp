@@ -1,5 +1,6 @@
 #include "platform/vehicle/Obstacle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -49,7 +50,10 @@ void Obstacle::Count(ParkingSite& site) {
   count = SaturatingAdd(count, 1);
   site.RecordCollision();
   if (AudioSource* alarm = site.Alarm()) alarm->Play();
-  if (Text* label = site.CollisionLabel()) label->setText(std::to_string(count));
+  // The counter reads against the level's limit and never past it, whichever rule fails it.
+  if (Text* label = site.CollisionLabel()) {
+    label->setText(std::to_string(std::min(count, site.CollisionLimit())));
+  }
   HitFeedback::HitIn(*sceneObject().world());
   OnCountedHit();
   const FailureRule rule = failureRule(site);

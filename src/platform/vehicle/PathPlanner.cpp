@@ -331,6 +331,15 @@ bool PathPlanner::Clear(const LotMap& lot, const CarPose& origin, float margin) 
   return ClearAt(lot, origin, OutlineCentre(), margin);
 }
 
+bool PathPlanner::Clear(const LotMap& lot, const PlannedPath& path, size_t from,
+                        float margin) const {
+  const auto& points = path.points();
+  for (size_t i = from; i < points.size(); ++i) {
+    if (!ClearAt(lot, points[i].axle, OutlineCentre() - car_.rearAxle, margin)) return false;
+  }
+  return true;
+}
+
 float PathPlanner::OutlineCentre() const {
   return (car_.front + car_.back) * 0.5f;
 }

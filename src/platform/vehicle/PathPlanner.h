@@ -56,6 +56,8 @@ class PathPlanner {
 
   // Whether the car with its origin at `origin` keeps `margin` clear of every outline.
   bool Clear(const LotMap& lot, const CarPose& origin, float margin) const;
+  // Whether the car keeps `margin` clear all along `path` from point `from` on.
+  bool Clear(const LotMap& lot, const PlannedPath& path, size_t from, float margin) const;
   float turnRadius() const { return radius_; }
   const CarShape& car() const { return car_; }
   const Settings& settings() const { return settings_; }

@@ -1,6 +1,8 @@
 #include "platform/vehicle/PlannedPath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -85,4 +87,23 @@ size_t PlannedPath::StretchEnd(size_t first) const {
   const bool reverse = points_[std::min(first + 1, points_.size() - 1)].reverse;
   while (end < points_.size() && points_[end].reverse == reverse) ++end;
   return end;
+}
+
+std::optional<size_t> PlannedPath::Locate(const CarPose& axle, size_t from, float offset,
+                                          float turn) const {
+  if (from >= points_.size()) return std::nullopt;
+  const size_t end = StretchEnd(std::min(StretchEnd(from), points_.size() - 1));
+  size_t nearest = from;
+  float best = std::numeric_limits<float>::infinity();
+  for (size_t i = from; i < end; ++i) {
+    const float d = glm::length(points_[i].axle.at() - axle.at());
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  if (best > offset || std::abs(AngleBetween(axle.yaw, points_[nearest].axle.yaw)) > turn) {
+    return std::nullopt;
+  }
+  return nearest;
 }

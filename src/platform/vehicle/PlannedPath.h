@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/vehicle/CarPose.h"
@@ -34,6 +35,10 @@ class PlannedPath {
   int32_t gearChanges() const;
   // The index one past the last point driven in the same direction as point `first`.
   size_t StretchEnd(size_t first) const;
+  // The point nearest to a rear axle at `axle`, looked for from point `from` to the end of the
+  // stretch after the one it is on (a path that doubles back over itself is not skipped along),
+  // when the axle is within `offset` metres of it and faces its way within `turn` radians.
+  std::optional<size_t> Locate(const CarPose& axle, size_t from, float offset, float turn) const;
 
  private:
   std::vector<PathPoint> points_;
