@@ -39,13 +39,17 @@ void ParkingPilot::Replan() {
   stops_ = tracker_->stops();
 }
 
-bool ParkingPilot::Drive(float dt) {
-  if (!tracker_) return false;
+std::optional<DriveInput> ParkingPilot::Next(float dt) {
+  if (!tracker_) return std::nullopt;
   if (tracker_->stops() != stops_) {
     stops_ = tracker_->stops();
     if (!OnTheBay() && replans_ < kMaxReplans) Replan();
   }
-  const DriveInput input = tracker_->Next(car_, dt);
-  car_.Move(input.motor, input.steer, input.hand);
-  return true;
+  return tracker_->Next(car_, dt);
+}
+
+bool ParkingPilot::Drive(float dt) {
+  const std::optional<DriveInput> input = Next(dt);
+  if (input) car_.Move(input->motor, input->steer, input->hand);
+  return input.has_value();
 }

@@ -22,6 +22,11 @@ class ParkingPilot {
 
   // One frame of `dt` seconds: hands the car its inputs. False when there is no path to drive.
   bool Drive(float dt);
+  // The inputs for the coming frame, for a driver who hands them to the car through other
+  // controls; nothing when there is no path to drive.
+  std::optional<DriveInput> Next(float dt);
+  // Whether the way goes backwards now: the gear a driver selects.
+  bool backwards() const { return tracker_ && tracker_->backwards(); }
   bool arrived() const { return tracker_ && tracker_->arrived(); }
   // The first plan, from where the car stood at the start.
   const PlanResult& plan() const { return plan_; }
