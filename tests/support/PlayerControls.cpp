@@ -12,7 +12,7 @@ namespace {
 const std::string kOnScreen = "Controls/OnScreen/";
 constexpr float kKeyDeadBand = 0.04f;   // of full lock: near enough, let go of the key
 constexpr float kWheelThumb = 0.35f;    // of the wheel's size, from its centre
-constexpr float kMostPerFrame = 90.0f;  // degrees a thumb drags the wheel round in a frame
+constexpr float kMostPerFrame = 12.0f;  // degrees a thumb drags the wheel round in a 1/60 s frame
 constexpr int64_t kWheelFinger = 1;
 constexpr int64_t kGearFinger = 2;
 constexpr int64_t kFirstPedalFinger = 3;
@@ -38,9 +38,8 @@ PlayerControls::PlayerControls(Engine& engine)
   wheelRadius_ = kWheelThumb * std::min(rect.size().x, rect.size().y) *
                  glm::length(glm::vec2(rect.toScreen[0]));
   const glm::vec2 thumb = wheelCentre_ + glm::vec2(0.0f, wheelRadius_);  // on top of the wheel
-  if (PathOf(engine.GetOrAddSubsystem<UiSystem>().TargetAt(thumb)) != kOnScreen + "Wheel") {
-    throw std::runtime_error("a finger on the wheel presses something else");
-  }
+  const std::string hit = PathOf(engine.GetOrAddSubsystem<UiSystem>().TargetAt(thumb));
+  if (hit != kOnScreen + "Wheel") throw std::runtime_error("a thumb on the wheel presses " + hit);
   feed_.FingerDown(kWheelFinger, thumb);
 }
 

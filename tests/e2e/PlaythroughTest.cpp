@@ -45,13 +45,14 @@ struct LevelPlayed {
   int32_t hits = 0;
   int32_t coins = 0;
   int32_t fuel = 0;
+  bool advert = false;  // an interstitial came at its end
 };
 
 // A new player's first levels, from a new save in the garage to the seventh level: every level
 // driven into its bay through the player's own controls only (keys, or touches on the screen's
 // controls and buttons), going on with the finish screen's "Next", closing the adverts that come
 // once they may be closed, never buying fuel, using a can or watching a video for coins.
-class NewPlayerTest : public ::testing::TestWithParam<Scheme> {
+class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
  protected:
   TemporaryStore store;
   LogLines quiet;
@@ -63,7 +64,7 @@ class NewPlayerTest : public ::testing::TestWithParam<Scheme> {
 
   const Scheme& scheme() const { return GetParam(); }
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
+    for (int i = 0; i < count; ++i) TickWhenRead(engine, kFrame);
   }
   bool Shown(const std::string& path) const {
     const SceneObject* object = engine.Find(path);
@@ -99,9 +100,10 @@ class NewPlayerTest : public ::testing::TestWithParam<Scheme> {
   }
 
   // The advert that a level's end may bring, closed once its close button shows.
-  void CloseAdvertIfShown() {
+  void CloseAdvertIfShown(bool* shown = nullptr) {
     const std::string card = "HouseAds/Interstitial";
     if (!Shown(card)) return;
+    if (shown) *shown = true;
     ASSERT_TRUE(FramesUntil(engine, [&] { return Shown(card + "/Close"); }));
     Frames(kReaction);
     Press(card + "/Close");
@@ -134,7 +136,7 @@ class NewPlayerTest : public ::testing::TestWithParam<Scheme> {
     PilotDriver driver(engine);
     while (attempt && !attempt->attemptOver() && engine.clock().time - began < kGiveUpSeconds &&
            driver.Drive(static_cast<float>(kFrame))) {
-      engine.Tick(kFrame);
+      TickWhenRead(engine, kFrame);
       ASSERT_NO_FATAL_FAILURE(WatchTheEconomy());
       ASSERT_FALSE(Shown("Controls/PauseScreen"));
     }
@@ -175,7 +177,7 @@ class NewPlayerTest : public ::testing::TestWithParam<Scheme> {
   }
 };
 
-TEST_P(NewPlayerTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
+TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   ASSERT_TRUE(engine.LoadSceneNow("Garage"));
   Frames(30);
   ASSERT_TRUE(Shown("Menu/Consent"));
@@ -193,7 +195,7 @@ TEST_P(NewPlayerTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
     ASSERT_FALSE(HasFatalFailure()) << "level " << level;
     const LevelPlayed& played = table.back();
     ASSERT_TRUE(Attempt() && Attempt()->finished()) << "level " << level << " was not scored";
-    ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown());
+    ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown(&table.back().advert));
     ASSERT_TRUE(Shown("Hud/FinishMenu")) << "level " << level;
     EXPECT_GE(keys::Star.Get(level), 1) << "level " << level;
     EXPECT_GT(played.fuel, 0) << "level " << level;
@@ -202,11 +204,11 @@ TEST_P(NewPlayerTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   }
   ASSERT_TRUE(FramesUntil(engine, [&] { return Shown("Levels/Level" + std::to_string(kLevels)); }));
 
-  std::printf("%s: level  time s  tries  hits  coins  fuel %%\n", scheme().name);
+  std::printf("%-8s %5s %7s %5s %4s %5s %6s %6s\n", "controls", "level", "time s", "tries", "hits",
+              "coins", "fuel %", "advert");
   for (const LevelPlayed& p : table) {
-    std::printf("%*s  %5d  %6.1f  %5d  %4d  %5d  %6d\n",
-                static_cast<int>(std::string(scheme().name).size()), "", p.level, p.seconds,
-                p.tries, p.hits, p.coins, p.fuel);
+    std::printf("%-8s %5d %7.1f %5d %4d %5d %6d %6s\n", scheme().name, p.level, p.seconds, p.tries,
+                p.hits, p.coins, p.fuel, p.advert ? "closed" : "-");
   }
   EXPECT_EQ(keys::LevelID.Get(), kLevels);
   EXPECT_EQ(keys::LevelNum.Get(), kLevels + 1);
@@ -216,7 +218,25 @@ TEST_P(NewPlayerTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   EXPECT_GT(keys::Coins.Get(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, NewPlayerTest, ::testing::Values(kKeyboard, kTouch),
+// The turns and gear changes of later levels, driven the same way: into a bay off an aisle
+// (forwards past it, then back in), a parallel gap and a dead end with no room for a U-turn.
+TEST_P(PlaythroughTest, TurnsAndReversesIntoTheBaysOfLaterLevels) {
+  for (const int32_t level : {7, 11, 13}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    keys::LevelID.Set(level);
+    keys::CarFuel.Set(100);
+    fuel = 100;
+    ASSERT_TRUE(engine.LoadSceneNow(scheme().scene));
+    const LevelPlayed played = Play(level);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Attempt() && Attempt()->finished());
+    ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown());
+    std::printf("%-8s level %2d parked in %.1f s, %d tries, %d hits\n", scheme().name, level,
+                played.seconds, played.tries, played.hits);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PlaythroughTest, ::testing::Values(kKeyboard, kTouch),
                          [](const ::testing::TestParamInfo<Scheme>& info) {
                            return std::string(info.param.name);
                          });
