@@ -87,12 +87,12 @@ void InputSystem::ReadTilt() {
 }
 
 void InputSystem::ReadKeyboard() {
-  const float vertical = Input::GetAxis("Vertical");
+  const float vertical = KeyPedals();
   motorInput = vertical > 0.0f ? (reversing ? -1.0f : 1.0f) : 0.0f;
-  steerInput = Input::GetAxis("Horizontal");
+  steerInput = KeySteering();
   handBrake = Input::GetKey(KeyCode::Space) || vertical < 0.0f;
   if (Input::GetKeyDown(KeyCode::R)) {
-    reversing = !reversing;
+    Shift(!reversing);
     ShowReverse();
   }
   if (Input::GetKeyDown(KeyCode::C) && camManager) camManager->NextCam();
@@ -101,8 +101,8 @@ void InputSystem::ReadKeyboard() {
 // A desktop player with one mouse cannot hold a pedal and steer at once: the keys (and a
 // gamepad's stick) drive beside the on-screen controls, and the wheel and gear follow them.
 void InputSystem::ReadKeysBesideTheScreen() {
-  const float vertical = Input::GetAxis("Vertical");
-  const float horizontal = Input::GetAxis("Horizontal");
+  const float vertical = KeyPedals();
+  const float horizontal = KeySteering();
   const bool wheel = sWheelControl && steeringWheel;
   if (horizontal != 0.0f) {
     if (wheel) {
@@ -138,8 +138,25 @@ void InputSystem::ShiftByKey() {
     gear->setValue(reversing ? 0.0f : 1.0f);  // up is reverse; the gear's event shifts
     return;
   }
-  reversing = !reversing;
+  Shift(!reversing);
   ShowReverse();
+}
+
+// The keys act the moment they are pressed and let go: the car's own steering speed turns the
+// wheels in and back, so that a short tap still turns them and letting go straightens them as
+// fast, and letting go of the throttle key lets the engine brake at once.
+float InputSystem::KeySteering() {
+  return Input::GetAxisRaw("Horizontal");
+}
+
+float InputSystem::KeyPedals() {
+  return Input::GetAxisRaw("Vertical");
+}
+
+// A throttle held through the gear change drives the new way at once.
+void InputSystem::Shift(bool reverse) {
+  reversing = reverse;
+  if (motorInput != 0.0f) motorInput = std::abs(motorInput) * (reversing ? -1.0f : 1.0f);
 }
 
 void InputSystem::ShowReverse() {
@@ -183,7 +200,7 @@ void InputSystem::ToggleReversing() {
   const int32_t gear = static_cast<int32_t>(std::ceil(std::clamp(gearSlider->value(), 0.0f, 1.0f)));
   if (gear == gearDirection) return;
   gearDirection = gear;
-  reversing = gear == 1 ? true : !reversing;
+  Shift(gear == 1 ? true : !reversing);
 }
 
 void InputSystem::issWheelControl() {

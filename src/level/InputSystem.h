@@ -97,6 +97,9 @@ class InputSystem : public TankBrake {
   void ReadKeyboard();
   void ReadKeysBesideTheScreen();
   void ShiftByKey();
+  void Shift(bool reverse);
+  static float KeySteering();
+  static float KeyPedals();
   void ShowReverse();
 
   // What the keys hold beside the on-screen controls, so that letting go gives them back.

@@ -262,7 +262,7 @@ TEST_F(GarageCarsTest, StatisticsShowTheFiguresOfTheCarThatDrives) {
   const car_catalogue::FigureTexts van = car_catalogue::Describe(
       car_catalogue::FiguresOf(car_catalogue::Car(3), car_catalogue::Car(3).tuning));
   EXPECT_EQ(TextOf("Menu/Statistics/Card/CarName"), "Van");
-  EXPECT_EQ(TextOf("Menu/Statistics/Card/Speed"), "36 km/h");
+  EXPECT_EQ(TextOf("Menu/Statistics/Card/Speed"), "18 km/h");
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Acceleration"), van.acceleration);
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Braking"), van.braking);
   EXPECT_EQ(TextOf("Menu/Statistics/Card/Passed"), "0");

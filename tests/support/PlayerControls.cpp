@@ -27,6 +27,7 @@ std::string PathOf(const PointerTarget* target) {
 PlayerControls::PlayerControls(Engine& engine)
     : engine_(engine),
       input_(*engine.Find("Controls")->GetComponent<InputSystem>()),
+      car_(*engine.FindObjectOfType<CarController>()),
       feed_(engine.GetOrAddSubsystem<Input>()) {
   if (input_.controllType == InputType::Keyboard) {
     keys_ = &feed_;
@@ -115,9 +116,9 @@ void PlayerControls::HoldKey(KeyCode key, bool held) {
   now = held;
 }
 
-// Held, an arrow moves the steering toward full lock; with both up it eases back to straight.
+// An arrow key held turns the front wheels toward full lock; they ease back when both are up.
 void PlayerControls::SteerWithKeys(float steer) {
-  const float now = input_.steering();
+  const float now = car_.steerAngle() / std::max(car_.SteerLimit(car_.speed()), 1.0f);
   HoldKey(KeyCode::RightArrow, steer > now + kKeyDeadBand);
   HoldKey(KeyCode::LeftArrow, steer < now - kKeyDeadBand);
 }

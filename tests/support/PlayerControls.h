@@ -12,9 +12,9 @@
 
 // The player's hands on a running level scene's controls: what a driver wants in a frame
 // (pedals, gear, wheel) becomes what a player does. On the keyboard it holds the arrow keys and
-// Space and taps R, steering by holding left or right until the steering has come round as far as
-// wanted. On screen one thumb stays on the steering wheel and drags it round to the angle, the
-// other presses the throttle or the brake pedal or drags the gear control; every touch goes
+// Space and taps R, steering by holding left or right until the front wheels have come round as
+// far as wanted. On screen one thumb stays on the steering wheel and drags it round to the angle,
+// the other presses the throttle or the brake pedal or drags the gear control; every touch goes
 // through the UI's pointer path to whatever lies under the finger, as on a phone.
 class PlayerControls {
  public:
@@ -47,6 +47,7 @@ class PlayerControls {
 
   Engine& engine_;
   InputSystem& input_;
+  const CarController& car_;
   Input& feed_;
   Input* keys_ = nullptr;  // on the keyboard
   std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{};

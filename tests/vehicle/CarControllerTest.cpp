@@ -70,7 +70,7 @@ TEST_F(CarControllerTest, AFullSpeedSlalomKeepsAllFourWheelsDown) {
       lowest = std::min(lowest, UpRight());
     }
   }
-  EXPECT_GT(controller->speed(), 30.0f);
+  EXPECT_GT(controller->speed(), 0.75f * controller->tuning.topSpeed);
   EXPECT_GT(lowest, 0.95f);
 }
 

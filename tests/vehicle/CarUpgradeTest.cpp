@@ -51,11 +51,11 @@ TEST_F(CarUpgradeTest, TheTopStepsQuickenAndShortenEveryCarWithinTheirBounds) {
   for (int32_t car = 0; car < static_cast<int32_t>(car_catalogue::Cars().size()); ++car) {
     SCOPED_TRACE(car_catalogue::Car(car).name);
     Load(car, 0, 0);
-    const double slow = SecondsTo(25.0f);
-    const float longStop = StoppingDistance(25.0f);
+    const double slow = SecondsTo(15.0f);
+    const float longStop = StoppingDistance(15.0f);
     Load(car, 3, 3);
-    const double quick = SecondsTo(25.0f);
-    const float shortStop = StoppingDistance(25.0f);
+    const double quick = SecondsTo(15.0f);
+    const float shortStop = StoppingDistance(15.0f);
     EXPECT_LT(quick, slow * 0.95) << slow << " s, upgraded " << quick << " s";
     EXPECT_GT(quick, slow / 1.36 * 0.9) << slow << " s, upgraded " << quick << " s";
     EXPECT_LT(shortStop, longStop * 0.95f) << longStop << " m, upgraded " << shortStop << " m";

@@ -22,8 +22,9 @@ void SandboxDriver::Update() {
   }
   CarController* car = car_.get();
   if (!car) return;
-  const float vertical = Input::GetAxis("Vertical");
-  const float keys = Input::GetAxis("Horizontal");
+  // The keys as they are: the car's own steering speed eases the wheels.
+  const float vertical = Input::GetAxisRaw("Vertical");
+  const float keys = Input::GetAxisRaw("Horizontal");
   const float onScreen = wheel ? wheel->GetClampedValue() : 0.0f;
   const float steer = std::abs(onScreen) > std::abs(keys) ? onScreen : keys;
   const bool drive = throttleHeld_ || vertical > 0.0f;

@@ -8,7 +8,7 @@ namespace car_catalogue {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kFigureSpeed = 30.0f / 3.6f;  // m/s
+constexpr float kFigureSpeed = 15.0f / 3.6f;  // m/s: a brisk parking pace
 constexpr size_t kKinds = static_cast<size_t>(PartKind::Count);
 
 CarTuning Tuning(float topSpeed, float motor, float brake, float hand, float idle, float steer,
@@ -61,7 +61,7 @@ const std::array<CarModel, 4> kCars{{
      .wheelX = 0.81f,
      .frontAxle = 1.35f,
      .rearAxle = -1.3f,
-     .tuning = Tuning(42.0f, 720.0f, 1050.0f, 800.0f, 55.0f, 34.0f, 150.0f, 0.33f),
+     .tuning = Tuning(21.0f, 720.0f, 1050.0f, 800.0f, 440.0f, 34.0f, 115.0f, 0.33f),
      .spoiler = {0.0f, 0.93f, -1.98f},
      .mirror = {0.88f, 0.98f, 0.78f},
      .headlights = {0.59f, 0.68f, 2.18f},
@@ -80,7 +80,7 @@ const std::array<CarModel, 4> kCars{{
      .wheelX = 0.84f,
      .frontAxle = 1.4f,
      .rearAxle = -1.4f,
-     .tuning = Tuning(38.0f, 1000.0f, 1450.0f, 1100.0f, 80.0f, 33.0f, 140.0f, 0.38f),
+     .tuning = Tuning(19.0f, 1000.0f, 1450.0f, 1100.0f, 640.0f, 33.0f, 105.0f, 0.38f),
      .spoiler = {0.0f, 1.37f, -2.05f},  // on the tailgate
      .mirror = {0.95f, 1.16f, 0.85f},
      .headlights = {0.63f, 0.82f, 2.18f},
@@ -99,7 +99,7 @@ const std::array<CarModel, 4> kCars{{
      .wheelX = 0.86f,
      .frontAxle = 1.4f,
      .rearAxle = -1.4f,
-     .tuning = Tuning(36.0f, 1100.0f, 1600.0f, 1200.0f, 90.0f, 36.0f, 150.0f, 0.36f),
+     .tuning = Tuning(18.0f, 1100.0f, 1600.0f, 1200.0f, 720.0f, 36.0f, 120.0f, 0.36f),
      .spoiler = {0.0f, 2.06f, -1.95f},
      .mirror = {1.02f, 1.2f, 0.85f},
      .headlights = {0.66f, 0.76f, 2.18f},
@@ -169,15 +169,16 @@ const char* KindName(UpgradeKind kind) {
   return names[static_cast<size_t>(kind) % names.size()];
 }
 
-// Each step adds a little: at the top step the engine pulls 36 % harder and 6 km/h faster, the
-// brakes hold 45 % more and the wheels turn 60 % quicker with 4.5 degrees more lock.
+// Each step adds a little: at the top step the engine pulls 36 % harder and 3 km/h faster (still
+// a parking pace), the brakes hold 45 % more and the wheels turn 60 % quicker with 4.5 degrees
+// more lock.
 CarTuning Upgraded(const CarTuning& base, const UpgradeSteps& steps) {
   CarTuning tuning = base;
   const int32_t engine = Step(steps, UpgradeKind::Engine);
   const int32_t brakes = Step(steps, UpgradeKind::Brakes);
   const int32_t steering = Step(steps, UpgradeKind::Steering);
   tuning.motorTorque *= Times(engine, 0.12f);
-  tuning.topSpeed += 2.0f * static_cast<float>(engine);
+  tuning.topSpeed += static_cast<float>(engine);
   tuning.brakeTorque *= Times(brakes, 0.15f);
   tuning.handBrakeTorque *= Times(brakes, 0.15f);
   tuning.steerSpeed *= Times(steering, 0.2f);
@@ -199,8 +200,8 @@ CarFigures FiguresOf(const CarModel& car, const CarTuning& tuning) {
 FigureTexts Describe(const CarFigures& figures) {
   char acceleration[32];
   char braking[32];
-  std::snprintf(acceleration, sizeof acceleration, "%.1f s", figures.secondsTo30);
-  std::snprintf(braking, sizeof braking, "%.1f m", figures.metresFrom30);
+  std::snprintf(acceleration, sizeof acceleration, "%.1f s", figures.secondsTo15);
+  std::snprintf(braking, sizeof braking, "%.1f m", figures.metresFrom15);
   return {std::to_string(static_cast<int>(std::lround(figures.topSpeedKmh))) + " km/h",
           acceleration, braking};
 }

@@ -56,8 +56,8 @@ struct CarPart {
 // The car's figures for the statistics screen, from its tuning on flat tarmac.
 struct CarFigures {
   float topSpeedKmh = 0.0f;
-  float secondsTo30 = 0.0f;   // 0 to 30 km/h at full throttle
-  float metresFrom30 = 0.0f;  // stopping from 30 km/h on the brake pedal
+  float secondsTo15 = 0.0f;   // 0 to 15 km/h at full throttle
+  float metresFrom15 = 0.0f;  // stopping from 15 km/h on the brake pedal
 };
 
 namespace car_catalogue {
@@ -86,7 +86,7 @@ CarTuning Upgraded(const CarTuning& base, const UpgradeSteps& steps);
 
 CarFigures FiguresOf(const CarModel& car, const CarTuning& tuning);
 
-// The figures as the garage shows them: "40 km/h", "2.8 s", "3.8 m".
+// The figures as the garage shows them: "20 km/h", "1.4 s", "1.0 m".
 struct FigureTexts {
   std::string speed;
   std::string acceleration;

@@ -20,6 +20,9 @@ constexpr float kTurnaroundSpeed = 2.0f;
 // The engine fades out over the last tenth of the speed limit.
 constexpr float kLimitFade = 0.1f;
 constexpr float kMetresPerSecondToKmh = 3.6f;
+// The speed at which the lock has narrowed to the tuning's high-speed angle: a property of the
+// steering, whatever the engine's top speed.
+constexpr float kNarrowLockSpeed = 40.0f;
 
 float Sanitised(float input, float low, float high) {
   return std::isfinite(input) ? std::clamp(input, low, high) : 0.0f;
@@ -86,7 +89,7 @@ bool CarController::reversing() const {
 
 float CarController::SteerLimit(float speedKmh) const {
   // Full lock for parking, a steady hand on the straight.
-  const float fast = std::clamp(std::abs(speedKmh) / std::max(tuning.topSpeed, 1.0f), 0.0f, 1.0f);
+  const float fast = std::clamp(std::abs(speedKmh) / kNarrowLockSpeed, 0.0f, 1.0f);
   return tuning.maxSteerAngle + (tuning.highSpeedSteerAngle - tuning.maxSteerAngle) * fast;
 }
 

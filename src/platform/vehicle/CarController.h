@@ -11,17 +11,19 @@
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
 
-// How the car drives; set in the car's scene. Torques act at each wheel.
+// How the car drives; set in the car's scene. Torques act at each wheel. A car made for parking:
+// a slow top speed, a firm stop when the throttle is let go, and quick steering.
 struct CarTuning {
-  float topSpeed = 40.0f;             // km/h forwards
-  float reverseSpeed = 15.0f;         // km/h backwards
+  float topSpeed = 20.0f;             // km/h forwards
+  float reverseSpeed = 10.0f;         // km/h backwards
   float motorTorque = 600.0f;         // newton metres at each front wheel at full throttle
   float brakeTorque = 900.0f;         // at each wheel, throttle against the motion
   float handBrakeTorque = 700.0f;     // at each wheel
-  float idleBrakeTorque = 50.0f;      // at each wheel while coasting: the car rolls to a stop
+  float idleBrakeTorque = 400.0f;     // at each wheel while coasting: engine braking, so that
+                                      // letting go of the throttle stops the car within metres
   float maxSteerAngle = 35.0f;        // degrees, at a standstill
-  float highSpeedSteerAngle = 12.0f;  // degrees, at top speed
-  float steerSpeed = 150.0f;          // degrees per second the wheels turn toward the input
+  float highSpeedSteerAngle = 12.0f;  // degrees, at 40 km/h
+  float steerSpeed = 120.0f;          // degrees per second the wheels turn toward the input
   WheelSettings wheel;                // suspension and tyres, the same on all four
 };
 

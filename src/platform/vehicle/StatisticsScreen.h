@@ -15,8 +15,8 @@ class StatisticsScreen : public Component {
   Ref<Text> experienceText;  // experience level and points toward the next
   Ref<Text> carNameText;
   Ref<Text> speedText;         // top speed
-  Ref<Text> accelerationText;  // 0 to 30 km/h
-  Ref<Text> brakingText;       // stopping distance from 30 km/h
+  Ref<Text> accelerationText;  // 0 to 15 km/h
+  Ref<Text> brakingText;       // stopping distance from 15 km/h
 
   void OnEnable() override;
 };
