@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
@@ -25,7 +27,9 @@ constexpr int32_t kLevels = 6;            // a new player's first levels
 constexpr double kGiveUpSeconds = 150.0;  // of one attempt, before the player retries it
 constexpr int32_t kTries = 2;             // a player may retry a level once
 constexpr int64_t kMenuFinger = 0;        // the driving fingers are lifted before a menu is used
-constexpr int kReaction = 12;             // frames before a player presses what has just shown
+constexpr int kReaction = 12;
+constexpr int kMostArrows = 12;  // to bring the focus to a button on one screen             //
+                                 // frames before a player presses what has just shown
 
 // How the player plays: the garage's button that starts the level scene, and its controls.
 struct Scheme {
@@ -79,8 +83,31 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     return manager ? manager->GetComponent<ParkingManager>() : nullptr;
   }
 
-  // Presses a button the player's way: a finger on it, or the keys (the first arrow only brings
-  // up the focus ring, on the screen's first button).
+  void Tap(KeyCode key) {
+    input.Tap(key);
+    Frames(2);
+  }
+  glm::vec2 CentreOf(const std::string& path) const {
+    return engine.Find(path)->GetComponent<RectTransform>()->placed().At({0.5f, 0.5f});
+  }
+
+  // Brings the keyboard focus to `path` as a player does, one arrow toward it at a time (the
+  // first arrow only brings up the focus ring, on the screen's first button).
+  void FocusWithKeys(const std::string& path) {
+    if (!ui.focus().shown()) Tap(KeyCode::DownArrow);
+    const glm::vec2 target = CentreOf(path);
+    for (int i = 0; i < kMostArrows && ui.focus().focused() && Focused() != path; ++i) {
+      const glm::vec2 off = target - CentreOf(Focused());  // y grows upwards
+      if (std::abs(off.x) > std::abs(off.y)) {
+        Tap(off.x > 0.0f ? KeyCode::RightArrow : KeyCode::LeftArrow);
+      } else {
+        Tap(off.y > 0.0f ? KeyCode::UpArrow : KeyCode::DownArrow);
+      }
+    }
+    ASSERT_EQ(Focused(), path);
+  }
+
+  // Presses a button the player's way: a finger on it, or the keys.
   void Press(const std::string& path) {
     if (scheme().touch) {
       const glm::vec2 at = PlayerControls::PointOn(engine, path);
@@ -90,13 +117,8 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
       Frames(2);
       return;
     }
-    if (!ui.focus().shown()) {
-      input.Tap(KeyCode::DownArrow);
-      Frames(2);
-    }
-    ASSERT_EQ(Focused(), path);
-    input.Tap(KeyCode::Return);
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(FocusWithKeys(path));
+    Tap(KeyCode::Return);
   }
 
   // The advert that a level's end may bring, closed once its close button shows.
@@ -153,7 +175,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     for (int32_t t = 0; t < kTries; ++t) {
       Try(played);
       if (::testing::Test::HasFatalFailure()) return played;
-      if (Shown("Hud/FinishMenu") || Attempt()->finished()) break;
+      if (Attempt() && Attempt()->finished()) break;
       CloseAdvertIfShown();
       if (Shown("Hud/FailedMenu")) {
         Press("Hud/FailedMenu/Retry");
@@ -161,6 +183,9 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
         Pause();
         Press("Controls/PauseScreen/Retry");
       }
+      if (::testing::Test::HasFatalFailure()) return played;
+      // A retry from the pause screen starts again from the tank the level began with.
+      fuel = keys::CarFuel.Get();
     }
     played.coins = keys::Coins.Get();
     played.fuel = keys::CarFuel.Get();
@@ -171,8 +196,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     if (scheme().touch) {
       Press("Hud/PauseButton");
     } else {
-      input.Tap(KeyCode::Escape);
-      Frames(2);
+      Tap(KeyCode::Escape);
     }
   }
 };
