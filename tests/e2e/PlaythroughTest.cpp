@@ -215,6 +215,7 @@ TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
 
   std::vector<LevelPlayed> table;
   for (int32_t level = 0; level < kLevels; ++level) {
+    const int32_t before = keys::Coins.Get();
     table.push_back(Play(level));
     ASSERT_FALSE(HasFatalFailure()) << "level " << level;
     const LevelPlayed& played = table.back();
@@ -223,6 +224,7 @@ TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
     ASSERT_TRUE(Shown("Hud/FinishMenu")) << "level " << level;
     EXPECT_GE(keys::Star.Get(level), 1) << "level " << level;
     EXPECT_GT(played.fuel, 0) << "level " << level;
+    EXPECT_GT(played.coins, before) << "level " << level << " paid nothing";
     EXPECT_EQ(keys::LevelNum.Get(), level + 2) << "level " << level << " unlocked the next";
     Press("Hud/FinishMenu/Next");
   }
