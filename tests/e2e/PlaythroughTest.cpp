@@ -27,9 +27,8 @@ constexpr int32_t kLevels = 6;            // a new player's first levels
 constexpr double kGiveUpSeconds = 150.0;  // of one attempt, before the player retries it
 constexpr int32_t kTries = 2;             // a player may retry a level once
 constexpr int64_t kMenuFinger = 0;        // the driving fingers are lifted before a menu is used
-constexpr int kReaction = 12;
-constexpr int kMostArrows = 12;  // to bring the focus to a button on one screen             //
-                                 // frames before a player presses what has just shown
+constexpr int kReaction = 12;             // frames before a player presses what has just shown
+constexpr int kMostArrows = 12;           // to bring the focus to a button on one screen
 
 // How the player plays: the garage's button that starts the level scene, and its controls.
 struct Scheme {

@@ -11,7 +11,7 @@ namespace {
 
 const std::string kOnScreen = "Controls/OnScreen/";
 constexpr float kKeyDeadBand = 0.04f;   // of full lock: near enough, let go of the key
-constexpr float kWheelThumb = 0.35f;    // of the wheel's size, from its centre
+constexpr float kWheelThumb = 0.35f;    // of the wheel's size, above its centre
 constexpr float kMostPerFrame = 12.0f;  // degrees a thumb drags the wheel round in a 1/60 s frame
 constexpr int64_t kWheelFinger = 1;
 constexpr int64_t kGearFinger = 2;
@@ -29,18 +29,12 @@ PlayerControls::PlayerControls(Engine& engine)
       input_(*engine.Find("Controls")->GetComponent<InputSystem>()),
       car_(*engine.FindObjectOfType<CarController>()),
       feed_(engine.GetOrAddSubsystem<Input>()) {
-  if (input_.controllType == InputType::Keyboard) {
-    keys_ = &feed_;
-    return;
-  }
-  wheel_ = engine.Find(kOnScreen + "Wheel")->GetComponent<SteeringWheel>();
-  const UiRect& rect = engine.Find(kOnScreen + "Wheel")->GetComponent<RectTransform>()->placed();
-  wheelCentre_ = rect.At({0.5f, 0.5f});
-  wheelRadius_ = kWheelThumb * std::min(rect.size().x, rect.size().y) *
-                 glm::length(glm::vec2(rect.toScreen[0]));
-  const glm::vec2 thumb = wheelCentre_ + glm::vec2(0.0f, wheelRadius_);  // on top of the wheel
-  const std::string hit = PathOf(engine.GetOrAddSubsystem<UiSystem>().TargetAt(thumb));
-  if (hit != kOnScreen + "Wheel") throw std::runtime_error("a thumb on the wheel presses " + hit);
+  if (input_.controllType == InputType::Keyboard) return;
+  const std::string wheel = kOnScreen + "Wheel";
+  wheel_ = engine.Find(wheel)->GetComponent<SteeringWheel>();
+  wheelCentre_ = PointOn(engine, wheel);
+  const glm::vec2 thumb = PointOn(engine, wheel, {0.5f, 0.5f + kWheelThumb});  // on its top
+  wheelRadius_ = glm::length(thumb - wheelCentre_);
   feed_.FingerDown(kWheelFinger, thumb);
 }
 
@@ -58,7 +52,7 @@ glm::vec2 PlayerControls::PointOn(Engine& engine, const std::string& path, glm::
 
 void PlayerControls::Apply(const Wish& wish) {
   const bool shifting = Shift(wish.backwards);
-  if (keys_) {
+  if (!wheel_) {
     HoldKey(KeyCode::UpArrow, wish.go && !shifting);
     HoldKey(KeyCode::Space, wish.brake);
     SteerWithKeys(wish.steer);
@@ -69,7 +63,7 @@ void PlayerControls::Apply(const Wish& wish) {
 }
 
 void PlayerControls::LetGo() {
-  if (keys_) {
+  if (!wheel_) {
     for (size_t k = 0; k < held_.size(); ++k) HoldKey(static_cast<KeyCode>(k), false);
     return;
   }
@@ -79,9 +73,9 @@ void PlayerControls::LetGo() {
 
 // True while the gear is being changed; the gear shows on the HUD, so the player knows it.
 bool PlayerControls::Shift(bool backwards) {
-  if (keys_) {
+  if (!wheel_) {
     if (backwards == input_.isReversing()) return false;
-    keys_->Tap(KeyCode::R);
+    feed_.Tap(KeyCode::R);
     return true;
   }
   if (gearStep_ == 0 && backwards == input_.isReversing()) return false;
@@ -109,9 +103,9 @@ void PlayerControls::HoldKey(KeyCode key, bool held) {
   bool& now = held_[static_cast<size_t>(key)];
   if (now == held) return;
   if (held) {
-    keys_->KeyDown(key);
+    feed_.KeyDown(key);
   } else {
-    keys_->KeyUp(key);
+    feed_.KeyUp(key);
   }
   now = held;
 }

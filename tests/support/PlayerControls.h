@@ -33,8 +33,8 @@ class PlayerControls {
   // Lifts every key and finger, as a player does when the level is over.
   void LetGo();
 
-  bool onScreen() const { return keys_ == nullptr; }
-  // The screen point at a fraction of the widget at `path`; it must be what a finger there presses.
+  // The screen point at a fraction of the widget at `path`; throws when a finger there would
+  // press something else (the widget hidden or covered).
   static glm::vec2 PointOn(Engine& engine, const std::string& path,
                            glm::vec2 fraction = {0.5f, 0.5f});
 
@@ -49,9 +49,9 @@ class PlayerControls {
   InputSystem& input_;
   const CarController& car_;
   Input& feed_;
-  Input* keys_ = nullptr;  // on the keyboard
+  // On the keyboard: the keys held.
   std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{};
-  // On screen: the wheel's thumb, the pedal thumb and the gear being dragged.
+  // On screen (none on the keyboard): the wheel's thumb, the pedal thumb and the gear dragged.
   SteeringWheel* wheel_ = nullptr;
   glm::vec2 wheelCentre_{0.0f};
   float wheelRadius_ = 0.0f;
