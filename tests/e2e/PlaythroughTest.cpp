@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "level/ParkingManager.h"
 #include "manager/Gamemanager.h"
@@ -158,7 +157,8 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     while (attempt && !attempt->attemptOver() && engine.clock().time - began < kGiveUpSeconds &&
            driver.Drive(static_cast<float>(kFrame))) {
       TickWhenRead(engine, kFrame);
-      ASSERT_NO_FATAL_FAILURE(WatchTheEconomy());
+      ASSERT_NO_FATAL_FAILURE(WatchTheEconomy())
+          << "level " << played.level << ", " << engine.clock().time - began << " s in";
       ASSERT_FALSE(Shown("Controls/PauseScreen"));
     }
     driver.LetGo();
@@ -212,14 +212,18 @@ TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   Press(scheme().playButton);  // on the keys, "Play" is the first button once the consent is gone
   ASSERT_TRUE(FramesUntil(engine, [&] { return engine.activeSceneName() == scheme().scene; }));
 
-  std::vector<LevelPlayed> table;
+  // The table, a line as each level ends, so that a failure shows how far the player came.
+  std::printf("%-8s %5s %7s %5s %4s %5s %6s %6s\n", "controls", "level", "time s", "tries", "hits",
+              "coins", "fuel %", "advert");
   for (int32_t level = 0; level < kLevels; ++level) {
     const int32_t before = keys::Coins.Get();
-    table.push_back(Play(level));
+    LevelPlayed played = Play(level);
     ASSERT_FALSE(HasFatalFailure()) << "level " << level;
-    const LevelPlayed& played = table.back();
     ASSERT_TRUE(Attempt() && Attempt()->finished()) << "level " << level << " was not scored";
-    ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown(&table.back().advert));
+    ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown(&played.advert));
+    std::printf("%-8s %5d %7.1f %5d %4d %5d %6d %6s\n", scheme().name, played.level, played.seconds,
+                played.tries, played.hits, played.coins, played.fuel,
+                played.advert ? "closed" : "-");
     ASSERT_TRUE(Shown("Hud/FinishMenu")) << "level " << level;
     EXPECT_GE(keys::Star.Get(level), 1) << "level " << level;
     EXPECT_GT(played.fuel, 0) << "level " << level;
@@ -229,12 +233,6 @@ TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   }
   ASSERT_TRUE(FramesUntil(engine, [&] { return Shown("Levels/Level" + std::to_string(kLevels)); }));
 
-  std::printf("%-8s %5s %7s %5s %4s %5s %6s %6s\n", "controls", "level", "time s", "tries", "hits",
-              "coins", "fuel %", "advert");
-  for (const LevelPlayed& p : table) {
-    std::printf("%-8s %5d %7.1f %5d %4d %5d %6d %6s\n", scheme().name, p.level, p.seconds, p.tries,
-                p.hits, p.coins, p.fuel, p.advert ? "closed" : "-");
-  }
   EXPECT_EQ(keys::LevelID.Get(), kLevels);
   EXPECT_EQ(keys::LevelNum.Get(), kLevels + 1);
   EXPECT_EQ(keys::PassedLevels.Get(), kLevels);
