@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int32_t kLevels = 6;            // a new player's first levels
+constexpr float kNewPlayersPace = 1.8f;   // seconds on the move for each of the pilot's
 constexpr double kGiveUpSeconds = 150.0;  // of one attempt, before the player retries it
 constexpr int32_t kTries = 2;             // a player may retry a level once
 constexpr int64_t kMenuFinger = 0;        // the driving fingers are lifted before a menu is used
@@ -47,8 +48,18 @@ struct LevelPlayed {
   int32_t hits = 0;
   int32_t coins = 0;
   int32_t fuel = 0;
-  bool advert = false;  // an interstitial came at its end
+  bool advert = false;     // an interstitial came at its end
+  std::string left = "-";  // on a timed level's clock when it was scored, as the HUD shows it
 };
+
+// "m:ss" as the level's clock shows it.
+std::string ClockText(const ParkingManager& attempt) {
+  if (!attempt.timeLimit) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(attempt.minutes),
+                static_cast<int>(attempt.seconds));
+  return text;
+}
 
 // A new player's first levels, from a new save in the garage to the seventh level: every level
 // driven into its bay through the player's own controls only (keys, or touches on the screen's
@@ -153,7 +164,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     const double began = engine.clock().time;
     Frames(30);  // the cover fades, the car settles on its springs
     Ref<ParkingManager> attempt = Attempt();
-    PilotDriver driver(engine);
+    PilotDriver driver(engine, kNewPlayersPace);
     while (attempt && !attempt->attemptOver() && engine.clock().time - began < kGiveUpSeconds &&
            driver.Drive(static_cast<float>(kFrame))) {
       TickWhenRead(engine, kFrame);
@@ -188,6 +199,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
     }
     played.coins = keys::Coins.Get();
     played.fuel = keys::CarFuel.Get();
+    if (const ParkingManager* attempt = Attempt()) played.left = ClockText(*attempt);
     return played;
   }
 
@@ -213,17 +225,17 @@ TEST_P(PlaythroughTest, PlaysTheFirstSixLevelsWithNoPurchaseAndNoVideo) {
   ASSERT_TRUE(FramesUntil(engine, [&] { return engine.activeSceneName() == scheme().scene; }));
 
   // The table, a line as each level ends, so that a failure shows how far the player came.
-  std::printf("%-8s %5s %7s %5s %4s %5s %6s %6s\n", "controls", "level", "time s", "tries", "hits",
-              "coins", "fuel %", "advert");
+  std::printf("%-8s %5s %7s %6s %5s %4s %5s %6s %6s\n", "controls", "level", "time s", "left",
+              "tries", "hits", "coins", "fuel %", "advert");
   for (int32_t level = 0; level < kLevels; ++level) {
     const int32_t before = keys::Coins.Get();
     LevelPlayed played = Play(level);
     ASSERT_FALSE(HasFatalFailure()) << "level " << level;
     ASSERT_TRUE(Attempt() && Attempt()->finished()) << "level " << level << " was not scored";
     ASSERT_NO_FATAL_FAILURE(CloseAdvertIfShown(&played.advert));
-    std::printf("%-8s %5d %7.1f %5d %4d %5d %6d %6s\n", scheme().name, played.level, played.seconds,
-                played.tries, played.hits, played.coins, played.fuel,
-                played.advert ? "closed" : "-");
+    std::printf("%-8s %5d %7.1f %6s %5d %4d %5d %6d %6s\n", scheme().name, played.level,
+                played.seconds, played.left.c_str(), played.tries, played.hits, played.coins,
+                played.fuel, played.advert ? "closed" : "-");
     ASSERT_TRUE(Shown("Hud/FinishMenu")) << "level " << level;
     EXPECT_GE(keys::Star.Get(level), 1) << "level " << level;
     EXPECT_GT(played.fuel, 0) << "level " << level;

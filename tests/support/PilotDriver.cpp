@@ -10,15 +10,28 @@ PathPlanner::Settings Unhurried() {
   return settings;
 }
 
-ParkingPilot PilotFor(Engine& engine) {
+// The tracker's motion stretched in time: speeds over `pace`, decelerations over its square, so
+// that it brakes over the same metres.
+PathTracker::Settings AtPace(float pace) {
+  PathTracker::Settings driving;
+  driving.cruise /= pace;
+  driving.reverseCruise /= pace;
+  driving.curveSpeed /= pace;
+  driving.braking /= pace * pace;
+  return driving;
+}
+
+ParkingPilot PilotFor(Engine& engine, float pace) {
   CarController& car = *engine.FindObjectOfType<CarController>();
   const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
-  return ParkingPilot(car, LotMap::Of(engine, car.sceneObject()), CarPose::Of(bay), Unhurried());
+  return ParkingPilot(car, LotMap::Of(engine, car.sceneObject()), CarPose::Of(bay), Unhurried(),
+                      AtPace(pace));
 }
 
 }  // namespace
 
-PilotDriver::PilotDriver(Engine& engine) : pilot_(PilotFor(engine)), hands_(engine) {}
+PilotDriver::PilotDriver(Engine& engine, float pace)
+    : pilot_(PilotFor(engine, pace)), hands_(engine) {}
 
 bool PilotDriver::Drive(float dt) {
   const std::optional<DriveInput> input = pilot_.Next(dt);

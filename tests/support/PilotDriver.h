@@ -10,7 +10,9 @@
 // with no bound in time, so a drive is the same on any machine.
 class PilotDriver {
  public:
-  explicit PilotDriver(Engine& engine);
+  // `pace`: the driver's seconds for each of the pilot's on the move (1.8: about how much longer a
+  // new player takes); the car moves along the same way, slower, and stops where the pilot does.
+  explicit PilotDriver(Engine& engine, float pace = 1.0f);
 
   // One frame of `dt` seconds; call before the frame runs. False when there is no way to drive.
   bool Drive(float dt);

@@ -15,10 +15,10 @@ constexpr float kOnTheBayTurn = 0.04f;    // radians
 }  // namespace
 
 ParkingPilot::ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay,
-                           PathPlanner::Settings settings)
-    : car_(car), lot_(lot), bay_(bay), planner_(CarShape::Of(car), settings) {
+                           PathPlanner::Settings settings, PathTracker::Settings driving)
+    : car_(car), lot_(lot), bay_(bay), planner_(CarShape::Of(car), settings), driving_(driving) {
   plan_ = planner_.Plan(lot_, CarPose::Of(car.transform()), bay_);
-  if (plan_.status == PlanStatus::Found) tracker_.emplace(plan_.path, planner_.car());
+  if (plan_.status == PlanStatus::Found) tracker_.emplace(plan_.path, planner_.car(), driving_);
 }
 
 bool ParkingPilot::OnTheBay() const {
@@ -35,7 +35,7 @@ void ParkingPilot::Replan() {
   ++replans_;
   const PlanResult again = planner_.Plan(lot_, CarPose::Of(car_.transform()), bay_);
   // Without a new way it drives on along the old one.
-  if (again.status == PlanStatus::Found) tracker_.emplace(again.path, planner_.car());
+  if (again.status == PlanStatus::Found) tracker_.emplace(again.path, planner_.car(), driving_);
   stops_ = tracker_->stops();
 }
 

@@ -14,9 +14,10 @@ class CarController;
 // the level validator and the tests; the game never drives for the player.
 class ParkingPilot {
  public:
-  // `bay`: where the car's origin stands once parked, and the way it faces.
+  // `bay`: where the car's origin stands once parked, and the way it faces; `driving`: the pace
+  // of the tracker on every way planned.
   ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay,
-               PathPlanner::Settings settings);
+               PathPlanner::Settings settings, PathTracker::Settings driving = {});
   ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay)
       : ParkingPilot(car, lot, bay, PathPlanner::Settings{}) {}
 
@@ -40,6 +41,7 @@ class ParkingPilot {
   LotMap lot_;
   CarPose bay_;
   PathPlanner planner_;
+  PathTracker::Settings driving_;
   PlanResult plan_;
   std::optional<PathTracker> tracker_;
   int32_t stops_ = 0;
