@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "level/ParkingManager.h"
@@ -37,6 +38,10 @@ struct Scheme {
   const char* scene;
   bool touch;
 };
+
+void PrintTo(const Scheme& scheme, std::ostream* out) {
+  *out << scheme.name;
+}
 
 const Scheme kKeyboard{"Keyboard", "Menu/Play", "Game", false};
 const Scheme kTouch{"Touch", "Menu/PlayDay", "Day_Scene", true};
