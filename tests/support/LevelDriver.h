@@ -2,16 +2,11 @@
 
 #include <glm/glm.hpp>
 
-#include "level/InputSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/Input.h"
-#include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/vehicle/SteeringWheel.h"
+#include "support/PlayerControls.h"
 
-// Plays a level through the controls the player has, once per frame: on screen it turns the
-// steering wheel by dragging it, presses and releases the throttle and brake buttons and moves the
-// gear control for reverse; on the keyboard it holds the arrow keys and Space and taps R. It
+// Plays a level through the controls the player has (`PlayerControls`), once per frame: it
 // follows the bay's centre line (pure pursuit, on the rear axle when reversing), slows down to
 // stop on the bay's centre and holds the car there.
 class LevelDriver {
@@ -36,20 +31,9 @@ class LevelDriver {
  private:
   float Remaining() const;
   float Steering() const;
-  void TurnWheelTo(float clamped);
-  void Pedals(bool go, bool brake);
-  void HoldKey(KeyCode key, bool held);
-  void SteerWithKeys(float clamped);
-  void KeyPedals(bool go, bool brake);
 
-  InputSystem& input_;
-  SteeringWheel* wheel_ = nullptr;  // on screen
-  Input* keys_ = nullptr;           // keyboard
   CarController& car_;
   Bay bay_;
   bool reverse_ = false;
-  float pointerDegrees_ = 90.0f;  // where the dragging finger is on the wheel
-  bool throttle_ = false;
-  bool brake_ = false;
-  std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{};
+  PlayerControls hands_;
 };

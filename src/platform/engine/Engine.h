@@ -79,6 +79,9 @@ class Engine {
   uint64_t sceneSwitches() const { return sceneSwitches_; }
   // A scene switch has been asked for and has not happened yet.
   bool sceneSwitchPending() const { return !pendingScene_.empty() || asyncLoad_ != nullptr; }
+  // An asynchronous load is still reading its files: a caller that waits for it before the next
+  // frame sees the switch come after the same number of frames on any machine.
+  bool sceneBeingRead() const { return asyncLoad_ && asyncLoad_->reading(); }
 
   // --- Subsystems (physics, input, UI, rendering, audio) ------------------------------------
   // Owned by the engine and called in the order they were added; they outlive every scene object.

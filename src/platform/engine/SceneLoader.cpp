@@ -559,6 +559,11 @@ SceneLoadOperation::SceneLoadOperation(const SceneLoader& loader, std::string_vi
 
 SceneLoadOperation::~SceneLoadOperation() = default;
 
+bool SceneLoadOperation::reading() const {
+  return !builder_ && !isDone() &&
+         reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void SceneLoadOperation::Step(size_t budget) {
   if (isDone() || built_) return;
   try {

@@ -89,6 +89,8 @@ class SceneLoadOperation : public AsyncOperation {
   // Builds up to `budget` objects; sets error() when the file is refused.
   void Step(size_t budget);
   bool readyToActivate() const { return built_; }
+  // The files are still being read on the worker thread.
+  bool reading() const;
   const std::string& sceneName() const { return sceneName_; }
   std::vector<std::unique_ptr<SceneObject>> TakeRoots();
   void MarkActivated() { Finish(); }

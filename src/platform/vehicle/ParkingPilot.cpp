@@ -15,10 +15,10 @@ constexpr float kOnTheBayTurn = 0.04f;    // radians
 }  // namespace
 
 ParkingPilot::ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay,
-                           PathPlanner::Settings settings)
-    : car_(car), lot_(lot), bay_(bay), planner_(CarShape::Of(car), settings) {
+                           PathPlanner::Settings settings, PathTracker::Settings driving)
+    : car_(car), lot_(lot), bay_(bay), planner_(CarShape::Of(car), settings), driving_(driving) {
   plan_ = planner_.Plan(lot_, CarPose::Of(car.transform()), bay_);
-  if (plan_.status == PlanStatus::Found) tracker_.emplace(plan_.path, planner_.car());
+  if (plan_.status == PlanStatus::Found) tracker_.emplace(plan_.path, planner_.car(), driving_);
 }
 
 bool ParkingPilot::OnTheBay() const {
@@ -35,17 +35,21 @@ void ParkingPilot::Replan() {
   ++replans_;
   const PlanResult again = planner_.Plan(lot_, CarPose::Of(car_.transform()), bay_);
   // Without a new way it drives on along the old one.
-  if (again.status == PlanStatus::Found) tracker_.emplace(again.path, planner_.car());
+  if (again.status == PlanStatus::Found) tracker_.emplace(again.path, planner_.car(), driving_);
   stops_ = tracker_->stops();
 }
 
-bool ParkingPilot::Drive(float dt) {
-  if (!tracker_) return false;
+std::optional<DriveInput> ParkingPilot::Next(float dt) {
+  if (!tracker_) return std::nullopt;
   if (tracker_->stops() != stops_) {
     stops_ = tracker_->stops();
     if (!OnTheBay() && replans_ < kMaxReplans) Replan();
   }
-  const DriveInput input = tracker_->Next(car_, dt);
-  car_.Move(input.motor, input.steer, input.hand);
-  return true;
+  return tracker_->Next(car_, dt);
+}
+
+bool ParkingPilot::Drive(float dt) {
+  const std::optional<DriveInput> input = Next(dt);
+  if (input) car_.Move(input->motor, input->steer, input->hand);
+  return input.has_value();
 }

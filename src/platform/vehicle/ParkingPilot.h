@@ -14,14 +14,20 @@ class CarController;
 // the level validator and the tests; the game never drives for the player.
 class ParkingPilot {
  public:
-  // `bay`: where the car's origin stands once parked, and the way it faces.
+  // `bay`: where the car's origin stands once parked, and the way it faces; `driving`: the pace
+  // of the tracker on every way planned.
   ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay,
-               PathPlanner::Settings settings);
+               PathPlanner::Settings settings, PathTracker::Settings driving = {});
   ParkingPilot(CarController& car, const LotMap& lot, const CarPose& bay)
       : ParkingPilot(car, lot, bay, PathPlanner::Settings{}) {}
 
   // One frame of `dt` seconds: hands the car its inputs. False when there is no path to drive.
   bool Drive(float dt);
+  // The inputs for the coming frame, for a driver who hands them to the car through other
+  // controls; nothing when there is no path to drive.
+  std::optional<DriveInput> Next(float dt);
+  // Whether the way goes backwards now: the gear a driver selects.
+  bool backwards() const { return tracker_ && tracker_->backwards(); }
   bool arrived() const { return tracker_ && tracker_->arrived(); }
   // The first plan, from where the car stood at the start.
   const PlanResult& plan() const { return plan_; }
@@ -35,6 +41,7 @@ class ParkingPilot {
   LotMap lot_;
   CarPose bay_;
   PathPlanner planner_;
+  PathTracker::Settings driving_;
   PlanResult plan_;
   std::optional<PathTracker> tracker_;
   int32_t stops_ = 0;

@@ -42,6 +42,8 @@ class PathTracker {
   int32_t stops() const { return stops_; }
   // Metres of the path behind the car.
   float driven() const { return along_.empty() ? 0.0f : along_[at_]; }
+  // Whether the stretch driven now (or turned for, at a gear change) goes backwards.
+  bool backwards() const { return !arrived() && reverse(); }
 
  private:
   enum class Phase { Driving, Stopping, Turning, Arrived };
