@@ -15,7 +15,9 @@
 namespace {
 
 const ComponentRegistration<ClearOfBay> registration("ClearOfBay", [](auto& type) {
-  type.Field("spots", &ClearOfBay::spots).Field("margin", &ClearOfBay::margin);
+  type.Field("spots", &ClearOfBay::spots)
+      .Field("margin", &ClearOfBay::margin)
+      .Field("avoid", &ClearOfBay::avoid);
 });
 
 // The painted lines' width outside their inner edges.
@@ -30,14 +32,14 @@ float ClearOfBay::Box::Overlap(const Box& other) const {
   return size.x > 0.0f && size.y > 0.0f ? size.x * size.y : 0.0f;
 }
 
-bool ClearOfBay::Box::Inside(glm::vec2 screen) const {
-  return glm::all(glm::greaterThanEqual(low, glm::vec2(0.0f))) &&
-         glm::all(glm::lessThanEqual(high, screen));
+bool ClearOfBay::Box::Inside(const Box& area) const {
+  return glm::all(glm::greaterThanEqual(low, area.low)) &&
+         glm::all(glm::lessThanEqual(high, area.high));
 }
 
 size_t ClearOfBay::Choose(const std::vector<Box>& boxes, size_t current, const Box& bay,
-                          glm::vec2 screen) {
-  const auto usable = [&](size_t i) { return i < boxes.size() && boxes[i].Inside(screen); };
+                          const Box& view) {
+  const auto usable = [&](size_t i) { return i < boxes.size() && boxes[i].Inside(view); };
   // A tie keeps the current spot: the widget does not hop about over a large bay.
   size_t best = usable(current) ? current : 0;
   float least = usable(current) ? boxes[current].Overlap(bay) : std::numeric_limits<float>::max();
@@ -59,20 +61,57 @@ void ClearOfBay::LateUpdate() {
   const Canvas* canvas = sceneObject().GetComponentInParent<Canvas>();
   Box bay;
   if (!rect || !canvas || spots.empty() || !BayOnScreen(bay)) return;
-  const UiRect& placed = rect->placed();
-  if (placed.size().x <= 0.0f) return;  // not laid out yet
+  Box now;
+  if (!Footprint(sceneObject(), now)) return;  // not laid out yet
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const float scale = canvas->ScaleFor(screen);
-  const glm::vec2 low = glm::min(placed.At({0.0f, 0.0f}), placed.At({1.0f, 1.0f})) - margin * scale;
-  const glm::vec2 high =
-      glm::max(placed.At({0.0f, 0.0f}), placed.At({1.0f, 1.0f})) + margin * scale;
+  const Camera::Viewport port = Camera::SceneViewport();
+  const Box view{
+      {static_cast<float>(port.x), static_cast<float>(port.y)},
+      {static_cast<float>(port.x + port.width), static_cast<float>(port.y + port.height)}};
   boxes_.resize(spots.size());
   for (size_t i = 0; i < spots.size(); ++i) {
     const glm::vec2 shift = (spots[i] - rect->anchoredPosition) * scale;
-    boxes_[i] = {low + shift, high + shift};
+    boxes_[i] = {now.low + shift - margin * scale, now.high + shift + margin * scale};
+    // A spot over one of the widgets to keep clear of is as good as off the view.
+    if (OverWidget(boxes_[i])) boxes_[i] = {view.high + 1.0f, view.high + 2.0f};
   }
-  current_ = Choose(boxes_, std::min(current_, spots.size() - 1), bay, screen);
+  current_ = Choose(boxes_, std::min(current_, spots.size() - 1), bay, view);
   rect->anchoredPosition = spots[current_];
+}
+
+// The box round `object`'s own rectangle and those of its children on show that do not turn.
+bool ClearOfBay::Footprint(const SceneObject& object, Box& box) {
+  box = {glm::vec2(std::numeric_limits<float>::max()),
+         glm::vec2(std::numeric_limits<float>::lowest())};
+  bool any = false;
+  const auto add = [&](const SceneObject& part) {
+    const auto* rect = part.GetComponent<RectTransform>();
+    if (!rect || !part.activeInHierarchy() || rect->placed().size().x <= 0.0f) return;
+    for (const glm::vec2 corner :
+         {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+      const glm::vec2 at = rect->placed().At(corner);
+      box.low = glm::min(box.low, at);
+      box.high = glm::max(box.high, at);
+    }
+    any = true;
+  };
+  add(object);
+  // Spinning parts (the countdown's wheels) turn inside the margin; the rest, such as a progress
+  // bar wider than the widget, count.
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    const SceneObject& part = *object.child(i);
+    if (part.transform().localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) add(part);
+  }
+  return any;
+}
+
+bool ClearOfBay::OverWidget(const Box& box) const {
+  for (const Ref<SceneObject>& widget : avoid) {
+    Box other;
+    if (widget && Footprint(*widget, other) && box.Overlap(other) > 0.0f) return true;
+  }
+  return false;
 }
 
 // The box round the bay's painted lines as the main camera shows them, the part behind the

@@ -11,11 +11,13 @@
 // camera shows it. It stays at whichever of its `spots` (anchored positions, the first preferred)
 // it has while that one is clear of the bay, and otherwise moves to the first that is (the one
 // least over the bay when none is), `margin` canvas units kept around it; a spot that would leave
-// the screen (a narrow window) is passed over.
+// the 3D view (a narrow window, the advert strip) or lie over one of the `avoid` widgets is passed
+// over.
 class ClearOfBay : public Component {
  public:
   std::vector<glm::vec2> spots;
   float margin = 16.0f;
+  std::vector<Ref<SceneObject>> avoid;  // widgets a spot must keep clear of (the controls)
 
   void LateUpdate() override;
 
@@ -23,15 +25,17 @@ class ClearOfBay : public Component {
   struct Box {
     glm::vec2 low{0.0f}, high{0.0f};
     float Overlap(const Box& other) const;
-    bool Inside(glm::vec2 screen) const;
+    bool Inside(const Box& area) const;
   };
   // Which of `boxes` to take for a widget now in `current`, the bay in `bay`: never one that
-  // leaves a screen of `screen` pixels (the first when all do).
+  // leaves the 3D view `view` (the first when all do).
   static size_t Choose(const std::vector<Box>& boxes, size_t current, const Box& bay,
-                       glm::vec2 screen);
+                       const Box& view);
 
  private:
   bool BayOnScreen(Box& box);
+  static bool Footprint(const SceneObject& object, Box& box);
+  bool OverWidget(const Box& box) const;
   SceneObject* Bay();
 
   size_t current_ = 0;

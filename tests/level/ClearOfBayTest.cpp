@@ -11,7 +11,7 @@ using Box = ClearOfBay::Box;
 // The countdown's spots on a 1280 x 720 screen: right of the middle, left of it, farther right.
 const std::vector<Box> kSpots = {
     {{790, 300}, {990, 500}}, {{290, 290}, {490, 490}}, {{870, 330}, {1070, 530}}};
-constexpr glm::vec2 kScreen(1280, 720);
+const Box kScreen{{0, 0}, {1280, 720}};
 
 TEST(ClearOfBay, KeepsItsSpotWhileClearElseTakesTheFirstClearOneElseTheLeastCovered) {
   struct Case {
@@ -32,10 +32,10 @@ TEST(ClearOfBay, KeepsItsSpotWhileClearElseTakesTheFirstClearOneElseTheLeastCove
   }
 }
 
-TEST(ClearOfBay, PassesOverASpotThatWouldLeaveTheScreen) {
+TEST(ClearOfBay, PassesOverASpotThatWouldLeaveTheView) {
   const Box bay{{450, 300}, {830, 400}};  // over both near spots
   EXPECT_EQ(ClearOfBay::Choose(kSpots, 0, bay, kScreen), 2u);
-  EXPECT_NE(ClearOfBay::Choose(kSpots, 0, bay, {1060, 720}), 2u);  // there it is cut off
+  EXPECT_NE(ClearOfBay::Choose(kSpots, 0, bay, {{0, 0}, {1060, 720}}), 2u);  // there it is cut off
 }
 
 }  // namespace
