@@ -240,19 +240,22 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
   EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
 }
 
-// During play from the HUD's button: the game holds while the panel is up, and whichever way it
-// closes (its button, Escape, pad B) play goes on with no pause screen in between.
-TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
+// Whichever way it closes (its button, Escape, pad B) it goes back to the pause menu, the game
+// still paused, and Escape does not pause a second time under it.
+TEST_P(LevelHintsTest, HowToParkClosesEveryWayBackToThePauseMenu) {
   Open(kTurnIn, 0);
   const auto press = [&](const std::function<void()>& close) {
-    engine.Find("Hud/HelpButton")->GetComponent<Button>()->onClick.Invoke();
+    Key(KeyCode::Escape);
+    engine.Find("Controls/PauseScreen/HowToPark")->GetComponent<Button>()->onClick.Invoke();
     Frames(2);
     ASSERT_TRUE(Shown("Controls/HowToPark"));
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
     close();
     EXPECT_FALSE(Shown("Controls/HowToPark"));
-    EXPECT_FALSE(Shown("Controls/PauseScreen"));
+    EXPECT_TRUE(Shown("Controls/PauseScreen"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    engine.Find("Controls/PauseScreen/Resume")->GetComponent<Button>()->onClick.Invoke();
+    Frames(2);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   };
   press([&] {
@@ -285,7 +288,7 @@ TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
   EXPECT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
 }
 
-// The finish and failure screens' buttons open the same panel.
+// The finish and failure screens' buttons open the same panel; the game holds while it is open.
 TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
   Open(kTurnIn, 0);
   for (const char* button : {"Hud/FinishMenu/HintButton", "Hud/FailedMenu/HowToPark"}) {
@@ -293,8 +296,10 @@ TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
     engine.Find(button)->GetComponent<Button>()->onClick.Invoke();
     Frames(2);
     EXPECT_TRUE(Shown("Controls/HowToPark")) << button;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     Key(KeyCode::Escape);
     EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     engine.Find(button)->parent()->SetActive(false);
   }
 }
