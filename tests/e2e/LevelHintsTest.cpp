@@ -297,7 +297,10 @@ TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
     Frames(2);
     EXPECT_TRUE(Shown("Controls/HowToPark")) << button;
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
-    Key(KeyCode::Escape);
+    input.SetGamepadButton(GamepadButton::East, true);
+    engine.Tick(kFrame);
+    input.SetGamepadButton(GamepadButton::East, false);
+    Frames(2);
     EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     engine.Find(button)->parent()->SetActive(false);
