@@ -27,6 +27,11 @@ class PlayerControls {
 
   // The keyboard when the scene's driving input is set for keys, the on-screen controls otherwise.
   explicit PlayerControls(Engine& engine);
+  // The hands come off the controls, so that the next driver on the same engine (a level played
+  // again) presses afresh.
+  ~PlayerControls();
+  PlayerControls(const PlayerControls&) = delete;
+  PlayerControls& operator=(const PlayerControls&) = delete;
 
   // One frame; call before the frame runs. A gear change holds the pedals off for its frames.
   void Apply(const Wish& wish);
