@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/TypeScale.h"
+#include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -58,12 +59,13 @@ void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
 }
 
-// Not over the finish or failure screen, not under an advert's card, and not while the next
-// scene is on its way.
+// Not over the finish or failure screen, not under an advert's card, not when the key closed a
+// panel, and not while the next scene is on its way.
 bool PauseMen::PauseKeyAllowed() const {
   const AdSdk& ads = AdSdk::Get();
+  const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
   return !Engine::Get().sceneSwitchPending() && !attempt_.over() && !ads.interstitialShowing() &&
-         !ads.rewardedVideoShowing();
+         !ads.rewardedVideoShowing() && !(ui && ui->focus().backTaken());
 }
 
 bool PauseMen::MobileControls() const {

@@ -240,22 +240,19 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
   EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
 }
 
-// Whichever way it closes (its button, Escape, pad B) it goes back to the pause menu, the game
-// still paused, and Escape does not pause a second time under it.
-TEST_P(LevelHintsTest, HowToParkClosesEveryWayBackToThePauseMenu) {
+// During play from the HUD's button: the game holds while the panel is up, and whichever way it
+// closes (its button, Escape, pad B) play goes on with no pause screen in between.
+TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
   Open(kTurnIn, 0);
   const auto press = [&](const std::function<void()>& close) {
-    Key(KeyCode::Escape);
-    engine.Find("Controls/PauseScreen/HowToPark")->GetComponent<Button>()->onClick.Invoke();
+    engine.Find("Hud/HelpButton")->GetComponent<Button>()->onClick.Invoke();
     Frames(2);
     ASSERT_TRUE(Shown("Controls/HowToPark"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
     close();
     EXPECT_FALSE(Shown("Controls/HowToPark"));
-    EXPECT_TRUE(Shown("Controls/PauseScreen"));
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
-    engine.Find("Controls/PauseScreen/Resume")->GetComponent<Button>()->onClick.Invoke();
-    Frames(2);
+    EXPECT_FALSE(Shown("Controls/PauseScreen"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   };
   press([&] {

@@ -204,6 +204,18 @@ TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {
   EXPECT_THAT(calls(), ElementsAre("Clicked 11"));
 }
 
+// What else answers Escape (a pause key) can tell that it closed a panel in this frame.
+TEST_F(FocusTest, AnEscapeThatPressedABackButtonIsTaken) {
+  Show(true);
+  scene.Get<FocusScope>("Canvas/Panel").escapeIsBack = true;
+  scene.Frame();
+  scene.input.Tap(KeyCode::Escape);
+  scene.Frame();
+  EXPECT_TRUE(focus().backTaken());
+  scene.Frame();
+  EXPECT_FALSE(focus().backTaken());
+}
+
 TEST_F(FocusTest, TheRingShowsAfterAKeyAndHidesAfterAPointerPress) {
   const size_t plain = scene.ui.BuildDrawList({1280, 720}).vertices.size();
   Tap(KeyCode::UpArrow);

@@ -241,6 +241,7 @@ NavigationStep FocusNavigator::FreshStep() const {
 void FocusNavigator::HandleKeys() {
   const NavigationStep step = FreshStep();
   const bool submit = Fresh(Press::Return) || Fresh(Press::Space) || Fresh(Press::PadA);
+  backTaken_ = false;
   if (auto* list = static_cast<Dropdown*>(ui_.openList_.get())) {
     if (HandleList(*list, step, submit)) shown_ = true;
     return;
@@ -250,6 +251,7 @@ void FocusNavigator::HandleKeys() {
     return;
   }
   if (Button* back = BackButton()) {
+    backTaken_ = true;
     back->Submit();
     return;
   }
@@ -269,6 +271,7 @@ void FocusNavigator::HandleKeys() {
 
 bool FocusNavigator::HandleList(Dropdown& list, NavigationStep step, bool submit) {
   if (Fresh(Press::PadB) || Fresh(Press::Escape)) {
+    backTaken_ = true;
     list.Hide();
   } else if (submit) {
     list.ChooseMarked();

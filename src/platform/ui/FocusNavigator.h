@@ -42,6 +42,9 @@ class FocusNavigator {
 
   Selectable* focused() const;
   bool shown() const { return shown_; }
+  // This frame's Escape or pad B closed a list or pressed a back button: what else answers those
+  // (a pause key) leaves it alone.
+  bool backTaken() const { return backTaken_; }
   void Focus(Selectable* widget);
 
   // After the UI's layout and pointer events of the frame.
@@ -93,5 +96,6 @@ class FocusNavigator {
   Ref<FocusScope> top_;
   std::optional<glm::vec2> lastSpot_;
   bool shown_ = false;
+  bool backTaken_ = false;
   std::bitset<static_cast<size_t>(Press::Count)> stale_;
 };

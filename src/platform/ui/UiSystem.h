@@ -61,6 +61,7 @@ class UiSystem : public Subsystem {
   bool Captured(int32_t fingerId) const;
 
   FocusNavigator& focus() { return navigator_; }
+  const FocusNavigator& focus() const { return navigator_; }
 
   void DispatchPointerEvents() override;
 
