@@ -27,6 +27,10 @@ class PlayerControls {
 
   // The keyboard when the scene's driving input is set for keys, the on-screen controls otherwise.
   explicit PlayerControls(Engine& engine);
+  // Lets go, so that the next level's controls start from free hands.
+  ~PlayerControls() { LetGo(); }
+  PlayerControls(const PlayerControls&) = delete;
+  PlayerControls& operator=(const PlayerControls&) = delete;
 
   // One frame; call before the frame runs. A gear change holds the pedals off for its frames.
   void Apply(const Wish& wish);
