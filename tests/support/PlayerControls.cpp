@@ -38,6 +38,10 @@ PlayerControls::PlayerControls(Engine& engine)
   feed_.FingerDown(kWheelFinger, thumb);
 }
 
+PlayerControls::~PlayerControls() {
+  LetGo();
+}
+
 glm::vec2 PlayerControls::PointOn(Engine& engine, const std::string& path, glm::vec2 fraction) {
   const SceneObject* object = engine.Find(path);
   if (!object || !object->activeInHierarchy()) throw std::runtime_error(path + " is not shown");

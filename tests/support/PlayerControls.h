@@ -27,8 +27,9 @@ class PlayerControls {
 
   // The keyboard when the scene's driving input is set for keys, the on-screen controls otherwise.
   explicit PlayerControls(Engine& engine);
-  // Lets go, so that the next level's controls start from free hands.
-  ~PlayerControls() { LetGo(); }
+  // The hands come off the controls, so that the next driver on the same engine (a level played
+  // again) presses afresh.
+  ~PlayerControls();
   PlayerControls(const PlayerControls&) = delete;
   PlayerControls& operator=(const PlayerControls&) = delete;
 
