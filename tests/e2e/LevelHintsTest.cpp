@@ -285,7 +285,7 @@ TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
   EXPECT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
 }
 
-// The finish and failure screens' buttons open the same panel.
+// The finish and failure screens' buttons open the same panel; the game holds while it is open.
 TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
   Open(kTurnIn, 0);
   for (const char* button : {"Hud/FinishMenu/HintButton", "Hud/FailedMenu/HowToPark"}) {
@@ -293,8 +293,13 @@ TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
     engine.Find(button)->GetComponent<Button>()->onClick.Invoke();
     Frames(2);
     EXPECT_TRUE(Shown("Controls/HowToPark")) << button;
-    Key(KeyCode::Escape);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    input.SetGamepadButton(GamepadButton::East, true);
+    engine.Tick(kFrame);
+    input.SetGamepadButton(GamepadButton::East, false);
+    Frames(2);
     EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     engine.Find(button)->parent()->SetActive(false);
   }
 }
