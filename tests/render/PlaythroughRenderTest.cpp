@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "level/InputSystem.h"
@@ -25,17 +23,11 @@ constexpr int kLookFrom = 2 * 60;  // frames into the drive: on the way
 constexpr int kLookBy = 8 * 60;
 const std::string kOnScreen = "Controls/OnScreen/";
 
-std::filesystem::path ShotFile(int32_t level) {
-  return std::filesystem::path(PARKING_BINARY_DIR) / "screenshots" /
-         ("playthrough-touch-level" + std::to_string(level) + ".png");
-}
-
 // The first levels of the day scene as a player on a phone sees them while driving them with
 // the on-screen controls: the car in view, and the pedals drawn where the thumb presses them
-// (nothing drawn over them). Each picture is kept in the build folder to be looked at.
+// (nothing drawn over them). Each picture is kept where PARKING_TEST_PICTURES says.
 TEST(PlaythroughRenderTest, EveryFirstLevelShowsTheCarAndThePedalsWhileItIsDrivenByTouch) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
-  std::filesystem::create_directories(ShotFile(0).parent_path());
   for (int32_t level = 0; level < 6; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     TemporaryStore store;
@@ -56,8 +48,7 @@ TEST(PlaythroughRenderTest, EveryFirstLevelShowsTheCarAndThePedalsWhileItIsDrive
       TickWhenRead(engine, kFrame);
     }
     const RenderedFrame& frame = view.Draw();
-    ASSERT_TRUE(stbi_write_png(ShotFile(level).c_str(), frame.width, frame.height, 4,
-                               frame.pixels.data(), frame.width * 4));
+    frame.Keep(("playthrough-touch-level" + std::to_string(level)).c_str());
 
     const Rgb throttle = frame.AtScreen(PlayerControls::PointOn(engine, kOnScreen + "Throttle"));
     EXPECT_GT(throttle.g, throttle.r + 60) << throttle.r << " " << throttle.g << " " << throttle.b;

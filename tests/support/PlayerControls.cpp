@@ -73,6 +73,8 @@ void PlayerControls::LetGo() {
   }
   Pedal(false, false);
   feed_.FingerUp(kWheelFinger, wheelCentre_);
+  feed_.FingerUp(kGearFinger, wheelCentre_);
+  gearStep_ = 0;
 }
 
 // True while the gear is being changed; the gear shows on the HUD, so the player knows it.
