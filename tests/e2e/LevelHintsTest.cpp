@@ -9,6 +9,7 @@
 
 #include "level/HowToPark.h"
 #include "level/PathHint.h"
+#include "platform/adsdk/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PathTracker.h"
 #include "state/SavedKeys.h"
+#include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"
 
@@ -241,9 +243,11 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
 }
 
 // During play from the HUD's button: the game holds while the panel is up, and whichever way it
-// closes (its button, Escape, pad B) play goes on with no pause screen in between.
+// closes (its button, Escape, pad B) play goes on with no pause screen in between. The advert
+// banner is up: a panel whose button it covered would not take the keys.
 TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
   Open(kTurnIn, 0);
+  ASSERT_TRUE(FramesUntil(engine, [] { return AdSdk::Get().bannerShowing(); }));
   const auto press = [&](const std::function<void()>& close) {
     engine.Find("Hud/HelpButton")->GetComponent<Button>()->onClick.Invoke();
     Frames(2);
