@@ -33,5 +33,5 @@ void SpeedReadout::Show() {
   shown_ = kmh;
   char digits[12];
   const auto written = std::to_chars(digits, digits + sizeof digits, kmh);
-  label_->setText({digits, written.ptr});
+  label_->setText({digits, static_cast<size_t>(written.ptr - digits)});
 }
