@@ -15,3 +15,7 @@ bool LevelAttempt::over() const {
   const ParkingManager* manager = manager_.get();
   return !manager || manager->attemptOver();  // removed once failed by collisions
 }
+
+void LevelAttempt::End() {
+  if (ParkingManager* manager = manager_.get()) manager->EndAttempt();
+}

@@ -7,6 +7,7 @@
 
 #include "manager/Gamemanager.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
@@ -108,6 +109,7 @@ void ParkingManager::Awake() {
 }
 
 void ParkingManager::Start() {
+  level_ = keys::LevelID.Get();
   Show(TimeDownMenu, timeLimit);
   if (Gamemanager* manager = Manager()) StartRoutine(manager->FuelValue());
   RestartCountdown();
@@ -121,7 +123,7 @@ void ParkingManager::Start() {
 }
 
 void ParkingManager::Update() {
-  if (FinisheD) return;
+  if (attemptOver()) return;
   if (BayHoldsCar()) {
     InTheBay();
   } else {
@@ -185,10 +187,11 @@ void ParkingManager::ColourBay(const Color& colour) {
 
 Routine ParkingManager::CheckTimeToFinisheD() {
   co_await WaitForSeconds{kParkingSeconds};
-  if (!isFinish || Score) co_return;
+  if (!isFinish || Score || attemptOver()) co_return;
   FinisheD = true;
   Score = true;
-  const int32_t level = keys::LevelID.Get();
+  ended_ = true;
+  const int32_t level = level_;
   const int32_t collisions = CollisionCount;
   if (collisions >= 0 && collisions <= 3) Award(collisions, level);
   keys::TotalPassed.Set(SaturatingAdd(keys::TotalPassed.Get(), 1));
@@ -240,8 +243,7 @@ void ParkingManager::UpdateBestTime(int32_t level) const {
 }
 
 std::string ParkingManager::ReadBestTime() const {
-  const int32_t level = keys::LevelID.Get();
-  return ClockLine("Best Time : ", keys::Minutes.Get(level), keys::Seconds.Get(level));
+  return ClockLine("Best Time : ", keys::Minutes.Get(level_), keys::Seconds.Get(level_));
 }
 
 std::string ParkingManager::ReadCurrentTIme() const {
@@ -268,6 +270,15 @@ void ParkingManager::TimeDown() {
   if (minutes <= 0.0f && seconds <= 0.0f) TimeFailed();
 }
 
+bool ParkingManager::attemptOver() const {
+  return ended_ || !enabled() || destroyPending() || Engine::Get().sceneSwitchPending();
+}
+
+void ParkingManager::EndAttempt() {
+  StopFinishCheck();
+  ended_ = true;
+}
+
 void ParkingManager::StopFinishCheck() {
   StopRoutine(finishCheck_);
   finishCheck_ = {};
@@ -282,8 +293,9 @@ void ParkingManager::RecordFailure() {
 }
 
 void ParkingManager::TimeFailed() {
+  if (attemptOver()) return;  // failed at most once, and never after a score or a way out
   // A time-out ends the attempt: a finish check still pending must not score it afterwards.
-  StopFinishCheck();
+  EndAttempt();
   Log::Write("show interstitial ads");
   ShowInterstitial();
   Play(clipLost);

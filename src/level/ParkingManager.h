@@ -19,6 +19,9 @@ class Gamemanager;
 // the bay green and counts down 3-2-1-0 while the car stands in the bay, scores the level four
 // seconds after the car was first seen there, runs the level's clock and fails the level when it
 // runs out. The vehicle kit's triggers and obstacles reach it through `ParkingSite`.
+// It owns the attempt's end: the attempt is scored or failed at most once, always for the level
+// index read when it started, and it ends without a result on every way out of the level (a
+// scene switch asked for, or `EndAttempt`). Once ended, nothing scores, fails or counts for it.
 class ParkingManager : public Component, public ParkingSite {
   // Fields in their declared order; the public ones come from the level scene.
  public:
@@ -99,8 +102,12 @@ class ParkingManager : public Component, public ParkingSite {
 
   // For the HUD and the tests.
   bool finished() const { return FinisheD; }
-  // Scored, failed by time or failed by collisions (then about to be removed).
-  bool attemptOver() const { return FinisheD || !enabled() || destroyPending(); }
+  // Scored, failed, or left: failed by collisions it is about to be removed; left, a scene
+  // switch has been asked for (whoever asked, the level is being left).
+  bool attemptOver() const;
+  // A way out of the level ends the attempt before it leaves: a finish still waiting never
+  // scores, and the clock stops.
+  void EndAttempt();
   bool finishCheckPending() const { return finishCheck_.running(); }
   // Some of the bay's six flags are set, not all: the car is partly in.
   bool carPartlyIn() const { return BayTouchesCar() && !BayHoldsCar(); }
@@ -119,6 +126,7 @@ class ParkingManager : public Component, public ParkingSite {
   void StopFinishCheck() override;
   void RecordCollision() override;
   void RecordFailure() override;
+  bool AttemptOver() const override { return attemptOver(); }
 
  private:
   bool BayHoldsCar() const;
@@ -134,4 +142,6 @@ class ParkingManager : public Component, public ParkingSite {
   void ColourBay(const Color& colour);
 
   RoutineHandle finishCheck_;
+  int32_t level_ = 0;  // the level index when the attempt started
+  bool ended_ = false;
 };

@@ -97,6 +97,7 @@ void PauseMen::Resume() {
 }
 
 void PauseMen::Retry() {
+  attempt_.End();
   SetText(LoadingText, "Please Wait...");
   Show(PauseMenu, false);
   Time::setTimeScale(1.0f);
@@ -104,6 +105,7 @@ void PauseMen::Retry() {
 }
 
 void PauseMen::Restart() {
+  attempt_.End();
   Time::setTimeScale(1.0f);
   StartRoutine(Reload(Engine::Get().activeSceneName()));
 }
@@ -137,17 +139,20 @@ void PauseMen::ResumeFuelShop() {
 }
 
 void PauseMen::Gomainmenu(std::string mainmenu) {
+  attempt_.End();
   Time::setTimeScale(1.0f);
   StartRoutine(Reload(std::move(mainmenu)));
 }
 
 void PauseMen::NextLevel(std::string) {
+  attempt_.End();
   Time::setTimeScale(1.0f);
   keys::LevelID.Set(SaturatingAdd(keys::LevelID.Get(), 1));
   Show(levels, true);
 }
 
 void PauseMen::Exit() {
+  attempt_.End();
   if (LoadingText) LoadingText->sceneObject().SetActive(true);
   Time::setTimeScale(1.0f);
   SetText(LoadingText, "Please Wait...");

@@ -65,13 +65,29 @@ class LevelOutcomesTest : public ::testing::Test {
   glm::vec3 Bay() const { return LevelDriver::ActiveBay(engine).centre; }
   // Parks the car as the planner would, until the level is scored or the time is up.
   void ParkWithPilot(double seconds = 90.0) {
+    ParkWithPilotUntil([&] { return parking->finished(); }, seconds);
+  }
+  template <class Done>
+  void ParkWithPilotUntil(Done done, double seconds = 90.0) {
     const Transform& bay = engine.FindWithTag("Manager")->parent()->Find("Bay")->transform();
     PathPlanner::Settings unhurried;
     unhurried.maxMilliseconds = 0;  // the same way however slow the build or busy the machine
     ParkingPilot pilot(*car, LotMap::Of(engine, car->sceneObject()), CarPose::Of(bay), unhurried);
-    for (int i = 0; i < seconds / kFrame && !parking->finished() && pilot.Drive(kFrame); ++i) {
+    for (int i = 0; i < seconds / kFrame && !done() && pilot.Drive(kFrame); ++i) {
       engine.Tick(kFrame);
     }
+  }
+  void Click(const std::string& path) {
+    engine.Find(path)->GetComponent<Button>()->onClick.Invoke();
+  }
+  std::string Countdown() const {
+    return engine.Find("Hud/Countdown/Digits")->GetComponent<Text>()->text();
+  }
+  // Lets a cone fall onto the roof of the car, which stands frozen.
+  void DropConeOnTheCar() {
+    SceneObject* cone = engine.FindWithTag("Manager")->parent()->Find("Obstacles/Cone0");
+    cone->transform().setPosition(car->transform().position() + glm::vec3(0, 2.5f, 0));
+    Frames(2 * 60);
   }
 };
 
@@ -232,6 +248,80 @@ TEST_F(LevelOutcomesTest, TheFinishScreenAndTheLevelListShowTheTimeLeftOnTheCloc
                 ->GetComponent<Text>()
                 ->text(),
             "00: 00 : " + seconds);
+}
+
+// The finish check is still waiting when the player leaves for another level from the pause
+// list: the attempt ends there, and neither the level picked nor the one left is scored.
+TEST_F(LevelOutcomesTest, LeavingForAnotherLevelDuringTheCountdownScoresNothing) {
+  keys::LevelNum.Set(8);
+  Open(7);
+  ParkWithPilotUntil([&] { return parking->finishCheckPending() && Countdown() == "0"; });
+  ASSERT_EQ(Countdown(), "0");
+  Frames(55);  // a few frames short of the finish, fewer than the load takes
+  ASSERT_FALSE(parking->finished());
+  Ref<PauseMen> before = engine.Find("Controls")->GetComponent<PauseMen>();
+  before->Pause();
+  Click("Controls/PauseScreen/Levels");
+  engine.Tick(kFrame);
+  Click("Controls/LevelsPanel/Card/LevelList/Scroll/Grid/Level6");
+  Click("Controls/LevelsPanel/Card/LevelList/Dialog/Card/Play");
+  ASSERT_TRUE(FramesUntil(engine, [&] { return !before; }));
+  EXPECT_TRUE(engine.Find("Levels/Level6")->activeSelf());
+  for (const int32_t level : {6, 7}) {
+    EXPECT_EQ(keys::Star.Get(level), 0) << level;
+    EXPECT_EQ(keys::Minutes.Get(level), 0.0f) << level;
+    EXPECT_EQ(keys::Seconds.Get(level), 0.0f) << level;
+  }
+  EXPECT_EQ(keys::LevelNum.Get(), 8);
+  EXPECT_EQ(keys::TotalPassed.Get(), 0);
+  EXPECT_EQ(keys::TotalFailed.Get(), 0);
+}
+
+// A level picked during the attempt is not the level scored: the attempt keeps the level it
+// started on, whatever the choice says when it ends.
+TEST_F(LevelOutcomesTest, AnAttemptIsScoredForTheLevelItStartedOn) {
+  keys::LevelNum.Set(8);
+  Open(7);
+  keys::LevelID.Set(2);  // the pause list's choice, its scene not loaded yet
+  ParkWithPilot();
+  ASSERT_TRUE(parking->finished());
+  EXPECT_GT(keys::Star.Get(7), 0);
+  EXPECT_EQ(keys::Star.Get(2), 0);
+  EXPECT_EQ(keys::LevelNum.Get(), 9);
+  EXPECT_EQ(keys::Minutes.Get(7), parking->minutes);
+  EXPECT_EQ(keys::Seconds.Get(7), parking->seconds);
+  EXPECT_EQ(keys::Seconds.Get(2), 0.0f);
+}
+
+// Once the attempt is scored or timed out, an obstacle that still meets the frozen car counts
+// nothing: no hit, no second failure, no failure screen over the finish screen, no advert.
+TEST_F(LevelOutcomesTest, AnEndedAttemptCountsNoMoreHits) {
+  const bool parks[] = {true, false};  // scored, or out of time
+  for (const bool parked : parks) {
+    Open(2);  // cones stand beside the barrier
+    if (parked) {
+      ParkWithPilot();
+      ASSERT_TRUE(parking->finished());
+    } else {
+      parking->TimeFailed();
+    }
+    parking->CollisionCount = parking->CollistionCounttofailed - 1;  // one hit short of failing
+    const int32_t failed = keys::TotalFailed.Get();
+    const int32_t hits = keys::TotalCollisions.Get();
+    const int32_t ads = keys::countads.Get();
+    const int32_t count = parking->CollisionCount;
+    const bool failureShown = engine.Find("Hud/FailedMenu")->activeSelf();
+    Ref<ParkingManager> manager = parking;
+    DropConeOnTheCar();
+    EXPECT_EQ(keys::TotalFailed.Get(), failed) << parked;
+    EXPECT_EQ(keys::TotalCollisions.Get(), hits) << parked;
+    EXPECT_EQ(keys::countads.Get(), ads) << parked;
+    ASSERT_TRUE(manager) << parked;  // not removed by a failure
+    EXPECT_EQ(manager->CollisionCount, count) << parked;
+    EXPECT_EQ(engine.Find("Hud/FailedMenu")->activeSelf(), failureShown) << parked;
+    EXPECT_EQ(keys::TotalPassed.Get(), parked ? 1 : 0) << parked;
+    keys::TotalPassed.Set(0);
+  }
 }
 
 // A build without a remote address paces its interstitials by the settings it ships (every third

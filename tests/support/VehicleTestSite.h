@@ -23,6 +23,7 @@ class TestParkingSite : public Component, public ParkingSite {
   Ref<SceneObject> drivingControls;
   Ref<SceneObject> hint;
   Journal* journal = nullptr;
+  bool attemptOver = false;
 
   bool& Flag(BayFlag flag) override { return flags[static_cast<size_t>(flag)]; }
   int32_t& CollisionCounter() override { return collisionCount; }
@@ -37,6 +38,7 @@ class TestParkingSite : public Component, public ParkingSite {
   void StopFinishCheck() override { journal->push_back("StopFinishCheck"); }
   void RecordCollision() override;
   void RecordFailure() override;
+  bool AttemptOver() const override { return attemptOver; }
 
   int flagsSet() const;
   bool holdsCar() const { return flagsSet() == 6; }

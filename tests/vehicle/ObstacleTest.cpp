@@ -70,6 +70,21 @@ TEST_F(ObstacleTest, AHitCountsOncePerObstacleWithinItsCoolDown) {
   EXPECT_THAT(steps, IsEmpty());
 }
 
+// An attempt already scored, failed or left counts nothing, whichever obstacle is touched.
+TEST_F(ObstacleTest, NoObstacleCountsOnceTheAttemptIsOver) {
+  site->collisionCount = site->collisionLimit - 1;
+  site->attemptOver = true;
+  for (const auto& [obstacle, place] : kTouching) {
+    Hit(obstacle);
+    ASSERT_TRUE(ManagerPresent()) << obstacle;  // not failed and removed
+    EXPECT_EQ(site->collisionCount, site->collisionLimit - 1) << obstacle;
+  }
+  EXPECT_EQ(keys::TotalCollisions.Get(), 0);
+  EXPECT_FALSE(site->alarm->isPlaying());
+  EXPECT_FALSE(Shown("Manager/FailedMenu"));
+  EXPECT_THAT(steps, IsEmpty());
+}
+
 TEST_F(ObstacleTest, DrivingIntoABarrierAndPushingAgainstItIsOneHit) {
   body->isKinematic = false;
   Place({0, 0, 8});

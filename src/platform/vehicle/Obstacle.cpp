@@ -33,7 +33,7 @@ void Obstacle::Start() {
 
 void Obstacle::OnCollisionEnter(Collision& collision) {
   ParkingSite* site = site_.get();
-  if (!site || !IsPlayer(collision)) return;
+  if (!site || site->AttemptOver() || !IsPlayer(collision)) return;
   const float now = Time::time();
   if (hitBefore_ && now < coolDownEnd_) return;
   hitBefore_ = true;

@@ -35,6 +35,8 @@ class ParkingSite {
   // The player's totals, which the game keeps: one more counted hit, one more failed attempt.
   virtual void RecordCollision() = 0;
   virtual void RecordFailure() = 0;
+  // The attempt has ended (scored, failed or left): obstacles count no more hits.
+  virtual bool AttemptOver() const = 0;
 };
 
 // The parking manager as a kit component holds it: null once it is removed (or about to be).
