@@ -130,10 +130,7 @@ void PauseMen::ResumeFuelShop() {
   }
   Time::setTimeScale(1.0f);
   PauseEngineSound(false);
-  if (!manager || manager->GettotalFuel() <= 0 || !manager->gamePlay.inputsystem) return;
-  if (auto* input = manager->gamePlay.inputsystem->GetComponent<InputSystem>()) {
-    input->Brakefillfuel(false);
-  }
+  if (manager) manager->ReleaseCarIfFuelled();
 }
 
 void PauseMen::Gomainmenu(std::string mainmenu) {
