@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/InputSystem.h"
+#include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
 #include "platform/engine/Engine.h"
@@ -125,6 +126,28 @@ TEST_F(LevelHandlingTest, UseCanFreesTheCarHeldByAnEmptyTank) {
     EXPECT_FALSE(driving->handBrakeOn());
     EXPECT_GT(DrivenInThreeSeconds(), 1.0f);
   }
+}
+
+TEST_F(LevelHandlingTest, TheRefillKeyPressesNothingOnThePauseOrTheFinishScreen) {
+  Open("Game", /*fuel=*/0, /*cans=*/1);
+  RunDry();
+  ASSERT_TRUE(Shown("Hud/UseCan"));
+  PauseMen& pause = *engine.Find("Controls")->GetComponent<PauseMen>();
+  pause.Pause();
+  PressRefill(engine, input, Press::FKey, "Hud/UseCan");
+  EXPECT_EQ(keys::CanGasoline.Get(), 1);
+  pause.Resume();
+
+  auto* parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
+  for (BayFlag flag :
+       {BayFlag::t0, BayFlag::t1, BayFlag::t2, BayFlag::t3, BayFlag::tFront, BayFlag::tBack}) {
+    parking->Flag(flag) = true;
+  }
+  Frames(6 * 60);
+  ASSERT_TRUE(parking->finished());
+  PressRefill(engine, input, Press::FKey, "Hud/UseCan");
+  PressRefill(engine, input, Press::PadBack, "Hud/UseCan");
+  EXPECT_EQ(keys::CanGasoline.Get(), 1);
 }
 
 TEST_F(LevelHandlingTest, PlusFuelOpensTheFuelShopByKeyPadAndPointer) {
