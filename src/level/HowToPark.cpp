@@ -30,6 +30,7 @@ constexpr const char* kKeys =
     "Brake: Down, S or Space (pad: left trigger or A)\n"
     "Steer: Left and Right, or A and D (pad: left stick)\n"
     "Reverse gear: R, and R again to drive on (pad: X)\n"
+    "Refuel: F (pad: Back)\n"
     "Pause: Escape (pad: Start)";
 // What the on-screen controls share whichever way they steer.
 constexpr const char* kPedals =

@@ -90,7 +90,8 @@ void InputSystem::ReadKeyboard() {
   const float vertical = KeyPedals();
   motorInput = vertical > 0.0f ? (reversing ? -1.0f : 1.0f) : 0.0f;
   steerInput = KeySteering();
-  handBrake = Input::GetKey(KeyCode::Space) || vertical < 0.0f;
+  // An empty tank holds the car whatever the controls, until the tank lets it go.
+  handBrake = Input::GetKey(KeyCode::Space) || vertical < 0.0f || !isnofuel;
   if (Input::GetKeyDown(KeyCode::R)) {
     Shift(!reversing);
     ShowReverse();
@@ -193,6 +194,10 @@ void InputSystem::Brakefillfuel(bool state) {
 void InputSystem::HoldForEmptyTank() {
   handBrake = true;
   isnofuel = false;
+}
+
+void InputSystem::ReleaseForFuelledTank() {
+  Brakefillfuel(false);
 }
 
 void InputSystem::ToggleReversing() {

@@ -82,6 +82,7 @@ class InputSystem : public TankBrake {
   void isaccelInput();
 
   void HoldForEmptyTank() override;
+  void ReleaseForFuelledTank() override;
 
   // For the pause menu, the HUD and the tests.
   bool handBrakeOn() const { return handBrake; }

@@ -52,6 +52,8 @@ void PauseMen::Start() {
 
 void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::Escape) && PauseKeyAllowed()) Pause();
+  // Away from the window, a level in play stops where it is; a menu or panel already up stays.
+  if (Input::FocusLost() && PauseAllowed() && Time::timeScale() > 0.0f) Pause();
   // P and O set the tank to half or nearly empty: for testing, never for players.
   Gamemanager* manager = Gamemanager::Instance.get();
   if (!manager || !Application::developerMode()) return;
@@ -59,13 +61,18 @@ void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
 }
 
-// Not over the finish or failure screen, not under an advert's card, not when the key closed a
-// panel, and not while the next scene is on its way.
+// Not when the key closed a panel.
 bool PauseMen::PauseKeyAllowed() const {
-  const AdSdk& ads = AdSdk::Get();
   const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
+  return PauseAllowed() && !(ui && ui->focus().backTaken());
+}
+
+// Not over the finish or failure screen, not under an advert's card, and not while the next
+// scene is on its way.
+bool PauseMen::PauseAllowed() const {
+  const AdSdk& ads = AdSdk::Get();
   return !Engine::Get().sceneSwitchPending() && !attempt_.over() && !ads.interstitialShowing() &&
-         !ads.rewardedVideoShowing() && !(ui && ui->focus().backTaken());
+         !ads.rewardedVideoShowing();
 }
 
 bool PauseMen::MobileControls() const {
@@ -132,10 +139,7 @@ void PauseMen::ResumeFuelShop() {
   }
   Time::setTimeScale(1.0f);
   PauseEngineSound(false);
-  if (!manager || manager->GettotalFuel() <= 0 || !manager->gamePlay.inputsystem) return;
-  if (auto* input = manager->gamePlay.inputsystem->GetComponent<InputSystem>()) {
-    input->Brakefillfuel(false);
-  }
+  if (manager) manager->ReleaseCarIfFuelled();
 }
 
 void PauseMen::Gomainmenu(std::string mainmenu) {

@@ -11,7 +11,9 @@
 class InputSystem;
 
 // The in-level menu: pause and resume through the time scale, the in-level fuel shop, retry,
-// next level, and the ways out of the level with a loading message or screen.
+// next level, and the ways out of the level with a loading message or screen. It owns when play
+// pauses by itself: Escape or pad Start, and the player leaving the window (focus lost, page
+// hidden) while the level is in play.
 class PauseMen : public Component {
  public:
   Ref<SceneObject> PauseMenu;
@@ -42,6 +44,7 @@ class PauseMen : public Component {
  private:
   Routine Reload(std::string scene);
   bool PauseKeyAllowed() const;
+  bool PauseAllowed() const;
   bool MobileControls() const;
   void PauseEngineSound(bool paused);
 

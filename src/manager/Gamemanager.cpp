@@ -10,11 +10,14 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/net/Browser.h"
 #include "platform/notify/LocalNotifications.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TypeScale.h"
+#include "platform/ui/UiSystem.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
 #include "transitions/ScreenFade.h"
@@ -115,6 +118,16 @@ void MoveTo(SceneObject& panel, const SceneObject& marker) {
   rect->sizeDelta = place->sizeDelta;
 }
 
+// The button on `object` when a pointer at its centre would press it right now.
+Button* PressableButton(SceneObject* object) {
+  if (!object || !object->activeInHierarchy()) return nullptr;
+  auto* button = object->GetComponent<Button>();
+  const auto* rect = object->GetComponent<RectTransform>();
+  const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
+  if (!button || !button->interactable || !rect || !ui) return nullptr;
+  return ui->TargetAt(rect->placed().At({0.5f, 0.5f})) == button ? button : nullptr;
+}
+
 }  // namespace
 
 // --- Lifecycle -----------------------------------------------------------------------------
@@ -180,6 +193,7 @@ void Gamemanager::OnDestroy() {
 
 void Gamemanager::Update() {
   TellSaveHealth();
+  PressRefillByKey();
 }
 
 // Once when progress stops reaching the disk, once more when it does again, across scenes.
@@ -305,6 +319,21 @@ void Gamemanager::HoldCarForEmptyTank() {
   if (auto* input = gamePlay.inputsystem->GetComponent<TankBrake>()) input->HoldForEmptyTank();
 }
 
+void Gamemanager::ReleaseCarIfFuelled() {
+  if (ismainmenu || !gamePlay.inputsystem || GettotalFuel() <= 0) return;
+  if (auto* input = gamePlay.inputsystem->GetComponent<TankBrake>()) input->ReleaseForFuelledTank();
+}
+
+// F or pad Back presses the HUD's refill button, "Use can" before "+ Fuel", when a pointer could
+// press it now (not under a panel, not while the game stands still).
+void Gamemanager::PressRefillByKey() {
+  if (ismainmenu || Time::timeScale() == 0.0f) return;
+  if (!Input::GetKeyDown(KeyCode::F) && !Input::GetButtonDown(GamepadButton::Back)) return;
+  for (const Ref<SceneObject>& refill : {fuelSystem.cangazFuelbtn, fuelSystem.btnPlusFuel}) {
+    if (Button* button = PressableButton(refill.get())) return button->Submit();
+  }
+}
+
 void Gamemanager::fillfueltankbtn(int32_t money) {
   const std::optional<FuelOffer> offer = FuelOfferFor(money);
   if (!offer) return;
@@ -380,6 +409,7 @@ Routine Gamemanager::cangasongame() {
   keys::CanGasoline.Set(cans - 1);
   showmsg("The fuel tank \n was filled", kGreen);
   StyleFilled(fuelSystem.FuelText);
+  ReleaseCarIfFuelled();
   co_await WaitForSeconds{0.3f};
   fuelSystem.alowdelay = true;
 }

@@ -52,6 +52,9 @@ class Gamemanager : public Component {
   Routine FuelValue();
   void fillfueltankbtn(int32_t money);
   void refreshdataUI();
+  // The tank owns the hold an empty tank puts on the car: this lets the car go once "CarFuel"
+  // is above 0 again, whoever refilled it.
+  void ReleaseCarIfFuelled();
 
   // Gasoline cans.
   void cangazcharge(int32_t value);
@@ -105,6 +108,7 @@ class Gamemanager : public Component {
   void ShowFuelLevel(int32_t level);
   void ShowRefillButtons();
   void HoldCarForEmptyTank();
+  void PressRefillByKey();
   void ShowFuelFull();
   void ShowCoins(bool withDollar);
   void ShowCans();

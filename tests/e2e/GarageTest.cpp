@@ -246,6 +246,7 @@ TEST_F(GarageTest, AConfirmedLevelLoadsTheLevelSceneAtThatLevel) {
 
 TEST_F(GarageTest, FinishingTheFirstLevelUnlocksTheNextAndTheListShowsTheResult) {
   keys::firstgdpr.Set(4);
+  keys::CarFuel.Set(100);  // as accepting the consent leaves the tank; an empty one holds the car
   Open();
   Click("Menu/Play");
   FramesUntilScene("Game");

@@ -78,6 +78,29 @@ class KeyboardOnlyTest : public ::testing::Test {
   }
 };
 
+// A keyboard or pad player's first press works on every screen: Enter, Space and pad A press the
+// panel's first widget at once, without an arrow first, and the ring still waits for an arrow.
+TEST_F(KeyboardOnlyTest, TheFirstPressOnEveryScreenPressesItsFirstWidget) {
+  ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+  Frames(30);
+  ASSERT_TRUE(Shown("Menu/Consent"));
+  Key(KeyCode::Return);
+  EXPECT_EQ(keys::firstgdpr.Get(), 4);
+  EXPECT_FALSE(Shown("Menu/Consent"));
+  EXPECT_FALSE(ui.focus().shown());
+
+  ASSERT_EQ(Focused(), "Menu/Play");
+  Key(KeyCode::Space);
+  FramesUntilScene("Game");
+
+  Key(KeyCode::Escape);
+  ASSERT_TRUE(Shown("Controls/PauseScreen"));
+  Pad(GamepadButton::South);
+  EXPECT_FALSE(Shown("Controls/PauseScreen"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(ui.focus().shown());
+}
+
 TEST_F(KeyboardOnlyTest, FromTheFirstScreenThroughALevelAndItsMenus) {
   ASSERT_TRUE(engine.LoadSceneNow("Garage"));
   Frames(30);

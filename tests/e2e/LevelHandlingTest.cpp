@@ -3,12 +3,17 @@
 #include <string>
 
 #include "level/InputSystem.h"
+#include "level/ParkingManager.h"
+#include "level/PauseMen.h"
+#include "manager/Gamemanager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/PlayerControls.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -26,9 +31,10 @@ class LevelHandlingTest : public ::testing::Test {
   CarController* car = nullptr;
   InputSystem* driving = nullptr;
 
-  void Open(const std::string& scene) {
+  void Open(const std::string& scene, int32_t fuel = 100, int32_t cans = 0) {
     keys::LevelID.Set(0);
-    keys::CarFuel.Set(100);
+    keys::CarFuel.Set(fuel);
+    keys::CanGasoline.Set(cans);
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     car = engine.FindObjectOfType<CarController>();
     driving = engine.FindObjectOfType<InputSystem>();
@@ -39,7 +45,124 @@ class LevelHandlingTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
   glm::vec3 Position() const { return car->transform().position(); }
+  // How far the throttle key moves the car in three seconds.
+  float DrivenInThreeSeconds() {
+    const glm::vec3 from = Position();
+    input.KeyDown(KeyCode::UpArrow);
+    Frames(180);
+    input.KeyUp(KeyCode::UpArrow);
+    return glm::length(Position() - from);
+  }
+  // Past the scenes' first consumption tick (3 s a percent), which empties a tank started at 0.
+  void RunDry() { Frames(4 * 60); }
+  bool Shown(const std::string& path) const {
+    const SceneObject* object = engine.Find(path);
+    return object && object->activeInHierarchy();
+  }
+  int32_t WorkingFuel() const { return Gamemanager::Instance->fuelSystem.TotalFuel; }
 };
+
+// The ways a player presses a refill button of the HUD.
+enum class Press { FKey, PadBack, Pointer };
+
+void PressRefill(Engine& engine, Input& input, Press press, const std::string& button) {
+  switch (press) {
+    case Press::FKey:
+      input.Tap(KeyCode::F);
+      break;
+    case Press::PadBack:
+      input.SetGamepadButton(GamepadButton::Back, true);
+      engine.Tick(kFrame);
+      input.SetGamepadButton(GamepadButton::Back, false);
+      break;
+    case Press::Pointer: {
+      const glm::vec2 at = PlayerControls::PointOn(engine, button);
+      input.FingerDown(9, at);
+      engine.Tick(kFrame);
+      input.FingerUp(9, at);
+      break;
+    }
+  }
+  engine.Tick(kFrame);
+}
+
+struct RefillCase {
+  const char* scene;
+  Press press;
+};
+
+constexpr RefillCase kRefillCases[] = {
+    {"Game", Press::FKey},      {"Game", Press::PadBack},      {"Game", Press::Pointer},
+    {"Day_Scene", Press::FKey}, {"Day_Scene", Press::PadBack}, {"Day_Scene", Press::Pointer}};
+
+std::string Describe(const RefillCase& c) {
+  static constexpr const char* kPress[] = {"F key", "pad Back", "pointer"};
+  return std::string(c.scene) + " " + kPress[static_cast<int>(c.press)];
+}
+
+TEST_F(LevelHandlingTest, AnEmptyTankHoldsTheCarInEveryControlSchemeWhileTheLevelGoesOnBelowZero) {
+  for (const char* scene : {"Game", "Day_Scene"}) {
+    SCOPED_TRACE(scene);
+    Open(scene, /*fuel=*/0);
+    RunDry();
+    ASSERT_EQ(WorkingFuel(), -1);
+    EXPECT_TRUE(driving->handBrakeOn());
+    EXPECT_LT(DrivenInThreeSeconds(), 0.05f);
+    EXPECT_LT(WorkingFuel(), -1);  // the level keeps ticking below zero
+  }
+}
+
+TEST_F(LevelHandlingTest, UseCanFreesTheCarHeldByAnEmptyTank) {
+  for (const RefillCase& c : kRefillCases) {
+    SCOPED_TRACE(Describe(c));
+    Open(c.scene, /*fuel=*/0, /*cans=*/1);
+    RunDry();
+    ASSERT_TRUE(Shown("Hud/UseCan"));
+    ASSERT_LT(DrivenInThreeSeconds(), 0.05f);
+    PressRefill(engine, input, c.press, "Hud/UseCan");
+    Frames(30);
+    EXPECT_EQ(keys::CanGasoline.Get(), 0);
+    EXPECT_EQ(keys::CarFuel.Get(), 100);
+    EXPECT_FALSE(driving->handBrakeOn());
+    EXPECT_GT(DrivenInThreeSeconds(), 1.0f);
+  }
+}
+
+TEST_F(LevelHandlingTest, TheRefillKeyPressesNothingOnThePauseOrTheFinishScreen) {
+  Open("Game", /*fuel=*/0, /*cans=*/1);
+  RunDry();
+  ASSERT_TRUE(Shown("Hud/UseCan"));
+  PauseMen& pause = *engine.Find("Controls")->GetComponent<PauseMen>();
+  pause.Pause();
+  PressRefill(engine, input, Press::FKey, "Hud/UseCan");
+  EXPECT_EQ(keys::CanGasoline.Get(), 1);
+  pause.Resume();
+
+  auto* parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
+  for (BayFlag flag :
+       {BayFlag::t0, BayFlag::t1, BayFlag::t2, BayFlag::t3, BayFlag::tFront, BayFlag::tBack}) {
+    parking->Flag(flag) = true;
+  }
+  Frames(6 * 60);
+  ASSERT_TRUE(parking->finished());
+  PressRefill(engine, input, Press::FKey, "Hud/UseCan");
+  PressRefill(engine, input, Press::PadBack, "Hud/UseCan");
+  EXPECT_EQ(keys::CanGasoline.Get(), 1);
+}
+
+TEST_F(LevelHandlingTest, PlusFuelOpensTheFuelShopByKeyPadAndPointer) {
+  for (const RefillCase& c : kRefillCases) {
+    SCOPED_TRACE(Describe(c));
+    Open(c.scene, /*fuel=*/0);
+    RunDry();
+    ASSERT_TRUE(Shown("Hud/BuyFuel"));
+    PressRefill(engine, input, c.press, "Hud/BuyFuel");
+    PauseMen* pause = engine.Find("Controls")->GetComponent<PauseMen>();
+    EXPECT_TRUE(pause->FuelPanel && pause->FuelPanel->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    pause->ResumeFuelShop();
+  }
+}
 
 // The way a player shifts while the throttle is held.
 enum class Shift { RKey, GearControl };

@@ -123,6 +123,41 @@ TEST_F(LevelOutcomesTest, AClockThatRunsOutSaysTheTimeIsUp) {
   EXPECT_EQ(engine.Find("Hud/FailedMenu/Reason")->GetComponent<Text>()->text(), "Time is up");
 }
 
+// A player who leaves the window (another window takes the focus, or the page is hidden) finds the
+// level paused where it was; the clock does not run out behind the player's back.
+TEST_F(LevelOutcomesTest, LeavingTheWindowPausesALevelInPlayAndNothingElse) {
+  Open(0);
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  PauseMen& menu = *engine.FindObjectOfType<PauseMen>();
+  parking->timeLimit = true;
+  parking->minutes = 0;
+  parking->seconds = 2;
+  input.FocusLostNow();
+  Frames(1);
+  EXPECT_TRUE(engine.Find("Controls/PauseScreen")->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(menu.enginecaraudio->isPaused());
+  Frames(3 * 60);
+  EXPECT_FALSE(engine.Find("Hud/FailedMenu")->activeSelf());
+
+  // A panel already up stays as it is.
+  menu.Resume();
+  menu.FuelShop();
+  input.FocusLostNow();
+  Frames(2);
+  EXPECT_TRUE(engine.Find("Controls/FuelShop")->activeSelf());
+  EXPECT_FALSE(engine.Find("Controls/PauseScreen")->activeSelf());
+
+  // Over the failure screen the level is not in play: nothing pauses.
+  menu.ResumeFuelShop();
+  Frames(3 * 60);
+  ASSERT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+  input.FocusLostNow();
+  Frames(2);
+  EXPECT_FALSE(engine.Find("Controls/PauseScreen")->activeSelf());
+  EXPECT_TRUE(engine.Find("Hud/FailedMenu")->activeSelf());
+}
+
 TEST_F(LevelOutcomesTest, AParkedCarFailsTheLevelOnItsFourthHitWithoutAnAdvert) {
   Open(4);  // parked cars on both sides of the bay
   parking->CollisionCount = 3;

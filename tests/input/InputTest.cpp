@@ -40,6 +40,20 @@ TEST_F(InputTest, ATapBetweenTwoFramesIsStillSeenAsPressed) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::R));
 }
 
+// Leaving the window lets go of what was held and is reported for one frame, even when the player
+// is back before that frame runs (a page hidden and shown again between two frames).
+TEST_F(InputTest, ALostFocusLetsGoOfTheKeysAndIsReportedForOneFrame) {
+  input.KeyDown(KeyCode::UpArrow);
+  Frame();
+  ASSERT_FALSE(Input::FocusLost());
+  input.FocusLostNow();
+  Frame();
+  EXPECT_TRUE(Input::FocusLost());
+  EXPECT_FALSE(Input::GetKey(KeyCode::UpArrow));
+  Frame();
+  EXPECT_FALSE(Input::FocusLost());
+}
+
 TEST_F(InputTest, KeyboardAxesAreSmoothedAndSnapWhenReversed) {
   input.KeyDown(KeyCode::RightArrow);
   Frame(0.1);

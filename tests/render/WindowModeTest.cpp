@@ -83,6 +83,36 @@ TEST_F(WindowModeTest, AWindowResizedByHandKeepsItsSizeAgainstTheSameRequest) {
   EXPECT_EQ(Screen::height(), 600);
 }
 
+// Whichever way the player leaves the window (another window takes the focus, it is minimised, or
+// on the web the page is hidden), the input hears of it once, until the player is back.
+TEST_F(WindowModeTest, LeavingTheWindowIsReportedOnceUntilThePlayerIsBack) {
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  const auto lostAfter = [&](std::initializer_list<SDL_WindowEventID> events) {
+    for (const SDL_WindowEventID id : events) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+      event.window.event = static_cast<uint8_t>(id);
+      SDL_PushEvent(&event);
+    }
+    window->PumpEvents(input, nullptr);
+    input.PollInput();
+    return input.focusLost();
+  };
+  for (int i = 0; i < 20; ++i) {  // the display's own events of the window's opening go first
+    lostAfter({});
+    SDL_Delay(5);
+  }
+  ASSERT_FALSE(lostAfter({SDL_WINDOWEVENT_FOCUS_GAINED}));
+  EXPECT_TRUE(lostAfter({SDL_WINDOWEVENT_FOCUS_LOST}));
+  EXPECT_FALSE(lostAfter({SDL_WINDOWEVENT_HIDDEN}));  // still away
+  EXPECT_FALSE(lostAfter({SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_SHOWN}));
+  EXPECT_TRUE(lostAfter({SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}));  // between two frames
+  EXPECT_TRUE(lostAfter({SDL_WINDOWEVENT_MINIMIZED}));
+  EXPECT_FALSE(lostAfter({SDL_WINDOWEVENT_RESTORED}));
+}
+
 TEST_F(WindowModeTest, ThePlayersModeIsStoredAndANewWindowOpensInIt) {
   for (const bool fullScreen : {true, false}) {
     SCOPED_TRACE(fullScreen);

@@ -37,6 +37,10 @@ class TestBrake : public TankBrake {
     isnofuel = false;
     ++holds;
   }
+  void ReleaseForFuelledTank() override {
+    handBrake = false;
+    isnofuel = true;
+  }
 };
 
 // The widgets a game manager drives, made in code under one root object.

@@ -149,23 +149,29 @@ TEST_F(FocusTest, APanelTakesTheFocusAndGivesItBackWhenItCloses) {
   EXPECT_EQ(Focused(), "B3");
 }
 
-TEST_F(FocusTest, EnterSpaceAndPadAPressTheShownFocusOnly) {
-  Tap(KeyCode::Return);  // not shown yet: nothing to press
-  EXPECT_THAT(calls(), IsEmpty());
+TEST_F(FocusTest, EnterSpaceAndPadAPressTheFocusAtOnce) {
+  Tap(KeyCode::Return);  // the first press, before any arrow: the ring stays hidden
+  EXPECT_FALSE(focus().shown());
+  EXPECT_THAT(calls(), ElementsAre("Clicked 0"));
   // Without a scope (a level's driving screen) the keys drive and press nothing.
   scene.Get<FocusScope>("Canvas").setEnabled(false);
   Tap(KeyCode::RightArrow);
   Tap(KeyCode::Space);
   EXPECT_FALSE(focus().shown());
-  EXPECT_THAT(calls(), IsEmpty());
+  EXPECT_THAT(calls(), ElementsAre("Clicked 0"));
   scene.Get<FocusScope>("Canvas").setEnabled(true);
   scene.Frame();
-  Tap(KeyCode::RightArrow);
   Tap(KeyCode::Return);
   EXPECT_TRUE(scene.Get<Button>("Canvas/B0").pressed());  // for a moment
   Tap(KeyCode::Space);
   Pad(GamepadButton::South);  // also Space for the game: still one click
-  EXPECT_THAT(calls(), ElementsAre("Clicked 0", "Clicked 0", "Clicked 0"));
+  EXPECT_THAT(calls(), ElementsAre("Clicked 0", "Clicked 0", "Clicked 0", "Clicked 0"));
+  // A panel's first selected widget takes the first press the moment it comes up.
+  Show(true);
+  scene.Frame();
+  Tap(KeyCode::Space);
+  EXPECT_THAT(calls(),
+              ElementsAre("Clicked 0", "Clicked 0", "Clicked 0", "Clicked 0", "Clicked 10"));
 }
 
 TEST_F(FocusTest, PadBPressesTheBackButtonAndEscapeOnlyWhereItIsBack) {
@@ -188,10 +194,12 @@ TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {
   scene.input.SetGamepadButton(GamepadButton::East, true);
   scene.input.SetGamepadAxis(GamepadAxis::LeftX, 1.0f);
   scene.Frame();
+  ASSERT_THAT(calls(),
+              ElementsAre("Clicked 0"));  // Enter pressed the menu's focus, not the panel's
   Show(true);
   for (int i = 0; i < 120; ++i) scene.Frame();
   EXPECT_EQ(Focused(), "Ok");
-  EXPECT_THAT(calls(), IsEmpty());
+  EXPECT_THAT(calls(), ElementsAre("Clicked 0"));
   scene.input.KeyUp(KeyCode::DownArrow);
   scene.input.KeyUp(KeyCode::Return);
   scene.input.SetGamepadButton(GamepadButton::East, false);
@@ -201,7 +209,7 @@ TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {
   Tap(KeyCode::DownArrow);
   EXPECT_EQ(Focused(), "Close");
   Pad(GamepadButton::East);
-  EXPECT_THAT(calls(), ElementsAre("Clicked 11"));
+  EXPECT_THAT(calls(), ElementsAre("Clicked 0", "Clicked 11"));
 }
 
 // What else answers Escape (a pause key) can tell that it closed a panel in this frame.

@@ -176,6 +176,25 @@ struct Window::Impl {
   glm::ivec2 setSize{0};       // the size the game last gave the window, in points
   glm::ivec2 lastRequest{0};   // the size last asked for through the screen
   bool sizedByPlayer = false;  // resized by hand since the game last sized it
+  bool focused = true;         // the window has the keyboard focus
+  bool visible = true;         // not minimised; on the web, the page is not hidden
+
+  // The player is away while the window has no focus or cannot be seen (a hidden page on the
+  // web): held input is let go, the game hears of it and the sound holds until the player is back.
+  void FollowPresence(uint8_t event, Input& input, AudioSystem* audio) {
+    const bool wasHere = focused && visible;
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      focused = event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    } else if (event == SDL_WINDOWEVENT_HIDDEN || event == SDL_WINDOWEVENT_MINIMIZED) {
+      visible = false;
+    } else if (event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_RESTORED) {
+      visible = true;
+    }
+    const bool here = focused && visible;
+    if (here == wasHere) return;
+    if (!here) input.FocusLostNow();
+    if (audio) audio->setFocusLost(!here);
+  }
 
   ~Impl() {
     for (SDL_GameController* pad : pads) {
@@ -284,11 +303,7 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
           if (glm::ivec2(e.window.data1, e.window.data2) != impl_->setSize)
             impl_->sizedByPlayer = true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.ReleaseAll();
-          if (audio) audio->setFocusLost(true);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && audio) audio->setFocusLost(false);
+        impl_->FollowPresence(e.window.event, input, audio);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)

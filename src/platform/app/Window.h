@@ -12,7 +12,8 @@ class AudioSystem;
 // the player's choice is kept in the preferences store under "screen.fullScreen" (int 0/1) and
 // the window opens in it. At open it lists the display's modes in Screen::resolutions().
 // Events go to the input (keys, mouse as a touch, fingers, gamepads and their motion sensors);
-// losing the focus releases held input and holds the sound.
+// losing the focus or being hidden (minimised; on the web, a hidden page) releases held input,
+// tells the input (Input::focusLost) and holds the sound until the window is back.
 class Window {
  public:
   struct Options {

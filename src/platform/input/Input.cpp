@@ -79,6 +79,10 @@ bool Input::GetKeyDown(KeyCode k) {
   const Input* in = Current();
   return in && in->keyDown(k);
 }
+bool Input::FocusLost() {
+  const Input* in = Current();
+  return in && in->focusLost();
+}
 bool Input::GetKeyUp(KeyCode k) {
   const Input* in = Current();
   return in && in->keyUp(k);
@@ -260,6 +264,11 @@ void Input::ReleaseAll() {
   padHeld_.reset();
 }
 
+void Input::FocusLostNow() {
+  ReleaseAll();
+  focusLostSincePoll_ = true;
+}
+
 Input::Pointer* Input::FindPointer(bool fromMouse, int64_t finger) {
   for (Pointer& p : pointers_) {
     if (p.inUse && !p.released && p.fromMouse == fromMouse && (fromMouse || p.finger == finger)) {
@@ -365,6 +374,7 @@ void Input::PollInput() {
   mouseDelta_ = mouse_ - polledMouse_;
   polledMouse_ = mouse_;
   wheelFrame_ = std::exchange(wheelSincePoll_, 0.0f);
+  focusLostFrame_ = std::exchange(focusLostSincePoll_, false);
   const float dt = engine_.clock().unscaledDeltaTime;
   using K = KeyCode;
   horizontal_.Step(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), dt);

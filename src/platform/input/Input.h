@@ -77,6 +77,8 @@ class Input : public Subsystem {
   static glm::vec3 acceleration();
   static bool GetButton(GamepadButton button);
   static bool GetButtonDown(GamepadButton button);
+  // The window lost the focus, or the page was hidden, since the previous frame.
+  static bool FocusLost();
   static Input* Current();
 
   // --- Frame state of this instance ---------------------------------------------------------
@@ -96,6 +98,7 @@ class Input : public Subsystem {
     return b < GamepadButton::Count && padDownFrame_[Index(b)];
   }
   NavigationStep navigationStep() const { return step_; }
+  bool focusLost() const { return focusLostFrame_; }
   // A key, the D-pad or the left stick holds the direction down.
   bool NavigationHeld(NavigationStep step) const;
   // The mouse has moved over the window at least once (a phone has no hovering pointer).
@@ -120,6 +123,9 @@ class Input : public Subsystem {
   void SetScreenStick(glm::vec2 value);
   // Forgets everything held (the window lost focus).
   void ReleaseAll();
+  // The player left the game's window or page: what was held is let go, and the next frame
+  // reports it through focusLost().
+  void FocusLostNow();
 
   void PollInput() override;
 
@@ -170,6 +176,7 @@ class Input : public Subsystem {
   std::array<bool, 3> mouseDownFrame_{}, mouseUpFrame_{}, mouseHeldFrame_{};
   glm::vec2 mouse_{0.0f}, polledMouse_{0.0f}, mouseDelta_{0.0f};
   float wheelSincePoll_ = 0.0f, wheelFrame_ = 0.0f;
+  bool focusLostSincePoll_ = false, focusLostFrame_ = false;
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> pad_{};
   std::bitset<kButtons> padHeld_, padPressedSincePoll_, padFrame_, padDownFrame_;
   std::array<Repeater, 4> repeaters_{};

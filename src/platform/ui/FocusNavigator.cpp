@@ -255,8 +255,9 @@ void FocusNavigator::HandleKeys() {
     back->Submit();
     return;
   }
+  // A press works before the ring shows: the first Enter on a new screen presses its first widget.
   Selectable* focus = focus_.get();
-  if (submit && shown_ && focus) {
+  if (submit && focus) {
     focus->Submit();
     return;
   }

@@ -26,8 +26,9 @@ class UiSystem;
 // Keys and the pad reach the focus only while a focus scope is active and reachable (menus and
 // panels have one, a level's driving screen has none): during play the arrows, the stick, Space
 // and pad A drive the car and press nothing. The focus is shown (a ring, and the widget's
-// highlight) only from a navigation press on, and hidden again by the next pointer press; a
-// hidden focus takes no presses. The first navigation press only shows the focus.
+// highlight) only from a navigation press on, and hidden again by the next pointer press; the
+// first navigation press only shows the focus. Enter, Space and pad A press the focus whether it
+// is shown or not, so a panel's first selected widget takes the very first press.
 //
 // A panel takes only presses that begin after it became the top-most: a key, button or stick
 // direction held at that moment (the brake held through the hit that fails a level) counts again
