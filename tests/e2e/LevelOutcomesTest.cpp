@@ -312,6 +312,30 @@ TEST_F(LevelOutcomesTest, LeavingForAnotherLevelDuringTheCountdownScoresNothing)
   EXPECT_EQ(keys::TotalFailed.Get(), 0);
 }
 
+// The pause screen's Retry and Garage leave the level in the very frame the finish would come:
+// the attempt ends first, and nothing is scored.
+TEST_F(LevelOutcomesTest, RetryOrGarageInTheFrameOfTheFinishScoresNothing) {
+  const auto toTheFinish = [&] {
+    Open(3);
+    ParkWithPilotUntil([&] { return parking->finishCheckPending() && Countdown() == "0"; });
+  };
+  toTheFinish();
+  int frames = 0;
+  for (; frames < 120 && !parking->finished(); ++frames) engine.Tick(kFrame);
+  ASSERT_TRUE(parking->finished());
+  keys::Star.Set(3, 0);
+  keys::TotalPassed.Set(0);
+  for (const char* button : {"Controls/PauseScreen/Retry", "Controls/PauseScreen/Garage"}) {
+    toTheFinish();
+    Frames(frames - 1);
+    ASSERT_FALSE(parking->finished()) << button;
+    Click(button);
+    engine.Tick(kFrame);  // the frame of the finish, and of the switch at its end
+    EXPECT_EQ(keys::Star.Get(3), 0) << button;
+    EXPECT_EQ(keys::TotalPassed.Get(), 0) << button;
+  }
+}
+
 // A level picked during the attempt is not the level scored: the attempt keeps the level it
 // started on, whatever the choice says when it ends.
 TEST_F(LevelOutcomesTest, AnAttemptIsScoredForTheLevelItStartedOn) {
