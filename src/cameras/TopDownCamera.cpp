@@ -136,8 +136,5 @@ float TopDownCamera::TopShare() const {
 }
 
 SceneObject* TopDownCamera::Bay() {
-  if (bay_ && bay_->activeInHierarchy()) return bay_.get();
-  bay_ = nullptr;
-  if (const Engine* world = sceneObject().world()) bay_ = BayLines::ActiveBay(*world);
-  return bay_.get();
+  return BayLines::ActiveBay(sceneObject().world(), bay_);
 }

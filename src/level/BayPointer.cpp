@@ -75,8 +75,5 @@ void BayPointer::LateUpdate() {
 }
 
 SceneObject* BayPointer::Bay() {
-  if (bay_ && bay_->activeInHierarchy()) return bay_.get();
-  bay_ = nullptr;
-  if (const Engine* world = sceneObject().world()) bay_ = BayLines::ActiveBay(*world);
-  return bay_.get();
+  return BayLines::ActiveBay(sceneObject().world(), bay_);
 }

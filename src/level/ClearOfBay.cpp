@@ -150,8 +150,5 @@ bool ClearOfBay::BayOnScreen(Box& box) {
 }
 
 SceneObject* ClearOfBay::Bay() {
-  if (bay_ && bay_->activeInHierarchy()) return bay_.get();
-  bay_ = nullptr;
-  if (const Engine* world = sceneObject().world()) bay_ = BayLines::ActiveBay(*world);
-  return bay_.get();
+  return BayLines::ActiveBay(sceneObject().world(), bay_);
 }

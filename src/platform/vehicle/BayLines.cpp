@@ -21,6 +21,12 @@ SceneObject* BayLines::ActiveBay(const Engine& world) {
   return sensor ? sensor->sceneObject().parent() : nullptr;
 }
 
+SceneObject* BayLines::ActiveBay(const Engine* world, Ref<SceneObject>& remembered) {
+  if (remembered && remembered->activeInHierarchy()) return remembered.get();
+  remembered = world ? ActiveBay(*world) : nullptr;
+  return remembered.get();
+}
+
 BayLines BayLines::Of(const SceneObject& bay) {
   const SceneObject* lines = bay.Find("Lines");
   const BayLines fallback;

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Ref.h"
+
 class Engine;
 class SceneObject;
 
@@ -15,6 +17,9 @@ struct BayLines {
 
   // The bay on show in `world` (the object over an active end sensor), or null.
   static SceneObject* ActiveBay(const Engine& world);
+  // The same, kept in `remembered` while it stays on show, so that a per-frame caller looks it up
+  // again only after a level switch.
+  static SceneObject* ActiveBay(const Engine* world, Ref<SceneObject>& remembered);
   // Those of `bay`; a missing line keeps the standard bay's edge.
   static BayLines Of(const SceneObject& bay);
 
