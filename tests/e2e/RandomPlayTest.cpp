@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/RandomPlay.h"
+
+// Rules that break today, each until its fault is fixed: a run that breaks one says so and goes
+// on. Remove a rule from here once its fix is in.
+const std::vector<std::string> kExpectedToBreak{
+    "time-runs-exactly-without-a-panel",            // the panels are not one stack yet
+    "focus-on-the-top-panel",                       // the same
+    "keyboard-gets-back-to-driving-or-the-garage",  // the walking lot has no way out
+    "banner-above-panels",                          // level banners sit under the menus
+    "first-start-values-once-opened",               // written by the garage only
+    "coin-labels-show-the-balance",                 // the garage's top bar goes stale
+    "touch-shows-the-on-screen-controls",           // the dusk scene keeps them off
+};
+
+namespace {
+
+using namespace random_play;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Fixed seeds, so that a correct tree is green every time; the sanitized build plays fewer frames.
+constexpr uint64_t kFirstSeed = 1;
+constexpr uint64_t kSeeds = kSanitized ? 32 : 64;
+constexpr int64_t kFrames = kSanitized ? 800 : 5000;
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+std::vector<uint64_t> Seeds() {
+  std::vector<uint64_t> seeds;
+  if (const char* chosen = Env("PARKING_RANDOM_PLAY_SEEDS")) {
+    std::istringstream in(chosen);
+    for (uint64_t seed = 0; in >> seed;) seeds.push_back(seed);
+    return seeds;
+  }
+  for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) seeds.push_back(seed);
+  return seeds;
+}
+
+int64_t Frames() {
+  const char* chosen = Env("PARKING_RANDOM_PLAY_FRAMES");
+  return chosen ? std::atoll(chosen) : kFrames;
+}
+
+Options Table() {
+  Options options;
+  options.expectedToBreak = kExpectedToBreak;
+  return options;
+}
+
+// The first line is the start ("Garage", or "Game coins 300 fuel 0 cans 1 levels 8"), then one
+// action a line.
+std::string ReplayText(const Start& start, const Actions& actions) {
+  return start.Text() + "\n" + Write(actions);
+}
+
+std::string Report(uint64_t seed, const Start& start, const Failure& failure,
+                   const Actions& shortened) {
+  std::ostringstream out;
+  out << "seed " << seed << ", start " << start.Text() << ": \"" << failure.rule << "\" broke at "
+      << "action " << failure.action << ", frame " << failure.frame << ": " << failure.detail
+      << "\nshortened to " << shortened.size() << " actions (replay: save the lines below to a "
+      << "file and run this test with PARKING_RANDOM_PLAY_REPLAY=<file>):\n"
+      << ReplayText(start, shortened);
+  return out.str();
+}
+
+void PrintExpected(const std::vector<std::string>& seen) {
+  std::string line;
+  for (const std::string& rule : seen) line += " " + rule;
+  std::printf("   expected to break, broke:%s\n", line.empty() ? " none" : line.c_str());
+}
+
+// Plays a start and its actions from a file (the shortened list a failure printed).
+void Replay(const std::string& file) {
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << "cannot read " << file;
+  std::string first;
+  std::getline(in, first);
+  const std::optional<Start> start = Start::Parse(first);
+  ASSERT_TRUE(start) << "the first line names the start";
+  std::stringstream rest;
+  rest << in.rdbuf();
+  const Actions actions = Read(rest.str());
+  const Outcome outcome = Play(*start, actions, Table());
+  PrintExpected(outcome.expectedBroken);
+  EXPECT_FALSE(outcome.failure) << outcome.failure->rule << " at action " << outcome.failure->action
+                                << ": " << outcome.failure->detail;
+}
+
+// Random play across the shipped scenes: many fixed seeds, each a new save started in one of
+// the scenes (or a returning player's save), thousands of frames of taps, keys, pad buttons,
+// drags, waits, driving and fresh starts, every rule checked after every frame.
+TEST(RandomPlayTest, TheGameKeepsItsRulesUnderRandomPlay) {
+  if (const char* file = Env("PARKING_RANDOM_PLAY_REPLAY")) return Replay(file);
+  std::vector<std::string> brokenSomewhere;
+  for (const uint64_t seed : Seeds()) {
+    const Start start = StartFor(seed);
+    Actions played;
+    const Outcome outcome = Play(start, {}, Table(), seed, Frames(), &played);
+    std::printf("seed %3llu  %-44s %6lld frames %5zu actions %8zu checks\n",
+                static_cast<unsigned long long>(seed), start.Text().c_str(),
+                static_cast<long long>(outcome.frames), outcome.actionsPlayed, outcome.checks);
+    PrintExpected(outcome.expectedBroken);
+    if (Env("PARKING_RANDOM_PLAY_LIST")) std::printf("%s", ReplayText(start, played).c_str());
+    for (const std::string& rule : outcome.expectedBroken) brokenSomewhere.push_back(rule);
+    if (!outcome.failure) continue;
+    const Failure& failure = *outcome.failure;
+    Actions upTo(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(played.size(), failure.action + 1)));
+    const Actions shortened = Shrink(start, upTo, Table(), failure.rule);
+    ADD_FAILURE() << Report(seed, start, failure, shortened);
+  }
+  for (const std::string& rule : kExpectedToBreak) {
+    if (std::find(brokenSomewhere.begin(), brokenSomewhere.end(), rule) == brokenSomewhere.end()) {
+      std::printf("\"%s\" held in every run\n", rule.c_str());
+    }
+  }
+}
+
+// Every rule of the table has a name a report can give, and the text of a start and of each kind
+// of action reads back as itself, so that a printed list replays.
+TEST(RandomPlayTest, PrintedStartsAndActionsReadBack) {
+  EXPECT_GE(RuleNames().size(), 12u);
+  const Start start = *Start::Parse("Day_Scene coins 300 fuel 0 cans 1 levels 8");
+  EXPECT_EQ(start.Text(), "Day_Scene coins 300 fuel 0 cans 1 levels 8");
+  EXPECT_EQ(Start::Parse("Lot")->Text(), "Lot");
+  const std::string lines =
+      "tap Menu/Play\nkey Escape\nhold UpArrow 40\npad East\ndrag 300 200 420 180 20\n"
+      "leave-window\nwait 12\nslow-wait 80\npark 400\nrelaunch Sandbox\n";
+  EXPECT_EQ(Write(Read(lines)), lines);
+}
+
+}  // namespace
