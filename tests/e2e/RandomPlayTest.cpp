@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,8 @@ constexpr bool kSanitized = false;
 constexpr uint64_t kFirstSeed = 1;
 constexpr uint64_t kSeeds = kSanitized ? 32 : 64;
 constexpr int64_t kFrames = kSanitized ? 800 : 5000;
+// Failures shortened and printed as lists; the others give their seed and rule only.
+constexpr int kShortenedReports = 3;
 
 const char* Env(const char* name) {
   const char* value = std::getenv(name);
@@ -78,13 +81,26 @@ std::string ReplayText(const Start& start, const Actions& actions) {
   return start.Text() + "\n" + Write(actions);
 }
 
-std::string Report(uint64_t seed, const Start& start, const Failure& failure,
-                   const Actions& shortened) {
+std::string Where(const Failure& failure, size_t actions) {
   std::ostringstream out;
-  out << "seed " << seed << ", start " << start.Text() << ": \"" << failure.rule << "\" broke at "
-      << "action " << failure.action << ", frame " << failure.frame << ": " << failure.detail
-      << "\nshortened to " << shortened.size() << " actions (replay: save the lines below to a "
-      << "file and run this test with PARKING_RANDOM_PLAY_REPLAY=<file>):\n"
+  out << "at action " << failure.action;
+  if (failure.action >= actions) out << " (the keyboard's way back after the actions)";
+  out << ", frame " << failure.frame << ": " << failure.detail;
+  return out.str();
+}
+
+std::string Report(uint64_t seed, const Start& start, const Failure& failure, size_t played,
+                   const Actions& shortened, double seconds) {
+  std::ostringstream out;
+  out << "seed " << seed << ", start " << start.Text() << ": \"" << failure.rule << "\" broke "
+      << Where(failure, played) << "\nfound and shortened in " << seconds << " s";
+  const Outcome again = Play(start, shortened, Table());
+  if (again.failure) {
+    out << "; shortened to " << shortened.size() << " actions, which break it "
+        << Where(*again.failure, shortened.size());
+  }
+  out << "\nreplay: save the lines below to a file and run this test with "
+      << "PARKING_RANDOM_PLAY_REPLAY=<file>\n"
       << ReplayText(start, shortened);
   return out.str();
 }
@@ -118,7 +134,9 @@ void Replay(const std::string& file) {
 TEST(RandomPlayTest, TheGameKeepsItsRulesUnderRandomPlay) {
   if (const char* file = Env("PARKING_RANDOM_PLAY_REPLAY")) return Replay(file);
   std::vector<std::string> brokenSomewhere;
+  int shortened = 0;
   for (const uint64_t seed : Seeds()) {
+    const auto began = std::chrono::steady_clock::now();
     const Start start = StartFor(seed);
     Actions played;
     const Outcome outcome = Play(start, {}, Table(), seed, Frames(), &played);
@@ -130,10 +148,16 @@ TEST(RandomPlayTest, TheGameKeepsItsRulesUnderRandomPlay) {
     for (const std::string& rule : outcome.expectedBroken) brokenSomewhere.push_back(rule);
     if (!outcome.failure) continue;
     const Failure& failure = *outcome.failure;
+    if (shortened++ >= kShortenedReports) {
+      ADD_FAILURE() << "seed " << seed << ", start " << start.Text() << ": \"" << failure.rule
+                    << "\" broke " << Where(failure, played.size());
+      continue;
+    }
     Actions upTo(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(
                                                       std::min(played.size(), failure.action + 1)));
-    const Actions shortened = Shrink(start, upTo, Table(), failure.rule);
-    ADD_FAILURE() << Report(seed, start, failure, shortened);
+    const Actions shorter = Shrink(start, upTo, Table(), failure.rule);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    ADD_FAILURE() << Report(seed, start, failure, played.size(), shorter, took.count());
   }
   for (const std::string& rule : kExpectedToBreak) {
     if (std::find(brokenSomewhere.begin(), brokenSomewhere.end(), rule) == brokenSomewhere.end()) {
