@@ -186,6 +186,19 @@ TEST_F(FocusTest, PadBPressesTheBackButtonAndEscapeOnlyWhereItIsBack) {
   EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11"));
 }
 
+// A panel whose first widget is switched off (a reward already claimed) keeps the keys: the focus
+// goes to its back button, and Enter and pad B close it.
+TEST_F(FocusTest, APanelWhoseFirstWidgetIsOffStillTakesTheKeys) {
+  scene.Get<Button>("Canvas/Panel/Ok").interactable = false;
+  Show(true);
+  scene.Frame();
+  Tap(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Close");
+  Tap(KeyCode::Return);
+  Pad(GamepadButton::East);
+  EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11"));
+}
+
 // Keys, pad buttons and the stick held while a panel comes up count for it only once let go and
 // pressed again, however long they are held (past the arrows' repeat).
 TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {

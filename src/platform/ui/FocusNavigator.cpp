@@ -112,15 +112,15 @@ bool FocusNavigator::Reachable(const Selectable& widget, const UiRect& rect,
   return view && inside && ui_.ScrollAt(*inside) == view;
 }
 
-// The last scope in drawing order whose first widget (or back button) is reachable; a scope
-// naming neither counts while it is active.
+// The last scope in drawing order whose first widget or back button is reachable (a claimed
+// reward's button is off, its Close is not); a scope naming neither counts while it is active.
 FocusScope* FocusNavigator::TopScope() const {
   for (auto node = ui_.nodes_.rbegin(); node != ui_.nodes_.rend(); ++node) {
     FocusScope* scope = node->parts->scope;
     if (!scope || !scope->isActiveAndEnabled()) continue;
-    const Selectable* anchor = scope->firstSelected.get();
-    if (!anchor) anchor = scope->backButton.get();
-    if (!anchor || SpotOf(anchor)) return scope;
+    const Selectable* first = scope->firstSelected.get();
+    const Selectable* back = scope->backButton.get();
+    if ((!first && !back) || SpotOf(first) || SpotOf(back)) return scope;
   }
   return nullptr;
 }
