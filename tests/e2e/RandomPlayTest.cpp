@@ -140,9 +140,10 @@ TEST(RandomPlayTest, TheGameKeepsItsRulesUnderRandomPlay) {
     const Start start = StartFor(seed);
     Actions played;
     const Outcome outcome = Play(start, {}, Table(), seed, Frames(), &played);
-    std::printf("seed %3llu  %-44s %6lld frames %5zu actions %8zu checks\n",
+    std::printf("seed %3llu  %-44s %6lld frames %5zu actions %8zu checks %2d passed %2d failed\n",
                 static_cast<unsigned long long>(seed), start.Text().c_str(),
-                static_cast<long long>(outcome.frames), outcome.actionsPlayed, outcome.checks);
+                static_cast<long long>(outcome.frames), outcome.actionsPlayed, outcome.checks,
+                outcome.passed, outcome.failed);
     PrintExpected(outcome.expectedBroken);
     if (Env("PARKING_RANDOM_PLAY_LIST")) std::printf("%s", ReplayText(start, played).c_str());
     for (const std::string& rule : outcome.expectedBroken) brokenSomewhere.push_back(rule);
@@ -175,7 +176,7 @@ TEST(RandomPlayTest, PrintedStartsAndActionsReadBack) {
   EXPECT_EQ(Start::Parse("Lot")->Text(), "Lot");
   const std::string lines =
       "tap Menu/Play\nkey Escape\nhold UpArrow 40\npad East\ndrag 300 200 420 180 20\n"
-      "leave-window\nwait 12\nslow-wait 80\npark 400\nrelaunch Sandbox\n";
+      "leave-window\nwait 12\nslow-wait 80\npark 400\npick-level 7\nrelaunch Sandbox\n";
   EXPECT_EQ(Write(Read(lines)), lines);
 }
 

@@ -100,7 +100,7 @@ struct KindName {
   Action::Kind kind;
   const char* name;
 };
-const std::array<KindName, 10> kKinds{{{Action::Kind::Tap, "tap"},
+const std::array<KindName, 11> kKinds{{{Action::Kind::Tap, "tap"},
                                        {Action::Kind::Key, "key"},
                                        {Action::Kind::Hold, "hold"},
                                        {Action::Kind::Pad, "pad"},
@@ -109,6 +109,7 @@ const std::array<KindName, 10> kKinds{{{Action::Kind::Tap, "tap"},
                                        {Action::Kind::Wait, "wait"},
                                        {Action::Kind::SlowWait, "slow-wait"},
                                        {Action::Kind::Park, "park"},
+                                       {Action::Kind::PickLevel, "pick-level"},
                                        {Action::Kind::Relaunch, "relaunch"}}};
 
 const char* NameOf(Action::Kind kind) {
@@ -165,6 +166,7 @@ std::string Action::Text() const {
     case Kind::Wait:
     case Kind::SlowWait:
     case Kind::Park:
+    case Kind::PickLevel:
       out << ' ' << frames;
       break;
     case Kind::LeaveWindow:
@@ -200,6 +202,7 @@ std::optional<Action> Action::Parse(const std::string& line) {
     case Kind::Wait:
     case Kind::SlowWait:
     case Kind::Park:
+    case Kind::PickLevel:
       if (!(in >> action.frames)) return std::nullopt;
       break;
     case Kind::LeaveWindow:
@@ -418,6 +421,7 @@ struct Seen {
   bool inLevel = false;  // a level scene with an attempt
   bool inPlay = false;   // and the attempt is going on, driven, nothing over it
   bool attemptOver = false;
+  bool finishPending = false;  // the car stands in the bay, the finish still to come
   bool switchPending = false;
   float timeScale = 1.0f;
   std::vector<std::string> panels;  // top first
@@ -462,6 +466,7 @@ Seen Look(const Engine& engine, int64_t frame) {
   const ParkingManager* attempt = IsLevelScene(s.scene) ? AttemptOn(engine) : nullptr;
   s.inLevel = attempt != nullptr;
   s.attemptOver = attempt && attempt->attemptOver();
+  s.finishPending = attempt && attempt->finishCheckPending();
   s.inPlay = s.inLevel && !s.attemptOver && panels.empty() && s.timeScale > 0.0f &&
              !s.switchPending && !s.advertShowing;
   if (Gamemanager* manager = LevelManager()) {
@@ -688,6 +693,8 @@ class Player {
     Time::setTimeScale(1.0f);
     quitBefore_ = Application::quitRequested();
     if (start.returningPlayer) ReturningPlayer(start);
+    passedBefore_ = keys::TotalPassed.Get();
+    failedBefore_ = keys::TotalFailed.Get();
     ok_ = engine_.LoadSceneNow(start.scene);
     if (!ok_) Fail(kNoThrowRule, "the scene " + start.scene + " was refused");
     before_ = Look(engine_, 0);
@@ -707,6 +714,8 @@ class Player {
 
   Outcome Finish() {
     outcome_.failure = failure_;
+    outcome_.passed = keys::TotalPassed.Get() - passedBefore_;
+    outcome_.failed = keys::TotalFailed.Get() - failedBefore_;
     outcome_.frames = frame_;
     return outcome_;
   }
@@ -724,11 +733,15 @@ class Player {
   Selectable* PressableAt(const std::string& path) const;
   glm::vec2 CentreOf(const Selectable& widget) const;
   Action TapOne();
+  Action WayOut();
+  bool TapFirstOf(const std::vector<std::string>& endings);
+  void PickLevel(int32_t level);
   Action DragOne();
 
   void LetReadsLand();
   void Tick(double dt = kFrame);
   void Frames(int32_t count, double dt = kFrame);
+  void TapAt(glm::vec2 at);
   void TapKey(KeyCode key);
   void TapPad(GamepadButton button);
   void WatchEnter(bool submit);
@@ -748,11 +761,13 @@ class Player {
   UiSystem& ui_ = engine_.GetOrAddSubsystem<UiSystem>();
   bool ok_ = true;
   bool quitBefore_ = false;
+  bool waitedInBay_ = false;
   int64_t frame_ = 0;
   size_t action_ = 0;
   uint64_t switches_ = 0;
   uint64_t readsSince_ = 0;
   int64_t readsFrame_ = 0;
+  int32_t passedBefore_ = 0, failedBefore_ = 0;
   Seen before_;
   Doing doing_;
   AttemptBook book_;
@@ -856,8 +871,35 @@ Action Player::DragOne() {
   return drag;
 }
 
+// While the car stands in the bay, what a player may do before the finish comes: leave the
+// level for another, pause, or wait for it.
+Action Player::WayOut() {
+  Action a;
+  switch (Pick(0, 3)) {
+    case 0:
+    case 1:
+      a.kind = Action::Kind::PickLevel;
+      a.frames = Pick(0, std::clamp(before_.levelNum - 1, 0, kLevels - 1));
+      return a;
+    case 2:
+      a.kind = Action::Kind::Key;
+      a.what = "Escape";
+      return a;
+    default:
+      return TapOne();
+  }
+}
+
 Action Player::Next() {
   Action a;
+  if (!before_.finishPending) waitedInBay_ = false;
+  if (before_.finishPending && Chance(0.6)) {
+    // Some time of the countdown goes by first: the finish may be due any frame.
+    if (std::exchange(waitedInBay_, true)) return WayOut();
+    a.kind = Action::Kind::Wait;
+    a.frames = Pick(1, 235);
+    return a;
+  }
   const int32_t roll = Pick(0, 99);
   const bool inLevel = before_.inLevel && !before_.attemptOver;
   if (roll < 36) return TapOne();
@@ -883,9 +925,12 @@ Action Player::Next() {
   } else if (roll < 89) {
     a.kind = Action::Kind::SlowWait;
     a.frames = Pick(10, 160);
-  } else if (roll < 99 && inLevel) {
+  } else if (roll < 97 && inLevel) {
     a.kind = Action::Kind::Park;
     a.frames = Pick(60, 900);
+  } else if (roll < 99) {
+    a.kind = Action::Kind::PickLevel;
+    a.frames = Pick(0, std::clamp(before_.levelNum - 1, 0, kLevels - 1));
   } else if (roll == 99) {
     a.kind = Action::Kind::Relaunch;
     a.what = kScenes[static_cast<size_t>(Pick(0, static_cast<int32_t>(kScenes.size()) - 1))];
@@ -968,6 +1013,38 @@ void Player::TapPad(GamepadButton button) {
   Frames(2);
 }
 
+void Player::TapAt(glm::vec2 at) {
+  doing_.pressed = doing_.touched = true;
+  input_.FingerDown(kTapFinger, at);
+  Frames(2);
+  input_.FingerUp(kTapFinger, at);
+  Frames(2);
+}
+
+// Taps the first widget a finger can press whose path ends with one of `endings`, in order.
+bool Player::TapFirstOf(const std::vector<std::string>& endings) {
+  const std::vector<Selectable*> widgets = Pressable();
+  for (const std::string& ending : endings) {
+    for (Selectable* widget : widgets) {
+      if (widget->sceneObject().path().ends_with(ending)) {
+        TapAt(CentreOf(*widget));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Player::PickLevel(int32_t level) {
+  const std::string tile = "/LevelList/Scroll/Grid/Level" + std::to_string(level);
+  if (!TapFirstOf({tile})) {
+    if (!PauseScreenShown(engine_) && !TapFirstOf({"Hud/PauseButton"})) TapKey(KeyCode::Escape);
+    if (!TapFirstOf({"Controls/PauseScreen/Levels", "Menu/Sidebar/LevelsButton"})) return;
+    if (!TapFirstOf({tile})) return;
+  }
+  TapFirstOf({"/LevelList/Dialog/Card/Play"});
+}
+
 void Player::Park(int32_t frames) {
   ParkingManager* attempt = AttemptOn(engine_);
   if (!attempt || attempt->attemptOver()) return;
@@ -993,14 +1070,12 @@ void Player::Perform(size_t index, const Action& action) {
     case Action::Kind::Tap: {
       Selectable* widget = PressableAt(action.what);
       if (!widget) return;
-      const glm::vec2 at = CentreOf(*widget);
-      doing_.pressed = doing_.touched = true;
-      input_.FingerDown(kTapFinger, at);
-      Frames(2);
-      input_.FingerUp(kTapFinger, at);
-      Frames(2);
+      TapAt(CentreOf(*widget));
       break;
     }
+    case Action::Kind::PickLevel:
+      PickLevel(action.frames);
+      break;
     case Action::Kind::Key:
       if (const std::optional<KeyCode> key = KeyNamed(action.what)) {
         doing_.pressed = true;

@@ -21,7 +21,21 @@
 namespace random_play {
 
 struct Action {
-  enum class Kind { Tap, Key, Hold, Pad, Drag, LeaveWindow, Wait, SlowWait, Park, Relaunch };
+  // PickLevel is a player choosing level `frames` from the level list: the taps that open the
+  // list (the pause button, the list's button) and pick the tile and "Play".
+  enum class Kind {
+    Tap,
+    Key,
+    Hold,
+    Pad,
+    Drag,
+    LeaveWindow,
+    Wait,
+    SlowWait,
+    Park,
+    PickLevel,
+    Relaunch
+  };
   Kind kind = Kind::Wait;
   std::string what;  // a widget's path, a key, a pad button or a scene
   int32_t frames = 0;
@@ -64,7 +78,9 @@ struct Outcome {
   std::vector<std::string> expectedBroken;
   int64_t frames = 0;
   size_t actionsPlayed = 0;
-  size_t checks = 0;  // rule evaluations that held
+  size_t checks = 0;   // rule evaluations that held
+  int32_t passed = 0;  // levels scored in the run ("TotalPassed" gained)
+  int32_t failed = 0;  // and failed
 };
 
 // The names of the rules, in table order.
