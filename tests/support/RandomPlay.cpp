@@ -416,12 +416,14 @@ struct Seen {
   std::string scene;
   int64_t frame = 0;
   int32_t coins = 0, levelNum = 0, levelId = 0, passed = 0, failed = 0, carFuel = 0, cans = 0;
+  int32_t collisions = 0;
   std::array<int32_t, kLevels> stars{};
   std::array<float, kLevels> minutes{}, seconds{};
   bool inLevel = false;  // a level scene with an attempt
   bool inPlay = false;   // and the attempt is going on, driven, nothing over it
   bool attemptOver = false;
   bool finishPending = false;  // the car stands in the bay, the finish still to come
+  bool resultShown = false;    // the finish or the failure screen is up
   bool switchPending = false;
   float timeScale = 1.0f;
   std::vector<std::string> panels;  // top first
@@ -446,6 +448,7 @@ Seen Look(const Engine& engine, int64_t frame) {
   s.levelId = keys::LevelID.Get();
   s.passed = keys::TotalPassed.Get();
   s.failed = keys::TotalFailed.Get();
+  s.collisions = keys::TotalCollisions.Get();
   s.carFuel = keys::CarFuel.Get();
   s.cans = keys::CanGasoline.Get();
   for (int32_t i = 0; i < kLevels; ++i) {
@@ -467,6 +470,7 @@ Seen Look(const Engine& engine, int64_t frame) {
   s.inLevel = attempt != nullptr;
   s.attemptOver = attempt && attempt->attemptOver();
   s.finishPending = attempt && attempt->finishCheckPending();
+  s.resultShown = attempt && (Shown(attempt->FinishMenu.get()) || Shown(attempt->FailedMenu.get()));
   s.inPlay = s.inLevel && !s.attemptOver && panels.empty() && s.timeScale > 0.0f &&
              !s.switchPending && !s.advertShowing;
   if (Gamemanager* manager = LevelManager()) {
@@ -543,6 +547,22 @@ Verdict AttemptCountedAtMostOnce(const Frame& f) {
            ", failed " + std::to_string(f.after.failed) + ")";
   }
   return std::nullopt;
+}
+
+// Once the level shows its result, or is being left, hits, scores and failures count nothing.
+Verdict NothingCountsAfterTheEnd(const Frame& f) {
+  if (!f.before.inLevel || !(f.before.resultShown || f.before.switchPending)) return std::nullopt;
+  if (f.after.collisions == f.before.collisions && f.after.failed == f.before.failed &&
+      f.after.passed == f.before.passed) {
+    return std::nullopt;
+  }
+  return std::string("after the attempt's end ") +
+         (f.before.resultShown ? "(its result shown)" : "(the level being left)") +
+         " \"TotalCollisions\" " + std::to_string(f.before.collisions) + " -> " +
+         std::to_string(f.after.collisions) + ", \"TotalFailed\" " +
+         std::to_string(f.before.failed) + " -> " + std::to_string(f.after.failed) +
+         ", \"TotalPassed\" " + std::to_string(f.before.passed) + " -> " +
+         std::to_string(f.after.passed);
 }
 
 Verdict ScoredOnlyForTheLevelPlayed(const Frame& f) {
@@ -651,10 +671,11 @@ struct Rule {
   Verdict (*check)(const Frame&);
 };
 
-const std::array<Rule, 16> kRules{{
+const std::array<Rule, 17> kRules{{
     {"coins-never-negative", CoinsNeverNegative},
     {"coins-fall-only-on-a-press", CoinsFallOnlyOnAPress},
     {"attempt-counted-at-most-once", AttemptCountedAtMostOnce},
+    {"nothing-counts-after-the-end", NothingCountsAfterTheEnd},
     {"scored-only-for-the-level-played", ScoredOnlyForTheLevelPlayed},
     {"levelnum-rises-only-for-the-highest-level", LevelNumRisesOnlyForTheHighestLevel},
     {"time-runs-exactly-without-a-panel", TimeRunsExactlyWithoutAPanel},
