@@ -915,10 +915,10 @@ Action Player::Next() {
   Action a;
   if (!before_.finishPending) waitedInBay_ = false;
   if (before_.finishPending && Chance(0.6)) {
-    // Some time of the countdown goes by first: the finish may be due any frame.
+    // Most of the countdown goes by first, as when a player pauses at its last numbers.
     if (std::exchange(waitedInBay_, true)) return WayOut();
     a.kind = Action::Kind::Wait;
-    a.frames = Pick(1, 235);
+    a.frames = Pick(150, 235);
     return a;
   }
   const int32_t roll = Pick(0, 99);
