@@ -167,6 +167,39 @@ TEST(RandomPlayTest, TheGameKeepsItsRulesUnderRandomPlay) {
   }
 }
 
+// Shortened lists random play found, each breaking a rule while its fault was there: kept as
+// fixed cases, replayed every time.
+struct FixedCase {
+  const char* fault;
+  const char* replay;  // the start, then the actions, a line each
+};
+
+const FixedCase kFixedCases[] = {
+    {"a level picked late in the countdown is scored instead of the level played",
+     "Game coins 0 fuel 66 cans 0 levels 5\npark 882\nwait 228\ntap Hud/CameraButton\n"
+     "pick-level 1\n"},
+    {"a can used on an empty tank leaves the car held",
+     "Garage coins 0 fuel 1 cans 3 levels 8\nslow-wait 68\ntap Menu/PlayDay\nleave-window\n"
+     "wait 5\npark 771\ntap Hud/UseCan\n"},
+    {"an empty tank does not hold the car on the keys", "Game\npark 473\n"},
+    {"Enter presses nothing before an arrow", "Sandbox\nrelaunch Day_Scene\npad Back\n"},
+    {"a level plays on when the window loses the focus",
+     "Sandbox\nrelaunch Day_Scene\nleave-window\n"},
+};
+
+TEST(RandomPlayTest, TheShortenedCasesOfFixedFaultsHold) {
+  for (const FixedCase& fixed : kFixedCases) {
+    SCOPED_TRACE(fixed.fault);
+    const std::string text = fixed.replay;
+    const size_t firstLine = text.find('\n');
+    const std::optional<Start> start = Start::Parse(text.substr(0, firstLine));
+    ASSERT_TRUE(start);
+    const Outcome outcome = Play(*start, Read(text.substr(firstLine + 1)), Table());
+    EXPECT_FALSE(outcome.failure) << outcome.failure->rule << " at action "
+                                  << outcome.failure->action << ": " << outcome.failure->detail;
+  }
+}
+
 // Every rule of the table has a name a report can give, and the text of a start and of each kind
 // of action reads back as itself, so that a printed list replays.
 TEST(RandomPlayTest, PrintedStartsAndActionsReadBack) {
