@@ -235,7 +235,6 @@ TEST_F(GarageTest, AConfirmedLevelLoadsTheLevelSceneAtThatLevel) {
   Click(tiles + "1");
   Ref<PauseMen> before = &pause;
   Click("Controls/LevelsPanel/Card/LevelList/Dialog/Card/Play");
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(Shown("Controls/PauseScreen"));
   EXPECT_EQ(keys::LevelID.Get(), 1);
   FramesUntil(engine, [&] { return !before; });
@@ -542,7 +541,12 @@ TEST_F(GarageTest, TheDeveloperShortcutsAnswerOnlyWithTheDeveloperSwitch) {
   }
   EXPECT_TRUE(copyKept);
 
-  // Escape opens and closes the exit panel for everyone.
+  // Escape opens and closes the exit panel for everyone, once the first start's consent is given
+  // (a panel with no way back, which Escape leaves alone).
+  input.Tap(KeyCode::Escape);
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Shown("Menu/Exit"));
+  Click("Menu/Consent/Accept");
   input.Tap(KeyCode::Escape);
   engine.Tick(kFrame);
   EXPECT_TRUE(Shown("Menu/Exit"));

@@ -255,6 +255,7 @@ TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
     close();
+    Frames(1);
     EXPECT_FALSE(Shown("Controls/HowToPark"));
     EXPECT_FALSE(Shown("Controls/PauseScreen"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
@@ -289,7 +290,8 @@ TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
   EXPECT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
 }
 
-// The finish and failure screens' buttons open the same panel; the game holds while it is open.
+// The finish and failure screens' buttons open the same panel over them; closing it goes back to
+// that screen, which holds the game as well.
 TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
   Open(kTurnIn, 0);
   for (const char* button : {"Hud/FinishMenu/HintButton", "Hud/FailedMenu/HowToPark"}) {
@@ -303,7 +305,8 @@ TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
     input.SetGamepadButton(GamepadButton::East, false);
     Frames(2);
     EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown(engine.Find(button)->parent()->path())) << button;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     engine.Find(button)->parent()->SetActive(false);
   }
 }
