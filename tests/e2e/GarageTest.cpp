@@ -414,7 +414,7 @@ TEST_F(GarageTest, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndOnceWhenItCanA
   keys::FirstRun.Set(3);
   Open();
   store.prefs.WaitForWriter();
-  const Text& banner = Get<Text>("Menu/Banner/Message");
+  const Text& banner = Get<Text>("Messages/Banner/Message");
   sqlite3* other = nullptr;  // another program holding the save's write lock
   ASSERT_EQ(sqlite3_open(store.prefs.file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

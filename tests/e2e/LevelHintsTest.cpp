@@ -239,7 +239,7 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
   EXPECT_TRUE(Shown("Controls/PauseScreen"));  // the player can choose something else
   Frames(30);
   EXPECT_EQ(Hint().dashesShown(), 0u);
-  EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
+  EXPECT_EQ(TextOf("Messages/Banner/Message"), "There is not \n enough money");
 }
 
 // During play from the HUD's button: the game holds while the panel is up, and whichever way it

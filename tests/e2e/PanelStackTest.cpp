@@ -9,9 +9,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
@@ -312,6 +314,43 @@ TEST_F(PanelStackTest, TheWalkingLotHasAPauseScreenWithAWayBackToTheGarage) {
   Tap("LotHud/PauseButton");
   Tap("LotHud/PauseScreen/Garage");
   FramesUntilScene("Garage");
+}
+
+// Status messages are drawn over every panel of the garage and both level scenes.
+TEST_F(PanelStackTest, StatusMessagesAreDrawnAboveEveryPanel) {
+  for (const char* scene : {"Garage", "Game", "Day_Scene"}) {
+    SCOPED_TRACE(scene);
+    Load(scene);
+    const SceneObject* banner = engine.Find("Messages/Banner");
+    ASSERT_TRUE(banner);
+    std::vector<const SceneObject*> panels;
+    const auto collect = [&](auto&& self, const SceneObject& object) -> void {
+      const FocusScope* scope = object.GetComponent<FocusScope>();
+      if (scope && scope->modal) panels.push_back(&object);
+      for (size_t i = 0; i < object.childCount(); ++i) self(self, *object.child(i));
+    };
+    for (size_t i = 0; i < engine.rootCount(); ++i) collect(collect, *engine.root(i));
+    EXPECT_GE(panels.size(), 5u);
+    for (const SceneObject* panel : panels) {
+      EXPECT_TRUE(ui.DrawnAbove(*banner, *panel)) << panel->path();
+    }
+  }
+}
+
+// The message of a refused purchase in the fuel shop shows while the shop stays open over it.
+TEST_F(PanelStackTest, AFuelShopMessageShowsOverTheShop) {
+  keys::CarFuel.Set(40);
+  Load("Game");
+  keys::Coins.Set(0);
+  Key(KeyCode::F);
+  ASSERT_EQ(Open(), Paths{"Controls/FuelShop"});
+  Key(KeyCode::Return);  // half a tank, with no money
+  Frames(40);
+  EXPECT_EQ(engine.Find("Messages/Banner/Message")->GetComponent<Text>()->text(),
+            "There is not \n enough money");
+  EXPECT_GT(engine.Find("Messages/Banner")->GetComponent<CanvasGroup>()->alpha, 0.9f);
+  EXPECT_EQ(Open(), Paths{"Controls/FuelShop"});
+  EXPECT_TRUE(ui.DrawnAbove(*engine.Find("Messages/Banner"), *engine.Find("Controls/FuelShop")));
 }
 
 }  // namespace
