@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/ParkingManager.h"
 #include "manager/Gamemanager.h"
 #include "menu/ModalPanels.h"
 #include "platform/adsdk/AdSdk.h"
@@ -211,6 +212,25 @@ TEST_F(PanelStackTest, PanelsOpenedFromThePauseScreenCloseBackToIt) {
   }
 }
 
+// The finish and failure screens are panels too: they hold the game, and back neither pauses
+// behind them nor closes them (they have no way back but their buttons).
+TEST_F(PanelStackTest, TheFinishAndFailureScreensHoldTheGameAndBackLeavesThemUp) {
+  Load("Game");
+  engine.FindWithTag("Manager")->GetComponent<ParkingManager>()->TimeFailed();
+  Frames(2);
+  for (Back back : kBacks) {
+    SCOPED_TRACE(NameOf(back));
+    ASSERT_FALSE(Open().empty());
+    ASSERT_EQ(Open().back(), "Hud/FailedMenu");  // under the level's advert, if one came
+    EXPECT_FALSE(Shown("Controls/PauseScreen"));
+    Press(back);
+    Frames(10);
+  }
+  EXPECT_EQ(Open().back(), "Hud/FailedMenu");
+  EXPECT_FALSE(Shown("Controls/PauseScreen"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+}
+
 // In the garage back closes the open panel; with none open it asks whether to quit, as before,
 // and back on that question says no.
 TEST_F(PanelStackTest, BackInTheGarageClosesItsPanelsBeforeItAsksToQuit) {
@@ -297,6 +317,15 @@ TEST_F(PanelStackTest, TheWalkingLotHasAPauseScreenWithAWayBackToTheGarage) {
   ASSERT_EQ(Open(), Paths{"LotHud/PauseScreen"});
   Tap("LotHud/PauseScreen/Resume");
   EXPECT_EQ(Open(), Paths{});
+  // The walker starts at the car's door: F gets in, but not under the pause screen.
+  Key(KeyCode::Escape);
+  Key(KeyCode::F);
+  EXPECT_TRUE(Shown("Player"));
+  Key(KeyCode::Escape);
+  Key(KeyCode::F);
+  EXPECT_FALSE(Shown("Player"));
+  Key(KeyCode::F);
+  ASSERT_TRUE(Shown("Player"));
   Key(KeyCode::Return);  // playing: Enter presses nothing
   EXPECT_EQ(Open(), Paths{});
 
