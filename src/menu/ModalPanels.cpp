@@ -41,9 +41,10 @@ void ModalPanels::OnDisable() {
   Time::setTimeScale(1.0f);
 }
 
-// After the UI's keys: a back press that closed a panel there is done.
+// After the UI's keys: a back press that closed a panel there is done. While the next scene is
+// on its way there is nothing to pause or leave.
 void ModalPanels::Update() {
-  if (!BackPressed()) return;
+  if (!BackPressed() || Engine::Get().sceneSwitchPending()) return;
   const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
   if (ui && ui->focus().backTaken()) return;
   if (Open().empty()) onBack.Invoke();

@@ -253,6 +253,12 @@ TEST_F(PanelStackTest, BackInTheGarageClosesItsPanelsBeforeItAsksToQuit) {
   Pad(GamepadButton::Start);
   EXPECT_EQ(Open(), Paths{"Menu/Exit"});
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);  // the garage's panels hold no game time
+  Key(KeyCode::Escape);
+
+  // Behind the loading screen of a level on its way, back asks nothing.
+  Tap("Menu/Play");
+  Key(KeyCode::Escape);
+  EXPECT_EQ(Open(), Paths{});
 }
 
 // An advert card closes by Escape, Enter or pad B as by its X, once it may be closed; before
