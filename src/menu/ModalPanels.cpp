@@ -4,7 +4,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/ui/FocusScope.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {

@@ -22,7 +22,8 @@ class ModalPanels : public Component {
 
   // The scene's panels, or null between scenes.
   static ModalPanels* Current();
-  // The panels open now, the top one first: fresh on every call and cheap (a few scopes).
+  // The panels open now, the top one first: fresh on every call and cheap (a few scopes); the
+  // list stays valid until the next call.
   const std::vector<FocusScope*>& Open();
 
   void OnEnable() override;
