@@ -16,13 +16,10 @@
 // Rules that break today, each until its fault is fixed: a run that breaks one says so and goes
 // on. Remove a rule from here once its fix is in.
 const std::vector<std::string> kExpectedToBreak{
-    "time-runs-exactly-without-a-panel",            // the panels are not one stack yet
-    "focus-on-the-top-panel",                       // the same
-    "keyboard-gets-back-to-driving-or-the-garage",  // the walking lot has no way out
-    "banner-above-panels",                          // level banners sit under the menus
-    "first-start-values-once-opened",               // written by the garage only
-    "coin-labels-show-the-balance",                 // the garage's top bar goes stale
-    "touch-shows-the-on-screen-controls",           // the dusk scene keeps them off
+    "focus-on-the-top-panel",              // the arrows leave the level list's dialog for its Close
+    "first-start-values-once-opened",      // written by the garage only
+    "coin-labels-show-the-balance",        // the garage's top bar goes stale
+    "touch-shows-the-on-screen-controls",  // the dusk scene keeps them off
 };
 
 namespace {

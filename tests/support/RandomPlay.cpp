@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "menu/ModalPanels.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/engine/Engine.h"
@@ -48,6 +50,8 @@ constexpr int32_t kLevels = 30;
 constexpr int64_t kTapFinger = 2;
 constexpr int64_t kDragFinger = 3;
 constexpr int64_t kReadFrames = 40;
+constexpr int kMostArrows = 12;  // to bring the focus to a button of one panel
+constexpr int kRecoveryRounds = 16;
 const std::array<const char*, 5> kScenes{"Garage", "Game", "Day_Scene", "Sandbox", "Lot"};
 const std::array<const char*, 2> kLevelScenes{"Game", "Day_Scene"};
 // Quitting ends the game for good: the run stops short of it.
@@ -315,9 +319,18 @@ void WalkDrawOrder(const Engine& engine, Visit&& visit) {
   });
 }
 
-// The modal panels open, top first.
+std::optional<DrawPlace> PlaceOf(const Engine& engine, const SceneObject* target);
+
+// The modal panels open, top first: the scene's stack says; a scene without one, its tree.
 std::vector<Panel> OpenPanels(const Engine& engine) {
   std::vector<Panel> panels;
+  if (ModalPanels* stack = ModalPanels::Current()) {
+    for (FocusScope* scope : stack->Open()) {
+      SceneObject* object = &scope->sceneObject();
+      panels.push_back({object, PlaceOf(engine, object).value_or(DrawPlace{})});
+    }
+    return panels;
+  }
   WalkDrawOrder(engine, [&](SceneObject& object, DrawPlace place) {
     if (IsModalPanel(object)) panels.push_back({&object, place});
   });
@@ -730,6 +743,8 @@ class Player {
   Action Next();
   void Perform(size_t index, const Action& action);
   void RecoverWithKeys(size_t index);
+  bool FocusWithKeys(const Selectable& target);
+  Selectable* WayBack() const;
   void CheckSave(size_t index);
   int64_t frames() const { return frame_; }
 
@@ -1231,19 +1246,58 @@ bool Player::Recovered() const {
   return before_.inPlay;
 }
 
-// A keyboard player who wants to drive or to be back in the garage: Escape to close what is
-// open, Enter on what has the focus (the first arrow brings up the ring first), waiting for an
-// advert's close button and for scenes to load.
+// The arrows toward `target` as a player steps the focus: the first one only shows the ring.
+bool Player::FocusWithKeys(const Selectable& target) {
+  for (int step = 0; step < kMostArrows && going(); ++step) {
+    const Selectable* focus = ui_.focus().focused();
+    if (focus == &target && ui_.focus().shown()) return true;
+    const glm::vec2 off = CentreOf(target) - (focus ? CentreOf(*focus) : CentreOf(target));
+    KeyCode arrow = KeyCode::DownArrow;
+    if (focus && focus != &target) {
+      if (std::abs(off.x) > std::abs(off.y)) {
+        arrow = off.x > 0.0f ? KeyCode::RightArrow : KeyCode::LeftArrow;
+      } else {
+        arrow = off.y > 0.0f ? KeyCode::UpArrow : KeyCode::DownArrow;  // y grows upwards
+      }
+    }
+    TapKey(arrow);
+  }
+  return ui_.focus().focused() == &target;
+}
+
+// On the top panel, the button that leads back to driving or to the garage.
+Selectable* Player::WayBack() const {
+  static constexpr std::array<const char*, 5> kEndings{"/Resume", "/Next", "/Retry", "/Garage",
+                                                       "/Close"};
+  const bool walking = engine_.activeSceneName() == "Lot";
+  for (const char* ending : kEndings) {
+    if (walking && std::string_view(ending) != "/Garage") continue;
+    for (Selectable* widget : Pressable()) {
+      const std::string path = widget->sceneObject().path();
+      if (!before_.panels.empty() && path.rfind(before_.panels.front() + "/", 0) != 0) continue;
+      if (path.ends_with(ending)) return widget;
+    }
+  }
+  return nullptr;
+}
+
+// A keyboard player who wants to drive or to be back in the garage: the arrows to the button
+// that leads there (resume, next, retry, the garage) and Enter, else Escape to close what is
+// open or to bring up the pause screen; an advert's card is given time to offer its close.
 void Player::RecoverWithKeys(size_t index) {
   action_ = index;
   doing_.touched = false;
-  static constexpr std::array<KeyCode, 4> kTries{KeyCode::Escape, KeyCode::Return,
-                                                 KeyCode::DownArrow, KeyCode::Return};
-  for (int round = 0; round < 24 && going() && !Recovered(); ++round) {
+  for (int round = 0; round < kRecoveryRounds && going() && !Recovered(); ++round) {
     doing_.pressed = true;
-    TapKey(kTries[static_cast<size_t>(round) % kTries.size()]);
+    if (before_.advertShowing) Frames(240);
+    Ref<Selectable> target = WayBack();
+    if (target && FocusWithKeys(*target) && target) {
+      TapKey(KeyCode::Return);
+    } else {
+      TapKey(KeyCode::Escape);
+    }
     for (int i = 0; i < 600 && going() && engine_.sceneSwitchPending(); ++i) Tick();
-    Frames(round % 4 == 3 ? 240 : 20);
+    Frames(20);
     if (engine_.sceneSwitches() != switches_) CheckSave(index);
   }
   if (going() && !Recovered()) {
