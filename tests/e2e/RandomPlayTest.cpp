@@ -40,7 +40,7 @@ constexpr bool kSanitized = false;
 
 // Fixed seeds, so that a correct tree is green every time; the sanitized build plays fewer frames.
 constexpr uint64_t kFirstSeed = 1;
-constexpr uint64_t kSeeds = kSanitized ? 32 : 64;
+constexpr uint64_t kSeeds = kSanitized ? 32 : 96;
 constexpr int64_t kFrames = kSanitized ? 800 : 5000;
 // Failures shortened and printed as lists; the others give their seed and rule only.
 constexpr int kShortenedReports = 3;
@@ -179,7 +179,12 @@ const FixedCase kFixedCases[] = {
      "Garage coins 0 fuel 1 cans 3 levels 8\nslow-wait 68\ntap Menu/PlayDay\nleave-window\n"
      "wait 5\npark 771\ntap Hud/UseCan\n"},
     {"an empty tank does not hold the car on the keys", "Game\npark 473\n"},
-    {"Enter presses nothing before an arrow", "Sandbox\nrelaunch Day_Scene\npad Back\n"},
+    {"Enter presses nothing before an arrow",
+     "Sandbox\nrelaunch Day_Scene\npad Back\nkey Return\n"},
+    {"game time runs under the fuel shop", "Sandbox\nrelaunch Day_Scene\npad Back\n"},
+    {"the status message is drawn under the panels",
+     "Sandbox\nrelaunch Day_Scene\nleave-window\ntap Controls/PauseScreen/ShowMe\n"
+     "drag 673 378 738 483 26\ntap Controls/PauseScreen/Settings\nwait 69\n"},
     {"a level plays on when the window loses the focus",
      "Sandbox\nrelaunch Day_Scene\nleave-window\n"},
 };
