@@ -49,7 +49,9 @@ void Flip(SceneObject* target) {
 
 void MainUtility::Awake() {
   Screen::SetResolution(xx, yy, true);
-  if (keys::FirstRun.Get() != 3) WriteFirstStartValues();
+  // Only a save that was read can be new: on one that is not yet, the next scene decides.
+  const Prefs* prefs = Prefs::Current();
+  if (prefs && prefs->WasRead() && keys::FirstRun.Get() != 3) WriteFirstStartValues();
   levelxp();
 }
 
@@ -73,7 +75,8 @@ void MainUtility::WriteFirstStartValues() {
 void MainUtility::levelxp() {
   const int32_t points = keys::LevelXP.Get();
   const int32_t needed = keys::LevelXPtoUp.Get();
-  if (points >= needed) {
+  // Without a threshold (a save not read yet) there is nothing to level up.
+  if (needed > 0 && points >= needed) {
     keys::LevelXP.Set(SaturatingSub(points, needed));
     keys::Levelxpup.Set(SaturatingAdd(keys::Levelxpup.Get(), 1));
     keys::LevelXPtoUp.Set(SaturatingAdd(needed, 10));

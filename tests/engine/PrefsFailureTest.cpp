@@ -179,12 +179,58 @@ TEST_F(PrefsFailureTest, ASaveThatCannotBeTouchedIsKeptAndSavingResumesWhenItCan
       EXPECT_EQ(ReadBytes(file), original) << "the save was changed";
       EXPECT_FALSE(HasBrokenFile(folder));
       EXPECT_TRUE(BecomesHealthy(prefs));
-      EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+      // A save not read yet holds its writes back until it is.
+      EXPECT_EQ(prefs.CompletedFlushes(), restriction.valuesReadable ? 1u : 0u);
     }
     EXPECT_EQ(log.CountContaining("cannot save to"), 1u);
     EXPECT_EQ(log.CountContaining("works again"), 1u);
     EXPECT_EQ(log.Count(), 2u);
     ExpectProgressAnd(4);
+  }
+}
+
+// Restrictions under which nothing of the save can be read at the start.
+std::vector<Restriction> UnreadableSaves() {
+  auto mode = [](const fs::path& target, fs::perms perms) {
+    fs::permissions(target, perms, fs::perm_options::replace);
+  };
+  return {
+      {"an unreadable file", [=](const fs::path& f) { mode(f, fs::perms::none); },
+       [=](const fs::path& f) { mode(f, fs::perms::owner_read | fs::perms::owner_write); }, false},
+      {"an unreadable folder", [=](const fs::path& f) { mode(f.parent_path(), fs::perms::none); },
+       [=](const fs::path& f) { mode(f.parent_path(), fs::perms::owner_all); }, false},
+  };
+}
+
+// What the game writes on a save it could not read (first-start values, defaults) rests on
+// nothing: once the file can be read, its values win and only keys it lacks are added.
+TEST_F(PrefsFailureTest, WhatWasWrittenBeforeTheSaveCouldBeReadNeverBeatsIt) {
+  for (const Restriction& restriction : UnreadableSaves()) {
+    SCOPED_TRACE(restriction.name);
+    TempDir caseDir;
+    folder = caseDir.path() / "player";
+    file = folder / "prefs.sqlite";
+    SaveProgress();
+    {
+      PermissionsApply permissions;
+      restriction.apply(file);
+      Prefs prefs(folder);
+      EXPECT_FALSE(prefs.WasRead());
+      prefs.SetInt("Coins", 0);
+      prefs.SetString("Car", "blue");
+      prefs.SetInt("LevelNum", 2);
+      prefs.Flush();
+      prefs.WaitForWriter();
+      EXPECT_EQ(prefs.GetString("Car"), "blue");
+      restriction.lift(file);
+      EXPECT_TRUE(BecomesHealthy(prefs));
+      prefs.WaitForWriter();
+      EXPECT_TRUE(prefs.WasRead());
+      EXPECT_EQ(prefs.GetInt("Coins"), 1500);
+      EXPECT_EQ(prefs.GetString("Car"), "red");
+      EXPECT_EQ(prefs.GetInt("LevelNum"), 2);
+    }
+    ExpectProgressAnd(2);
   }
 }
 

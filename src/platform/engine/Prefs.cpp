@@ -426,6 +426,7 @@ struct Prefs::Impl {
   }
 
   ~Impl() {
+    TakeInFileValues();
     Flush();
     {
       std::lock_guard lock(mutex);
@@ -439,12 +440,13 @@ struct Prefs::Impl {
 
   void Open() {
     Opened opened = OpenForWriting(file, &values);
+    writerHasRead = true;
     if (!opened.problem) {
       db = std::move(opened.db);
     } else if (SaysBrokenFile(*opened.problem) && ConfirmedBroken(file)) {
       SetAsideAndStartFresh(*opened.problem);
     } else {
-      read = ReadWhatWeCan(file, values) || IsAbsent(file);
+      read = writerHasRead = ReadWhatWeCan(file, values) || IsAbsent(file);
       ReportFailure(*opened.problem);
       ScheduleRetry();
     }
@@ -452,7 +454,7 @@ struct Prefs::Impl {
 
   void SetAsideAndStartFresh(const Problem& problem) {
     const std::optional<fs::path> aside = SetAside(file);
-    read = aside.has_value();
+    read = writerHasRead = aside.has_value();
     Opened fresh;
     if (aside) {
       Log::Write("Prefs: " + file.string() + " could not be read (" + problem.text +
@@ -476,13 +478,17 @@ struct Prefs::Impl {
     return value ? *value : defaultValue;
   }
 
+  // Before the file is read, what the game writes rests on values it could not see (first-start
+  // values, defaults, sums from zero): it waits in memory and never reaches the disk on its own.
   void Write(std::string_view key, const Value& value) {
-    pending.writes.insert_or_assign(std::string(key), value);
     values.insert_or_assign(std::string(key), value);
+    Batch& target = read ? pending : changedWhileUnread;
+    target.writes.insert_or_assign(std::string(key), value);
   }
 
   void DeleteAll() {
     values.clear();
+    if (!read) changedWhileUnread = Batch{.deleteAll = true, .writes = {}, .copyBeforeDelete = {}};
     pending = Batch{.deleteAll = true, .writes = {}, .copyBeforeDelete = {}};
   }
 
@@ -520,11 +526,31 @@ struct Prefs::Impl {
 
   void EndFrame() {
     if (std::exchange(flushAtEndOfFrame, false)) Flush();
+    TakeInFileValues();
   }
 
   void WaitForWriter() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queue.empty() && !busy; });
+    {
+      std::unique_lock lock(mutex);
+      idle.wait(lock, [this] { return queue.empty() && !busy; });
+    }
+    TakeInFileValues();
+  }
+
+  // Once the writer has read the file that could not be read at first: its values win; what was
+  // written meanwhile is kept for the keys it does not hold (or all of it after a wipe).
+  void TakeInFileValues() {
+    if (read || !fileValuesReady.load(std::memory_order_acquire)) return;
+    {
+      std::lock_guard lock(mutex);
+      values = std::move(fileValues);
+    }
+    if (changedWhileUnread.deleteAll) values.clear();
+    read = true;
+    const Batch held = std::exchange(changedWhileUnread, Batch{});
+    for (const auto& [key, value] : held.writes) {
+      if (!values.contains(key)) Write(key, value);
+    }
   }
 
   // Commits queued batches in order, one transaction each. While saving fails, everything not
@@ -569,7 +595,11 @@ struct Prefs::Impl {
   // I/O error, does not recover by itself, so the next attempt opens the file afresh.
   Outcome Save(Batch& batch) {
     if (!db) {
-      Opened opened = OpenForWriting(file, nullptr);
+      ValueMap rows;
+      Opened opened = OpenForWriting(file, writerHasRead ? nullptr : &rows);
+      if (!writerHasRead && (!opened.problem || ReadWhatWeCan(file, rows) || IsAbsent(file))) {
+        HandOverFileValues(std::move(rows));
+      }
       if (opened.problem) return opened.problem;
       db = std::move(opened.db);
     }
@@ -577,6 +607,14 @@ struct Prefs::Impl {
     if (!problem && !batch.Empty()) problem = Commit(db.get(), batch);
     if (problem) db.reset();
     return problem;
+  }
+
+  // On the writer thread, before anything is committed on top of what it read.
+  void HandOverFileValues(ValueMap rows) {
+    writerHasRead = true;
+    std::lock_guard lock(mutex);
+    fileValues = std::move(rows);
+    fileValuesReady.store(true, std::memory_order_release);
   }
 
   // Under `mutex`. Flushes that came during the attempt, and any still queued, are newer.
@@ -631,13 +669,15 @@ struct Prefs::Impl {
 
   const fs::path file;
   // After construction only the writer thread uses these.
-  Db db;                    // null while the file cannot be opened for writing
-  std::string lastFailure;  // what the last failed attempt said
+  Db db;                       // null while the file cannot be opened for writing
+  std::string lastFailure;     // what the last failed attempt said
+  bool writerHasRead = false;  // the file's rows were read, here or at the start
 
   // Main thread only.
   ValueMap values;
-  bool read = true;  // the file's rows are in `values`
-  Batch pending;     // changes since the last flush
+  bool read = true;          // the file's rows are in `values`
+  Batch changedWhileUnread;  // what the game wrote before they were: held back from the disk
+  Batch pending;             // changes since the last flush
   bool flushAtEndOfFrame = false;
 
   // Shared with the writer, under `mutex`.
@@ -652,6 +692,8 @@ struct Prefs::Impl {
   Clock::time_point exitDeadline;
   bool busy = false;
   bool stop = false;
+  ValueMap fileValues;  // the rows the writer read after the start could not
+  std::atomic<bool> fileValuesReady{false};
 
   std::atomic<SaveHealth> health{SaveHealth::Saving};
   std::atomic<uint64_t> completed{0};

@@ -66,7 +66,7 @@ void CarSelection::Awake() {
 // first-start values, written at its creation, come first.
 void CarSelection::Start() {
   Prefs* prefs = Prefs::Current();
-  if (!prefs || prefs->GetInt("FirstRun") == car_garage::kOwned) return;
+  if (!prefs || !prefs->WasRead() || prefs->GetInt("FirstRun") == car_garage::kOwned) return;
   prefs->SetInt("FirstRun", car_garage::kOwned);
   prefs->SetInt(car_garage::CarKey(0), car_garage::kOwned);
 }
