@@ -256,6 +256,52 @@ TEST_F(PrefsTest, StoredValuesThatDoNotFitTheirTypeAreIgnored) {
   EXPECT_TRUE(BrokenFiles(folder).empty());
 }
 
+// The text of one stored row's type and value, or "" when the row is not there.
+std::string StoredRow(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string row;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT type || ' ' || value FROM prefs WHERE key = ?1", -1, &query,
+                     nullptr);
+  sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(query) == SQLITE_ROW) {
+    row = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return row;
+}
+
+// As a newer version might write them: types this one does not know.
+TEST_F(PrefsTest, RowsOfATypeThisVersionDoesNotKnowStayAndNeverStopSaving) {
+  const fs::path file = folder / "prefs.sqlite";
+  {
+    Prefs create(folder);
+    create.SetInt("Coins", 5);
+  }
+  RunSql(file,
+         "PRAGMA ignore_check_constraints = ON;"
+         "INSERT INTO prefs VALUES('Future', 'bool', 1);");
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+    EXPECT_EQ(prefs.GetInt("Coins"), 5);
+    EXPECT_FALSE(prefs.HasKey("Future"));
+    prefs.SetInt("Coins", 6);
+    prefs.Flush();
+    prefs.WaitForWriter();
+    EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+    EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+  }
+  EXPECT_TRUE(BrokenFiles(folder).empty());
+  EXPECT_EQ(StoredRow(file, "Coins"), "int 6");
+  EXPECT_EQ(StoredRow(file, "Future"), "bool 1");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("\"Future\""), std::string::npos) << log.lines[0];
+}
+
 TEST_F(PrefsTest, NotANumberIsRefusedSoLaterFlushesStillSave) {
   LogLines log;
   {

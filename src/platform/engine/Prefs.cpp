@@ -139,11 +139,24 @@ std::pair<std::string, Outcome> FirstText(sqlite3* db, const char* sql) {
   return {text ? text : "", std::nullopt};
 }
 
+// What the integrity check says of rows that break a rule of their table (a row of a type only a
+// newer version knows): data the file holds as it should, not damage.
+bool IsRuleOfARow(std::string_view finding) {
+  return finding.starts_with("CHECK constraint failed in ") ||
+         finding.starts_with("NULL value in ");
+}
+
 Outcome CheckIntegrity(sqlite3* db) {
-  auto [result, problem] = FirstText(db, "PRAGMA quick_check");
-  if (problem) return problem;
-  if (result != "ok") return Problem{SQLITE_CORRUPT, "integrity check failed: " + result};
-  return std::nullopt;
+  Statement check(db, "PRAGMA quick_check");
+  if (auto problem = check.PrepareProblem()) return problem;
+  while (check.NextRow()) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string finding = text ? text : "";
+    if (finding != "ok" && !IsRuleOfARow(finding)) {
+      return Problem{SQLITE_CORRUPT, "integrity check failed: " + finding};
+    }
+  }
+  return check.Finished();
 }
 
 // A table of that name must be exactly the one this code creates, or its rows cannot be trusted.
@@ -181,6 +194,10 @@ std::optional<Value> DecodeString(sqlite3_stmt* row, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column)));
 }
 
+bool IsKnownType(std::string_view type) {
+  return type == "int" || type == "float" || type == "string";
+}
+
 std::optional<Value> Decode(std::string_view type, sqlite3_stmt* row, int column) {
   if (type == "int") return DecodeInt(row, column);
   if (type == "float") return DecodeFloat(row, column);
@@ -202,6 +219,9 @@ Outcome LoadRows(sqlite3* db, ValueMap& values) {
     const std::string type = ColumnText(rows.get(), 1);
     if (auto value = Decode(type, rows.get(), 2)) {
       values.insert_or_assign(std::move(key), std::move(*value));
+    } else if (!IsKnownType(type)) {
+      Log::Write("Prefs: left stored key \"" + key +
+                 "\" as it is: this version does not know its type " + type);
     } else {
       Log::Write("Prefs: ignored stored key \"" + key + "\": its value is not a valid " + type);
     }
