@@ -222,4 +222,25 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
   }
 }
 
+TEST_F(SaveFileTest, ASaveOfANewerVersionIsPlayedAndKeptWithWhatItAdded) {
+  const fs::path folder = scratch.path() / "player";
+  MakeSave(folder);
+  const fs::path file = folder / "prefs.sqlite";
+  RunSql(file,
+         "ALTER TABLE prefs ADD COLUMN updated INTEGER DEFAULT 0;"
+         "PRAGMA ignore_check_constraints = ON;"
+         "INSERT INTO prefs(key, type, value) VALUES('Future', 'bool', 1);"
+         "PRAGMA user_version = 7;");
+  const ProcessResult run = RunProcess(
+      PARKING_EXECUTABLE,
+      {"--headless", "--scene", "Garage", "--frames", "30", "--data-dir", folder.string()},
+      scratch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(HasBrokenFile(folder));
+  EXPECT_EQ(Value(file, "LevelNum"), "20");
+  EXPECT_EQ(Value(file, "Coins"), "54321");
+  EXPECT_EQ(Value(file, "Future"), "1");
+  EXPECT_EQ(run.err.find("cannot save"), std::string::npos) << run.err;
+}
+
 }  // namespace

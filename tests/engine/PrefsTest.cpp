@@ -302,6 +302,104 @@ TEST_F(PrefsTest, RowsOfATypeThisVersionDoesNotKnowStayAndNeverStopSaving) {
   EXPECT_NE(log.lines[0].find("\"Future\""), std::string::npos) << log.lines[0];
 }
 
+std::string FirstColumn(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string text;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(
+      db, sql.c_str(),
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+        return 0;
+      },
+      &text, nullptr);
+  sqlite3_close(db);
+  return text;
+}
+
+constexpr const char* kTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+    "('int','float','string')), value NOT NULL);";
+
+// Saves of other versions and hands: each is the save, read and written for the columns it has.
+struct Layout {
+  const char* name;
+  std::string sql;      // makes the file, with 'Coins' 5 in it
+  std::string version;  // its format version afterwards
+  std::function<void(const fs::path& file)> check = [](const fs::path&) {};
+};
+
+std::vector<Layout> LayoutsOfTheSave() {
+  const std::string coins = "INSERT INTO prefs VALUES('Coins', 'int', 5);";
+  return {
+      {"a newer version's column",
+       kTable + coins +
+           "ALTER TABLE prefs ADD COLUMN updated INTEGER DEFAULT 0;"
+           "UPDATE prefs SET updated = 9;",
+       "1",
+       [](const fs::path& file) {
+         EXPECT_EQ(FirstColumn(file, "SELECT updated FROM prefs WHERE key = 'Coins'"), "9");
+         EXPECT_EQ(FirstColumn(file, "SELECT updated FROM prefs WHERE key = 'New'"), "0");
+       }},
+      {"the table as the documentation prints it",
+       "CREATE TABLE prefs(\n"
+       "  key   TEXT PRIMARY KEY NOT NULL,   -- case-sensitive: \"LevelXP\" and \"Levelxpup\" "
+       "differ\n"
+       "  type  TEXT NOT NULL CHECK(type IN ('int','float','string')),\n"
+       "  value NOT NULL                     -- INTEGER (32-bit), REAL (32-bit float) or TEXT\n"
+       ");" +
+           coins,
+       "1"},
+      {"a newer format version", kTable + coins + "PRAGMA user_version = 99;", "99"},
+      {"a key column in capitals",
+       "CREATE TABLE prefs(KEY TEXT PRIMARY KEY, Type TEXT, VALUE);" + coins, "1"},
+  };
+}
+
+TEST_F(PrefsTest, ATableWithTheGamesColumnsIsTheSaveWhateverElseItHas) {
+  for (const Layout& layout : LayoutsOfTheSave()) {
+    SCOPED_TRACE(layout.name);
+    TempDir caseDir;
+    const fs::path file = caseDir.path() / "prefs.sqlite";
+    RunSql(file, layout.sql);
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+      EXPECT_EQ(prefs.GetInt("Coins"), 5);
+      prefs.SetInt("Coins", 6);
+      prefs.SetInt("New", 1);
+    }
+    EXPECT_TRUE(BrokenFiles(caseDir.path()).empty());
+    Prefs reopened(caseDir.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 6);
+    EXPECT_EQ(reopened.GetInt("New"), 1);
+    EXPECT_EQ(FirstColumn(file, "PRAGMA user_version"), layout.version);
+    layout.check(file);
+  }
+}
+
+TEST_F(PrefsTest, ANewSaveCarriesItsFormatVersion) {
+  { Prefs create(folder); }
+  EXPECT_EQ(FirstColumn(folder / "prefs.sqlite", "PRAGMA user_version"), "1");
+}
+
+// Another program's table of that name: no save of this game, and not damage either.
+TEST_F(PrefsTest, ATableWithoutTheGamesColumnsIsLeftAlone) {
+  const fs::path file = folder / "prefs.sqlite";
+  fs::create_directories(folder);
+  RunSql(file, "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('Coins', 5);");
+  const std::string original = ReadBytes(file);
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    EXPECT_EQ(prefs.health(), SaveHealth::Failing);
+    EXPECT_FALSE(prefs.WasRead());
+    prefs.SetInt("Coins", 6);
+  }
+  EXPECT_TRUE(BrokenFiles(folder).empty());
+  EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
+}
+
 TEST_F(PrefsTest, NotANumberIsRefusedSoLaterFlushesStillSave) {
   LogLines log;
   {
@@ -328,8 +426,6 @@ std::vector<Damage> Damages() {
        [](const fs::path& file) {
          WriteBytes(file, std::string(3000, '\x5a').append("not a store"));
        }},
-      {"a database of another shape",
-       [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs(key TEXT, value);"); }},
       {"a damaged page",
        [](const fs::path& file) {
          {

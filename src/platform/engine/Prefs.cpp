@@ -36,6 +36,9 @@ constexpr const char* kFileName = "prefs.sqlite";
 constexpr const char* kTableBody =
     "prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
     "('int','float','string')), value NOT NULL)";
+// The file format this version writes (PRAGMA user_version). A newer version's file is read and
+// written for the columns this one knows and keeps its number.
+constexpr int kFormatVersion = 1;
 // Another process holding the file (a second copy of the game) gets this long to let go.
 constexpr int kBusyTimeoutMs = 1000;
 // While saving fails the writer retries on its own, from this pause doubling up to the longest.
@@ -159,15 +162,23 @@ Outcome CheckIntegrity(sqlite3* db) {
   return check.Finished();
 }
 
-// A table of that name must be exactly the one this code creates, or its rows cannot be trusted.
+// The save is a table with the columns key, type and value, whatever else it has (a newer
+// version's columns, comments). One without them is another program's: left alone, not read.
 Outcome CheckSchema(sqlite3* db) {
-  auto [sql, problem] =
-      FirstText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  auto [columns, problem] = FirstText(db, "SELECT count(*) FROM pragma_table_info('prefs')");
   if (problem) return problem;
-  if (!sql.empty() && sql != std::string("CREATE TABLE ").append(kTableBody)) {
-    return Problem{SQLITE_CORRUPT, "unexpected table: " + sql};
+  auto [ours, oursProblem] = FirstText(db,
+                                       "SELECT count(*) FROM pragma_table_info('prefs') "
+                                       "WHERE lower(name) IN ('key', 'type', 'value')");
+  if (oursProblem) return oursProblem;
+  if (columns != "0" && ours != "3") {
+    return Problem{SQLITE_ERROR, "its table prefs has no columns key, type and value"};
   }
   return std::nullopt;
+}
+
+int FormatVersion(sqlite3* db) {
+  return std::atoi(FirstText(db, "PRAGMA user_version").first.c_str());
 }
 
 std::optional<Value> DecodeInt(sqlite3_stmt* row, int column) {
@@ -244,6 +255,10 @@ Outcome PrepareStore(sqlite3* db, ValueMap* values) {
   if (auto problem = Execute(db, create.c_str())) return problem;
   if (sqlite3_db_readonly(db, "main") == 1)
     return Problem{SQLITE_READONLY, "the file is read-only"};
+  if (FormatVersion(db) < kFormatVersion) {
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(kFormatVersion);
+    if (auto problem = Execute(db, stamp.c_str())) return problem;
+  }
   return values ? LoadRows(db, *values) : std::nullopt;
 }
 
@@ -376,7 +391,8 @@ std::optional<fs::path> SetAside(const fs::path& file) {
   return target;
 }
 
-Outcome BindValue(sqlite3_stmt* statement, const Value& value) {
+Outcome BindRow(sqlite3_stmt* statement, const std::string& key, const Value& value) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   struct Binder {
     sqlite3_stmt* s;
     int operator()(int32_t v) const {
@@ -397,13 +413,19 @@ Outcome BindValue(sqlite3_stmt* statement, const Value& value) {
   return ProblemOf(sqlite3_db_handle(statement), code);
 }
 
+// An update where the key is stored, so that the columns of a newer version keep their values,
+// and an insert where it is not.
 Outcome WriteRows(sqlite3* db, const ValueMap& writes) {
-  Statement upsert(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
-  if (auto problem = upsert.PrepareProblem()) return problem;
+  Statement update(db, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1");
+  Statement insert(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  if (auto problem = update.PrepareProblem()) return problem;
+  if (auto problem = insert.PrepareProblem()) return problem;
   for (const auto& [key, value] : writes) {
-    sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto problem = BindValue(upsert.get(), value)) return problem;
-    if (auto problem = upsert.Run()) return problem;
+    if (auto problem = BindRow(update.get(), key, value)) return problem;
+    if (auto problem = update.Run()) return problem;
+    if (sqlite3_changes(db) > 0) continue;
+    if (auto problem = BindRow(insert.get(), key, value)) return problem;
+    if (auto problem = insert.Run()) return problem;
   }
   return std::nullopt;
 }
