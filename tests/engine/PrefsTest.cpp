@@ -400,6 +400,30 @@ TEST_F(PrefsTest, ATableWithoutTheGamesColumnsIsLeftAlone) {
   EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
 }
 
+// Before and after the text row, so that the order of the rows does not decide.
+TEST_F(PrefsTest, AKeyStoredAsBytesIsIgnoredAndNeverOverridesTheTextKey) {
+  for (const char* sql : {"INSERT INTO prefs VALUES(x'436f696e73', 'int', 555);"
+                          "INSERT INTO prefs VALUES('Coins', 'int', 12345);",
+                          "INSERT INTO prefs VALUES('Coins', 'int', 12345);"
+                          "INSERT INTO prefs VALUES(x'436f696e73', 'int', 555);"}) {
+    SCOPED_TRACE(sql);
+    TempDir caseDir;
+    { Prefs create(caseDir.path()); }
+    const fs::path file = caseDir.path() / "prefs.sqlite";
+    RunSql(file, sql);
+    LogLines log;
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.GetInt("Coins"), 12345);
+      prefs.SetInt("Coins", 12000);
+    }
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(StoredRow(file, "Coins"), "int 12000");
+    Prefs reopened(caseDir.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 12000);
+  }
+}
+
 TEST_F(PrefsTest, NotANumberIsRefusedSoLaterFlushesStillSave) {
   LogLines log;
   {

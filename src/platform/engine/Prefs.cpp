@@ -226,6 +226,11 @@ Outcome LoadRows(sqlite3* db, ValueMap& values) {
   Statement rows(db, "SELECT key, type, value FROM prefs");
   if (auto problem = rows.PrepareProblem()) return problem;
   while (rows.NextRow()) {
+    // Keys are text: a key of other bytes is another row than the text of the same bytes.
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+      Log::Write("Prefs: ignored a stored key that is not text");
+      continue;
+    }
     std::string key = ColumnText(rows.get(), 0);
     const std::string type = ColumnText(rows.get(), 1);
     if (auto value = Decode(type, rows.get(), 2)) {
