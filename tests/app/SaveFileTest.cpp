@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,17 +44,17 @@ void RunSql(const fs::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// Every row as "key|type|value" lines, in key order.
-std::string Rows(const fs::path& file) {
+using Rows = std::map<std::string, std::string>;
+
+// Every row's type and value ("int 20"), by key.
+Rows RowsOf(const fs::path& file) {
   sqlite3* db = nullptr;
-  std::string rows;
+  Rows rows;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_exec(
-        db, "SELECT key, type, value FROM prefs ORDER BY key",
+        db, "SELECT key, type || ' ' || value FROM prefs",
         [](void* out, int, char** values, char**) {
-          auto& text = *static_cast<std::string*>(out);
-          text.append(values[0]).append("|").append(values[1]).append("|");
-          text.append(values[2] ? values[2] : "NULL").append("\n");
+          (*static_cast<Rows*>(out))[values[0]] = values[1] ? values[1] : "NULL";
           return 0;
         },
         &rows, nullptr);
@@ -62,11 +64,7 @@ std::string Rows(const fs::path& file) {
 }
 
 std::string Value(const fs::path& file, const std::string& key) {
-  const std::string rows = "\n" + Rows(file);
-  const size_t start = rows.find("\n" + key + "|");
-  if (start == std::string::npos) return "";
-  const size_t value = rows.find('|', start + key.size() + 2) + 1;
-  return rows.substr(value, rows.find('\n', value) - value);
+  return RowsOf(file)[key];
 }
 
 bool HasBrokenFile(const fs::path& folder) {
@@ -171,20 +169,6 @@ class SaveFileTest : public ::testing::Test {
            "UPDATE prefs SET value = 1 WHERE key = 'QualitySettings';");
   }
 
-  // The save after one ordinary run of the garage that reads it.
-  std::string RowsAfterAnOrdinaryRun(const fs::path& save) {
-    const fs::path folder = scratch.path() / "ordinary";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy_file(save, folder / "prefs.sqlite");
-    const ProcessResult run = RunProcess(
-        PARKING_EXECUTABLE,
-        {"--headless", "--scene", "Garage", "--frames", "30", "--data-dir", folder.string()},
-        scratch);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return Rows(folder / "prefs.sqlite");
-  }
-
   TempDir scratch;
 };
 
@@ -202,8 +186,7 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
     fs::remove_all(folder);
     MakeSave(folder);
     const fs::path file = folder / "prefs.sqlite";
-    const std::string expected = RowsAfterAnOrdinaryRun(file);
-    ASSERT_NE(expected.find("LevelNum|int|20\n"), std::string::npos) << expected;
+    const Rows saved = RowsOf(file);
 
     const fs::path target = outage.target(file);
     const fs::perms usual = fs::status(target).permissions();
@@ -215,9 +198,12 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
     EXPECT_TRUE(game.Plays());
     EXPECT_EQ(game.Quit(), 0) << game.log();
 
-    EXPECT_EQ(Value(file, "LevelNum"), "20");
-    EXPECT_EQ(Value(file, "Coins"), "54321");
-    EXPECT_EQ(Rows(file), expected);
+    Rows now = RowsOf(file);
+    EXPECT_EQ(now["LevelNum"], "int 20");
+    EXPECT_EQ(now["Coins"], "int 54321");
+    // Every row of the save as it was: the game only adds keys it lacks (such as the promotion
+    // text the garage caches a while after its start).
+    for (const auto& [key, row] : saved) EXPECT_EQ(now[key], row) << key;
     EXPECT_FALSE(HasBrokenFile(folder));
   }
 }
@@ -237,10 +223,24 @@ TEST_F(SaveFileTest, ASaveOfANewerVersionIsPlayedAndKeptWithWhatItAdded) {
       scratch);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(HasBrokenFile(folder));
-  EXPECT_EQ(Value(file, "LevelNum"), "20");
-  EXPECT_EQ(Value(file, "Coins"), "54321");
-  EXPECT_EQ(Value(file, "Future"), "1");
+  EXPECT_EQ(Value(file, "LevelNum"), "int 20");
+  EXPECT_EQ(Value(file, "Coins"), "int 54321");
+  EXPECT_EQ(Value(file, "Future"), "bool 1");
   EXPECT_EQ(run.err.find("cannot save"), std::string::npos) << run.err;
+}
+
+// Opening a FIFO waits for a writer: the game must start, play and quit without one.
+TEST_F(SaveFileTest, AFifoAtTheSavesPathNeverHoldsUpTheGame) {
+  const fs::path folder = scratch.path() / "player";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "prefs.sqlite").c_str(), 0600), 0);
+  RunningGame game(folder, scratch);
+  EXPECT_TRUE(game.Plays());
+  EXPECT_EQ(game.Quit(), 0);
+  const std::string log = game.log();
+  EXPECT_NE(log.find("prefs.sqlite is not a regular file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Prefs:", log.find("Prefs:") + 1), std::string::npos) << log;
+  EXPECT_EQ(fs::symlink_status(folder / "prefs.sqlite").type(), fs::file_type::fifo);
 }
 
 }  // namespace

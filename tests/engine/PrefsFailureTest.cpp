@@ -2,6 +2,7 @@
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -231,6 +232,40 @@ TEST_F(PrefsFailureTest, WhatWasWrittenBeforeTheSaveCouldBeReadNeverBeatsIt) {
       EXPECT_EQ(prefs.GetInt("LevelNum"), 2);
     }
     ExpectProgressAnd(2);
+  }
+}
+
+// Things at the save's path that are not files: refused before they are opened (a FIFO would
+// block the start for ever), and kept as they are.
+TEST_F(PrefsFailureTest, WhatIsNoRegularFileAtTheSavesPathIsRefusedWithoutWaiting) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> oddities = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+      {"a FIFO as its journal",
+       [](const fs::path& f) {
+         { Prefs create(f.parent_path()); }
+         fs::remove(f.string() + "-wal");
+         ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& [name, make] : oddities) {
+    SCOPED_TRACE(name);
+    TempDir caseDir;
+    file = caseDir.path() / "prefs.sqlite";
+    make(file);
+    const fs::file_type made = fs::symlink_status(file).type();
+    LogLines log;
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.health(), SaveHealth::Failing);
+      EXPECT_FALSE(prefs.WasRead());
+      prefs.SetInt("Coins", 3);
+      EXPECT_EQ(prefs.GetInt("Coins"), 3);
+    }
+    EXPECT_EQ(log.CountContaining("is not a regular file"), 1u);
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_EQ(fs::symlink_status(file).type(), made);
   }
 }
 

@@ -285,6 +285,20 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
   return file.string() + suffix;
 }
 
+// A FIFO, a folder or a device where the store or its journal belongs is no save: refused before
+// anything opens it, since opening a FIFO waits for a writer for ever.
+Outcome CheckRegular(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path name = WithSuffix(file, suffix);
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      return Problem{SQLITE_CANTOPEN, name.filename().string() + " is not a regular file"};
+    }
+  }
+  return std::nullopt;
+}
+
 // Whether this process may write the file, or make it when it is not there yet. Asked before
 // SQLite opens it: SQLite would fall back to reading, and the shared-memory file it then makes
 // takes the store's read-only mode and keeps it read-only after the store is writable again.
@@ -297,7 +311,8 @@ Outcome CheckWritable(const fs::path& file) {
 
 // Ready for writing, with its rows in `values` when given.
 Opened OpenForWriting(const fs::path& file, ValueMap* values) {
-  Opened opened{nullptr, CheckWritable(file)};
+  Opened opened{nullptr, CheckRegular(file)};
+  if (!opened.problem) opened.problem = CheckWritable(file);
   if (!opened.problem) opened = Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!opened.problem) opened.problem = PrepareStore(opened.db.get(), values);
   if (opened.problem) {
@@ -324,6 +339,7 @@ std::string UriPath(const fs::path& file) {
 // Reads without making any file beside it: as unchanging when its journal holds nothing, which
 // also works in a folder we may not write.
 Opened OpenForReading(const fs::path& file) {
+  if (auto problem = CheckRegular(file)) return {nullptr, problem};
   std::error_code error;
   const bool journalEmpty = fs::file_size(WithSuffix(file, "-wal"), error) == 0 || error;
   const std::string uri = UriPath(file) + (journalEmpty ? "?immutable=1" : "");
