@@ -80,10 +80,11 @@ class RunningGame {
  public:
   RunningGame(const fs::path& dataDir, const TempDir& scratch) : log_(scratch.path() / "game.log") {
     const std::string dir = dataDir.string();  // nothing may allocate in the child
+    std::ofstream(log_, std::ios::trunc);      // emptied here, so that no earlier run's lines count
     pid_ = ::fork();
     if (pid_ != 0) return;
     for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
-    const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open(log_.c_str(), O_WRONLY | O_APPEND);
     ::dup2(out, 1);
     ::dup2(out, 2);
     ::execl(PARKING_EXECUTABLE, PARKING_EXECUTABLE, "--headless", "--scene", "Garage", "--data-dir",
@@ -166,7 +167,8 @@ class SaveFileTest : public ::testing::Test {
            "INSERT OR REPLACE INTO prefs VALUES('Coins', 'int', 54321);"
            "UPDATE prefs SET value = 30 WHERE key = 'LevelXP';"
            "UPDATE prefs SET value = 70 WHERE key = 'LevelXPtoUp';"
-           "UPDATE prefs SET value = 1 WHERE key = 'QualitySettings';");
+           "UPDATE prefs SET value = 1 WHERE key = 'QualitySettings';"
+           "UPDATE prefs SET value = 5 WHERE key = 'countads';");
   }
 
   TempDir scratch;
@@ -186,7 +188,7 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
     fs::remove_all(folder);
     MakeSave(folder);
     const fs::path file = folder / "prefs.sqlite";
-    const Rows saved = RowsOf(file);
+    Rows saved = RowsOf(file);
 
     const fs::path target = outage.target(file);
     const fs::perms usual = fs::status(target).permissions();
@@ -196,8 +198,12 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
     fs::permissions(target, usual, fs::perm_options::replace);
     EXPECT_TRUE(game.Logs("works again"));
     EXPECT_TRUE(game.Plays());
+    EXPECT_TRUE(game.Logs("goes on with its values")) << game.log();
     EXPECT_EQ(game.Quit(), 0) << game.log();
 
+    // The garage starts again on the save once it is read, and its visit counts the adverts
+    // afresh, as every visit does.
+    saved["countads"] = "int 0";
     Rows now = RowsOf(file);
     EXPECT_EQ(now["LevelNum"], "int 20");
     EXPECT_EQ(now["Coins"], "int 54321");

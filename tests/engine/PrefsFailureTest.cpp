@@ -185,7 +185,8 @@ TEST_F(PrefsFailureTest, ASaveThatCannotBeTouchedIsKeptAndSavingResumesWhenItCan
     }
     EXPECT_EQ(log.CountContaining("cannot save to"), 1u);
     EXPECT_EQ(log.CountContaining("works again"), 1u);
-    EXPECT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.CountContaining("at last"), restriction.valuesReadable ? 0u : 1u);
+    EXPECT_EQ(log.Count(), restriction.valuesReadable ? 2u : 3u);
     ExpectProgressAnd(4);
   }
 }

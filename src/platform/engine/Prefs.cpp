@@ -610,6 +610,7 @@ struct Prefs::Impl {
     }
     if (changedWhileUnread.deleteAll) values.clear();
     read = true;
+    Log::Write("Prefs: read " + file.string() + " at last; the game goes on with its values");
     const Batch held = std::exchange(changedWhileUnread, Batch{});
     for (const auto& [key, value] : held.writes) {
       if (!values.contains(key)) Write(key, value);
