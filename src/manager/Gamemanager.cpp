@@ -190,6 +190,7 @@ void Gamemanager::OnDestroy() {
 }
 
 void Gamemanager::Update() {
+  Wallet::Get().CatchUp();
   TellSaveHealth();
   PressRefillByKey();
 }

@@ -56,15 +56,19 @@ void Wallet::Show(const Ref<Text>& label, const CoinWording& wording) {
   } else {
     same->wording = wording;
   }
-  text->setText(CoinText(*text, Balance(), wording));
+  ShowAgain();
 }
 
 void Wallet::ShowAgain() {
   std::erase_if(labels_, [](const Label& label) { return !label.text; });
-  const int32_t balance = Balance();
+  shown_ = Balance();
   for (const Label& label : labels_) {
-    label.text->setText(CoinText(*label.text, balance, label.wording));
+    label.text->setText(CoinText(*label.text, shown_, label.wording));
   }
+}
+
+void Wallet::CatchUp() {
+  if (Balance() != shown_) ShowAgain();
 }
 
 std::vector<Wallet::Reading> Wallet::ShownLabels() const {

@@ -32,6 +32,9 @@ class Wallet final : public CoinPurse {
   // Rewrites every label from the save, after something wrote "Coins" behind the wallet's back
   // (a wipe of the save).
   void ShowAgain();
+  // Once a frame: rewrites the labels when the save's balance is no longer the one they show (a
+  // save read again after it could not be, a wipe). One lookup when nothing changed.
+  void CatchUp();
 
   // A coin label on screen now, with what it should read for the balance: cheap enough to look
   // at after every frame.
@@ -50,6 +53,7 @@ class Wallet final : public CoinPurse {
   void Write(int32_t balance);
 
   std::vector<Label> labels_;
+  int32_t shown_ = 0;  // the balance the labels show
 };
 
 // The wordings the game fixes for a balance: the garage's money ("1,500 $") and the failure

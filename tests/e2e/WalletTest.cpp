@@ -136,6 +136,16 @@ TEST_F(WalletTest, TheColourShopAndTheTopBarNeverDisagree) {
   ExpectEveryLabelShowsTheWallet();
 }
 
+TEST_F(WalletTest, ABalanceTheSaveHoldsAnewIsShownByTheNextFrame) {
+  Open("Garage", 300);
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), TopBar(300));
+  // As when the save is read again after it could not be, or wiped.
+  keys::Coins.Set(4321);
+  engine.Tick(kFrame);
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), TopBar(4321));
+  ExpectEveryLabelShowsTheWallet();
+}
+
 TEST(WalletFinishTest, TheHudsCoinLabelUnderTheFinishScreenShowsTheAward) {
   LevelScene level;
   keys::Coins.Set(1000);
