@@ -249,6 +249,11 @@ TEST_F(PrefsFailureTest, WhatIsNoRegularFileAtTheSavesPathIsRefusedWithoutWaitin
          fs::remove(f.string() + "-wal");
          ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0);
        }},
+      {"a FIFO as its rollback journal",
+       [](const fs::path& f) {
+         { Prefs create(f.parent_path()); }
+         ASSERT_EQ(::mkfifo((f.string() + "-journal").c_str(), 0600), 0);
+       }},
   };
   for (const auto& [name, make] : oddities) {
     SCOPED_TRACE(name);

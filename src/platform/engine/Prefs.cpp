@@ -288,7 +288,7 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
 // A FIFO, a folder or a device where the store or its journal belongs is no save: refused before
 // anything opens it, since opening a FIFO waits for a writer for ever.
 Outcome CheckRegular(const fs::path& file) {
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     const fs::path name = WithSuffix(file, suffix);
     std::error_code error;
     const fs::file_status status = fs::status(name, error);
