@@ -214,6 +214,21 @@ TEST_F(SaveFileTest, ASaveUnreadableAtTheStartIsReadWhenItCanBeAndKeepsEveryValu
   }
 }
 
+// A new player's folder that cannot be read at first may hold a save: first start waits for it.
+TEST_F(SaveFileTest, ANewSaveStartsOnceItsFolderCanBeRead) {
+  const fs::path folder = scratch.path() / "player";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::none, fs::perm_options::replace);
+  RunningGame game(folder, scratch);
+  EXPECT_TRUE(game.Logs("cannot save to"));
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_TRUE(game.Plays());
+  EXPECT_TRUE(game.Logs("goes on with its values"));
+  EXPECT_EQ(game.Quit(), 0) << game.log();
+  EXPECT_EQ(Value(folder / "prefs.sqlite", "FirstRun"), "int 3");
+  EXPECT_EQ(Value(folder / "prefs.sqlite", "LevelNum"), "int 1");
+}
+
 TEST_F(SaveFileTest, ASaveOfANewerVersionIsPlayedAndKeptWithWhatItAdded) {
   const fs::path folder = scratch.path() / "player";
   MakeSave(folder);
