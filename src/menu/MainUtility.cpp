@@ -38,7 +38,6 @@ const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& ty
       .Operation("levelxp", &M::levelxp);
 });
 
-constexpr int32_t kCarsWithParts = 10;
 constexpr int32_t kDeveloperCoinBonus = 14000;
 
 void Flip(SceneObject* target) {
@@ -47,27 +46,11 @@ void Flip(SceneObject* target) {
 
 }  // namespace
 
+// A new save already has its first-start values: their owner writes them before any scene's
+// objects are created, the garage's included.
 void MainUtility::Awake() {
   Screen::SetResolution(xx, yy, true);
-  if (keys::FirstRun.Get() != 3) WriteFirstStartValues();
   levelxp();
-}
-
-void MainUtility::WriteFirstStartValues() {
-  keys::carisBought0.Set(1);
-  keys::FirstRun.Set(3);
-  keys::LevelNum.Set(1);
-  keys::AmbientSound.Set(3);
-  keys::Car0.Set(3);
-  keys::CarColor0.Set(0);
-  keys::CarColor1.Set(3);
-  keys::LevelXP.Set(0);
-  keys::LevelXPtoUp.Set(10);
-  for (int32_t car = 0; car < kCarsWithParts; ++car) {
-    keys::Ring0.Set(car, 3);
-    keys::Spoiler0.Set(car, 3);
-    keys::Mirror0.Set(car, 3);
-  }
 }
 
 void MainUtility::levelxp() {
