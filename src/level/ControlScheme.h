@@ -1,0 +1,36 @@
+#pragma once
+
+#include "level/InputSystem.h"
+#include "level/LevelAttempt.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+// The one owner of a level's control scheme: which controls the player drives with, from the
+// device and from what the player does. The on-screen controls (the steering the player chose
+// under "ControlType", the pedals and the gear) show whenever the device is touch-only or the
+// screen was touched last; otherwise the keys drive alone. The keys and the pad drive in either
+// case, and a key pressed while a finger is on the screen leaves the controls where they are.
+// Until the player has touched, pressed or pushed anything, the driving input's `controllType`
+// from the scene decides. It has to come before the driving input and the pause menu, which
+// read the scheme at their creation.
+class ControlScheme : public Component {
+ public:
+  Ref<InputSystem> input;     // the driving input that follows the scheme
+  Ref<SceneObject> controls;  // the on-screen controls
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // The player has the on-screen controls (not hidden under the finish or failure screen).
+  bool onScreen() const { return scheme_ == InputType::Mobile; }
+  // The on-screen controls are on the screen now.
+  bool onScreenShown() const;
+
+ private:
+  InputType Wanted() const;
+
+  InputType sceneScheme_ = InputType::Keyboard;
+  InputType scheme_ = InputType::Keyboard;
+  LevelAttempt attempt_;
+};
