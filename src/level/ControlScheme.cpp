@@ -18,7 +18,7 @@ void ControlScheme::Awake() {
   InputSystem* driving = input.get();
   if (!driving) return;
   sceneScheme_ = driving->controllType;
-  scheme_ = Wanted();
+  scheme_ = AtCreation();
   driving->controllType = scheme_;
   Show(controls, onScreen());
 }
@@ -29,7 +29,7 @@ void ControlScheme::Start() {
 
 void ControlScheme::Update() {
   InputSystem* driving = input.get();
-  const InputType wanted = Wanted();
+  const InputType wanted = WhilePlaying();
   if (!driving || wanted == scheme_) return;
   scheme_ = wanted;
   // Once the attempt is over its screens have taken the controls away for good.
@@ -42,16 +42,33 @@ bool ControlScheme::onScreenShown() const {
   return shown && shown->activeInHierarchy();
 }
 
-InputType ControlScheme::Wanted() const {
+// What the player used last before the level: the screen, or the keys or the pad (the menus'
+// Enter included); the mouse tells nothing, a desktop's and a touch laptop's alike.
+InputType ControlScheme::AtCreation() {
   const Input* device = Input::Current();
   if (!device) return sceneScheme_;
+  touchesSeen_ = device->lastPress(InputSource::Finger);
   if (device->touchOnlyDevice()) return InputType::Mobile;
-  const uint64_t touched = device->lastPress(InputSource::Finger);
   const uint64_t pressed =
       std::max(device->lastPress(InputSource::Keyboard), device->lastPress(InputSource::Gamepad));
-  if (touched == 0 && pressed == 0) return sceneScheme_;
-  if (touched > pressed) return InputType::Mobile;
-  // Keys pressed with a finger still down: the player uses both, the screen's controls stay.
-  return scheme_ == InputType::Mobile && Input::touchCount() > 0 ? InputType::Mobile
-                                                                 : InputType::Keyboard;
+  if (touchesSeen_ == 0 && pressed == 0) return sceneScheme_;
+  return touchesSeen_ > pressed ? InputType::Mobile : InputType::Keyboard;
+}
+
+// In the level: a new touch brings the on-screen controls, driving with the keys or the pad with
+// no finger on the screen puts them away. Keys that only open a menu (Escape) change nothing.
+InputType ControlScheme::WhilePlaying() {
+  const Input* device = Input::Current();
+  if (!device || device->touchOnlyDevice()) return scheme_;
+  const uint64_t touched = device->lastPress(InputSource::Finger);
+  if (touched != touchesSeen_) {
+    touchesSeen_ = touched;
+    return InputType::Mobile;
+  }
+  return DrivenByKeys() && Input::touchCount() == 0 ? InputType::Keyboard : scheme_;
+}
+
+bool ControlScheme::DrivenByKeys() {
+  return Input::GetAxisRaw("Vertical") != 0.0f || Input::GetAxisRaw("Horizontal") != 0.0f ||
+         Input::GetKey(KeyCode::Space) || Input::GetKeyDown(KeyCode::R);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "level/InputSystem.h"
 #include "level/LevelAttempt.h"
 #include "platform/engine/Component.h"
@@ -8,8 +10,8 @@
 // The one owner of a level's control scheme: which controls the player drives with, from the
 // device and from what the player does. The on-screen controls (the steering the player chose
 // under "ControlType", the pedals and the gear) show whenever the device is touch-only or the
-// screen was touched last; otherwise the keys drive alone. The keys and the pad drive in either
-// case, and a key pressed while a finger is on the screen leaves the controls where they are.
+// screen was touched last; once the player drives with the keys or the pad, with no finger on
+// the screen, they give way until the next touch. The keys and the pad drive in either case.
 // Until the player has touched, pressed or pushed anything, the driving input's `controllType`
 // from the scene decides. It has to come before the driving input and the pause menu, which
 // read the scheme at their creation.
@@ -28,9 +30,12 @@ class ControlScheme : public Component {
   bool onScreenShown() const;
 
  private:
-  InputType Wanted() const;
+  InputType AtCreation();
+  InputType WhilePlaying();
+  static bool DrivenByKeys();
 
   InputType sceneScheme_ = InputType::Keyboard;
   InputType scheme_ = InputType::Keyboard;
+  uint64_t touchesSeen_ = 0;  // the latest touch's number, once it has had its effect
   LevelAttempt attempt_;
 };

@@ -127,7 +127,7 @@ TEST_F(ControlSchemeTest, APhonePlayerDrivesALevelPickedFromTheList) {
 }
 
 // The keys and the pad drive in every level scene: beside the on-screen controls, and alone once
-// the player turned to them (the screen's controls give way until the next touch).
+// the player drives with them (the screen's controls give way until the next touch).
 TEST_F(ControlSchemeTest, TheKeysAndThePadDriveInEveryLevelScene) {
   for (const char* scene : {"Day_Scene", "Game"}) {
     SCOPED_TRACE(scene);
@@ -141,6 +141,12 @@ TEST_F(ControlSchemeTest, TheKeysAndThePadDriveInEveryLevelScene) {
                                    [&] { input.SetGamepadAxis(GamepadAxis::LeftY, 0.0f); });
     EXPECT_GT(padDriven, 2.0f);
     EXPECT_FALSE(Shown(kOnScreen));
+    // A key that only opens a menu is no driving: the controls the player touched stay.
+    Tap({Screen::width() / 2.0f, Screen::height() / 2.0f});
+    input.Tap(KeyCode::Escape);
+    Frames(2);
+    EXPECT_TRUE(Shown("Controls/PauseScreen"));
+    EXPECT_TRUE(Shown(kOnScreen));
   }
 }
 
