@@ -75,8 +75,8 @@ void MainUtility::ShowExperience() const {
   if (Image* bar = sliderLevelxp.get()) bar->setFillAmount(progress);
 }
 
+// Escape reaches `ExitButton` through the scene's ModalPanels, only with no panel open.
 void MainUtility::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) ExitButton();
   if (Application::developerMode()) DeveloperShortcuts();
 }
 

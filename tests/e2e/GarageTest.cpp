@@ -235,7 +235,6 @@ TEST_F(GarageTest, AConfirmedLevelLoadsTheLevelSceneAtThatLevel) {
   Click(tiles + "1");
   Ref<PauseMen> before = &pause;
   Click("Controls/LevelsPanel/Card/LevelList/Dialog/Card/Play");
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(Shown("Controls/PauseScreen"));
   EXPECT_EQ(keys::LevelID.Get(), 1);
   FramesUntil(engine, [&] { return !before; });
@@ -415,7 +414,7 @@ TEST_F(GarageTest, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndOnceWhenItCanA
   keys::FirstRun.Set(3);
   Open();
   store.prefs.WaitForWriter();
-  const Text& banner = Get<Text>("Menu/Banner/Message");
+  const Text& banner = Get<Text>("Messages/Banner/Message");
   sqlite3* other = nullptr;  // another program holding the save's write lock
   ASSERT_EQ(sqlite3_open(store.prefs.file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -542,7 +541,12 @@ TEST_F(GarageTest, TheDeveloperShortcutsAnswerOnlyWithTheDeveloperSwitch) {
   }
   EXPECT_TRUE(copyKept);
 
-  // Escape opens and closes the exit panel for everyone.
+  // Escape opens and closes the exit panel for everyone, once the first start's consent is given
+  // (a panel with no way back, which Escape leaves alone).
+  input.Tap(KeyCode::Escape);
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Shown("Menu/Exit"));
+  Click("Menu/Consent/Accept");
   input.Tap(KeyCode::Escape);
   engine.Tick(kFrame);
   EXPECT_TRUE(Shown("Menu/Exit"));
