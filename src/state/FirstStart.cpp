@@ -33,7 +33,10 @@ constexpr int32_t kOwnedPart = 3;
 }  // namespace
 
 void WriteIfNew() {
-  if (!Prefs::Current() || keys::FirstRun.Get() == kDone) return;
+  // A save that could not be read may hold a player's progress, which these values would
+  // replace at the next flush: it is told new only once its contents are known.
+  const Prefs* prefs = Prefs::Current();
+  if (!prefs || !prefs->WasRead() || keys::FirstRun.Get() == kDone) return;
   for (const FirstValue& first : kValues) first.key->Set(first.value);
   for (int32_t car = 0; car < kCarsWithParts; ++car) {
     for (const auto& part : kParts) part.Set(car, kOwnedPart);

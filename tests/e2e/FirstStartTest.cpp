@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "level/InputSystem.h"
 #include "menu/LevelSelect.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
@@ -14,6 +16,7 @@
 #include "support/Journal.h"
 #include "support/SceneAccess.h"
 #include "support/StoreFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -85,6 +88,28 @@ TEST_F(FirstStartTest, ALevelOpenedFirstOnANewSaveDrives) {
   const auto& driving = SceneGet<InputSystem>(engine, "Controls");
   EXPECT_TRUE(driving.hasFuel());
   EXPECT_GT(glm::length(car.transform().position() - start), 3.0f);
+}
+
+// A save that cannot be read (here a folder where the file should be) may hold a player's
+// progress: the scenes play on from memory and write no first-start values over it.
+TEST(FirstStartOnAnUnreadSave, WritesNoFirstStartValues) {
+  LogLines log;
+  TempDir folder;
+  std::filesystem::create_directories(folder.path() / "prefs.sqlite" / "inside");
+  Prefs prefs(folder.path());
+  Prefs::SetCurrent(&prefs);
+  ASSERT_FALSE(prefs.WasRead());
+  {
+    Engine engine(PARKING_ASSETS_DIR);
+    for (const char* scene : {"Sandbox", "Garage"}) {
+      ASSERT_TRUE(engine.LoadSceneNow(scene));
+      engine.Tick(kFrame);
+    }
+  }
+  EXPECT_FALSE(prefs.HasKey("FirstRun"));
+  EXPECT_FALSE(prefs.HasKey("LevelNum"));
+  EXPECT_FALSE(first_start::ValuesPresent());
+  Prefs::SetCurrent(nullptr);
 }
 
 }  // namespace
