@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -68,7 +69,9 @@ InputType ControlScheme::WhilePlaying() {
   return DrivenByKeys() && Input::touchCount() == 0 ? InputType::Keyboard : scheme_;
 }
 
+// Only while the game runs: the arrows that move through a menu's buttons drive nothing.
 bool ControlScheme::DrivenByKeys() {
+  if (Time::timeScale() <= 0.0f) return false;
   return Input::GetAxisRaw("Vertical") != 0.0f || Input::GetAxisRaw("Horizontal") != 0.0f ||
          Input::GetKey(KeyCode::Space) || Input::GetKeyDown(KeyCode::R);
 }

@@ -141,11 +141,13 @@ TEST_F(ControlSchemeTest, TheKeysAndThePadDriveInEveryLevelScene) {
                                    [&] { input.SetGamepadAxis(GamepadAxis::LeftY, 0.0f); });
     EXPECT_GT(padDriven, 2.0f);
     EXPECT_FALSE(Shown(kOnScreen));
-    // A key that only opens a menu is no driving: the controls the player touched stay.
+    // Keys that only open or move through a menu drive nothing: the controls touched stay.
     Tap({Screen::width() / 2.0f, Screen::height() / 2.0f});
     input.Tap(KeyCode::Escape);
     Frames(2);
     EXPECT_TRUE(Shown("Controls/PauseScreen"));
+    input.Tap(KeyCode::DownArrow);  // through the pause screen's buttons
+    Frames(2);
     EXPECT_TRUE(Shown(kOnScreen));
   }
 }
