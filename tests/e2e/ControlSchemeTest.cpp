@@ -93,6 +93,13 @@ TEST_F(ControlSchemeTest, ATouchInTheListsLevelSceneShowsTheControlsAndTheWheelS
   }
   EXPECT_GT(Driving().steering(), 0.8f);
   EXPECT_GT(engine.FindObjectOfType<CarController>()->steerAngle(), 5.0f);
+  // The gear control, on screen only since the touch, shifts.
+  for (int i = 0; i < 10; ++i) {
+    hands.Apply({.backwards = true});
+    Frames(1);
+  }
+  EXPECT_TRUE(Driving().isReversing());
+  hands.LetGo();
   EXPECT_GT(DrivenByThePedal(), 2.0f);
 }
 
