@@ -15,7 +15,10 @@ const ComponentRegistration<ControlScheme> registration("ControlScheme", [](auto
 
 }  // namespace
 
+Ref<ControlScheme> ControlScheme::current_;
+
 void ControlScheme::Awake() {
+  current_ = this;
   InputSystem* driving = input.get();
   if (!driving) return;
   sceneScheme_ = driving->controllType;

@@ -20,11 +20,15 @@ class ControlScheme : public Component {
   Ref<InputSystem> input;     // the driving input that follows the scheme
   Ref<SceneObject> controls;  // the on-screen controls
 
+  // The running level's scheme, or null outside a level: cheap enough to ask every frame.
+  static const ControlScheme* Current() { return current_.get(); }
+
   void Awake() override;
   void Start() override;
   void Update() override;
 
-  // The player has the on-screen controls (not hidden under the finish or failure screen).
+  // The scheme gives the player the on-screen controls (also while a finish or failure screen
+  // has put them away).
   bool onScreen() const { return scheme_ == InputType::Mobile; }
   // The on-screen controls are on the screen now.
   bool onScreenShown() const;
@@ -33,6 +37,8 @@ class ControlScheme : public Component {
   InputType AtCreation();
   InputType WhilePlaying();
   static bool DrivenByKeys();
+
+  static Ref<ControlScheme> current_;
 
   InputType sceneScheme_ = InputType::Keyboard;
   InputType scheme_ = InputType::Keyboard;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "level/ControlScheme.h"
@@ -44,7 +45,11 @@ class ControlSchemeTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
   bool Shown(const std::string& path) const { return SceneAt(engine, path).activeInHierarchy(); }
-  const ControlScheme& Scheme() const { return SceneGet<ControlScheme>(engine, "Controls"); }
+  static const ControlScheme& Scheme() {
+    const ControlScheme* scheme = ControlScheme::Current();
+    if (!scheme) throw std::runtime_error("no control scheme");
+    return *scheme;
+  }
   const InputSystem& Driving() const { return SceneGet<InputSystem>(engine, "Controls"); }
   glm::vec3 CarAt() const {
     return engine.FindObjectOfType<CarController>()->transform().position();
