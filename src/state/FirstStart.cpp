@@ -1,6 +1,8 @@
 #include "state/FirstStart.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneSetup.h"
@@ -26,9 +28,22 @@ constexpr FirstValue kValues[] = {
     {&keys::AmbientSound, 3}, {&keys::Car0, 3},         {&keys::CarColor0, 0},
     {&keys::CarColor1, 3},    {&keys::LevelXP, 0},      {&keys::LevelXPtoUp, 10}};
 
-// Then the first ring, spoiler and mirror of every car, car by car.
-constexpr keys::IndexedKey<keys::IntKey> kParts[] = {keys::Ring0, keys::Spoiler0, keys::Mirror0};
+// Then the first ring, spoiler and mirror of every car, car by car: named once, so that asking
+// for them every frame makes no strings.
 constexpr int32_t kOwnedPart = 3;
+
+const std::vector<std::string>& PartKeys() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (int32_t car = 0; car < kCarsWithParts; ++car) {
+      for (const auto& part : {keys::Ring0, keys::Spoiler0, keys::Mirror0}) {
+        made.push_back(part(car));
+      }
+    }
+    return made;
+  }();
+  return names;
+}
 
 }  // namespace
 
@@ -38,9 +53,7 @@ void WriteIfNew() {
   const Prefs* prefs = Prefs::Current();
   if (!prefs || !prefs->WasRead() || keys::FirstRun.Get() == kDone) return;
   for (const FirstValue& first : kValues) first.key->Set(first.value);
-  for (int32_t car = 0; car < kCarsWithParts; ++car) {
-    for (const auto& part : kParts) part.Set(car, kOwnedPart);
-  }
+  for (const std::string& part : PartKeys()) keys::IntKey{part}.Set(kOwnedPart);
   // A tank already in the save is the player's; a new one starts full, so that a level opened
   // first can be driven.
   if (!keys::CarFuel.Written()) keys::CarFuel.Set(kFullTank);
@@ -50,10 +63,8 @@ bool ValuesPresent() {
   for (const FirstValue& first : kValues) {
     if (!first.key->Written()) return false;
   }
-  for (int32_t car = 0; car < kCarsWithParts; ++car) {
-    for (const auto& part : kParts) {
-      if (!keys::IntKey{part(car)}.Written()) return false;
-    }
+  for (const std::string& part : PartKeys()) {
+    if (!keys::IntKey{part}.Written()) return false;
   }
   return keys::CarFuel.Written();
 }
