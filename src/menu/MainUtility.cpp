@@ -11,6 +11,7 @@
 #include "platform/net/Browser.h"
 #include "platform/render/Screen.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -84,10 +85,11 @@ void MainUtility::Update() {
 void MainUtility::DeveloperShortcuts() const {
   if (Input::GetKeyDown(KeyCode::H)) {
     if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
+    Wallet::Get().ShowAgain();
     Log::Write("all preferences deleted");
   }
   if (Input::GetKeyDown(KeyCode::E)) {
-    keys::Coins.Set(SaturatingAdd(keys::Coins.Get(), kDeveloperCoinBonus));
+    Wallet::Get().Earn(kDeveloperCoinBonus);
   }
 }
 
