@@ -39,7 +39,6 @@ const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& ty
       .Operation("levelxp", &M::levelxp);
 });
 
-constexpr int32_t kCarsWithParts = 10;
 constexpr int32_t kDeveloperCoinBonus = 14000;
 
 void Flip(SceneObject* target) {
@@ -48,36 +47,17 @@ void Flip(SceneObject* target) {
 
 }  // namespace
 
+// A new save already has its first-start values: their owner writes them before any scene's
+// objects are created, the garage's included.
 void MainUtility::Awake() {
   Screen::SetResolution(xx, yy, true);
-  // Only a save that was read can be new: on one that is not yet, the next scene decides.
-  const Prefs* prefs = Prefs::Current();
-  if (prefs && prefs->WasRead() && keys::FirstRun.Get() != 3) WriteFirstStartValues();
   levelxp();
-}
-
-void MainUtility::WriteFirstStartValues() {
-  keys::carisBought0.Set(1);
-  keys::FirstRun.Set(3);
-  keys::LevelNum.Set(1);
-  keys::AmbientSound.Set(3);
-  keys::Car0.Set(3);
-  keys::CarColor0.Set(0);
-  keys::CarColor1.Set(3);
-  keys::LevelXP.Set(0);
-  keys::LevelXPtoUp.Set(10);
-  for (int32_t car = 0; car < kCarsWithParts; ++car) {
-    keys::Ring0.Set(car, 3);
-    keys::Spoiler0.Set(car, 3);
-    keys::Mirror0.Set(car, 3);
-  }
 }
 
 void MainUtility::levelxp() {
   const int32_t points = keys::LevelXP.Get();
   const int32_t needed = keys::LevelXPtoUp.Get();
-  // Without a threshold (a save not read yet) there is nothing to level up.
-  if (needed > 0 && points >= needed) {
+  if (points >= needed) {
     keys::LevelXP.Set(SaturatingSub(points, needed));
     keys::Levelxpup.Set(SaturatingAdd(keys::Levelxpup.Get(), 1));
     keys::LevelXPtoUp.Set(SaturatingAdd(needed, 10));

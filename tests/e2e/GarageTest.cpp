@@ -581,6 +581,7 @@ TEST_F(GarageTest, TheLevelScenesFailedScreenSettingsAndAmbientSound) {
   for (const char* scene : {"Game", "Day_Scene"}) {
     SCOPED_TRACE(scene);
     store.prefs.DeleteAll();
+    keys::FirstRun.Set(3);  // past its first start, and without the level's ambient sound
     keys::Coins.Set(250);
     keys::LevelXP.Set(7);
     keys::AudioActive.Set(1);
