@@ -17,9 +17,7 @@
 // on. Remove a rule from here once its fix is in.
 const std::vector<std::string> kExpectedToBreak{
     "focus-on-the-top-panel",              // the arrows leave the level list's dialog for its Close
-    "first-start-values-once-opened",      // written by the garage only
-    "coin-labels-show-the-balance",        // the garage's top bar goes stale
-    "touch-shows-the-on-screen-controls",  // the dusk scene keeps them off
+    "touch-shows-the-on-screen-controls",  // a level loaded after a touch forgets it
 };
 
 namespace {

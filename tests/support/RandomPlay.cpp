@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "level/ControlScheme.h"
 #include "level/InputSystem.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
@@ -35,7 +35,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "promotion/loadimages.h"
+#include "state/FirstStart.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
 #include "support/StoreFixture.h"
@@ -129,22 +131,6 @@ bool IsLevelScene(const std::string& scene) {
 
 bool Shown(const SceneObject* object) {
   return object && object->activeInHierarchy();
-}
-
-// The number a coin label shows ("1200", "1200$", "Total Scores is : 1200").
-std::optional<int32_t> NumberIn(const std::string& text) {
-  std::string digits;
-  bool negative = false;
-  for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits += c;
-    } else if (c == '-' && digits.empty()) {
-      negative = true;
-    }
-  }
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  const int32_t value = std::stoi(digits);
-  return negative ? -value : value;
 }
 
 }  // namespace
@@ -371,9 +357,9 @@ InputSystem* DrivingInput() {
   return input ? input->GetComponent<InputSystem>() : nullptr;
 }
 
-bool OnScreenControlsShown(const Engine& engine) {
-  const PauseMen* menu = engine.FindObjectOfType<PauseMen>();
-  return menu && Shown(menu->mobileControlls.get());
+bool OnScreenControlsShown() {
+  const ControlScheme* scheme = ControlScheme::Current();
+  return scheme && scheme->onScreenShown();
 }
 
 bool PauseScreenShown(const Engine& engine) {
@@ -381,31 +367,17 @@ bool PauseScreenShown(const Engine& engine) {
   return menu && Shown(menu->PauseMenu.get());
 }
 
-bool FirstStartValuesPresent() {
-  return keys::FirstRun.Get() == 3 && keys::LevelNum.Get() >= 1 && keys::carisBought0.Get() == 1 &&
-         keys::AmbientSound.Written() && keys::Car0.Get() == 3;
-}
-
 struct CoinLabel {
   std::string path;
-  std::optional<int32_t> shows;
+  std::string shows;
+  std::string expected;  // the balance in the label's wording
 };
 
-// The coin labels on screen: the manager's balance labels and the garage's top bar.
-std::vector<CoinLabel> ShownCoinLabels(const Engine& engine) {
-  std::vector<const Text*> labels;
-  if (Gamemanager* manager = Gamemanager::Instance.get()) {
-    labels.push_back(manager->changecach.get());
-    labels.push_back(manager->gamePlay.FuelPanelcash.get());
-  }
-  if (SceneObject* money = engine.Find("Menu/TopBar/Money")) {
-    labels.push_back(money->GetComponent<Text>());
-  }
+// The coin labels on screen, as the wallet has them.
+std::vector<CoinLabel> ShownCoinLabels() {
   std::vector<CoinLabel> shown;
-  for (const Text* label : labels) {
-    if (label && label->enabled() && Shown(&label->sceneObject())) {
-      shown.push_back({label->sceneObject().path(), NumberIn(label->text())});
-    }
+  for (const Wallet::Reading& reading : Wallet::Get().ShownLabels()) {
+    shown.push_back({reading.label->sceneObject().path(), reading.shows, reading.expected});
   }
   return shown;
 }
@@ -447,6 +419,7 @@ struct Seen {
   bool carHeld = false, tankHolds = false;
   bool pauseShown = false, controlsShown = false;
   std::vector<CoinLabel> coinLabels;
+  int32_t walletBalance = 0;
   std::optional<std::string> bannerUnder;  // the panel drawn above a shown banner
   bool firstStart = false;
   bool advertShowing = false;
@@ -495,8 +468,9 @@ Seen Look(const Engine& engine, int64_t frame) {
     s.tankHolds = !input->hasFuel();
   }
   s.pauseShown = PauseScreenShown(engine);
-  s.controlsShown = OnScreenControlsShown(engine);
-  s.coinLabels = ShownCoinLabels(engine);
+  s.controlsShown = OnScreenControlsShown();
+  s.coinLabels = ShownCoinLabels();
+  s.walletBalance = Wallet::Get().Balance();
   if (const SceneObject* banner = BannerShown()) {
     const std::optional<DrawPlace> at = PlaceOf(engine, banner);
     for (const Panel& p : panels) {
@@ -506,7 +480,7 @@ Seen Look(const Engine& engine, int64_t frame) {
       }
     }
   }
-  s.firstStart = FirstStartValuesPresent();
+  s.firstStart = first_start::ValuesPresent();
   return s;
 }
 
@@ -616,10 +590,13 @@ Verdict FocusOnTheTopPanel(const Frame& f) {
 }
 
 Verdict CoinLabelsShowTheBalance(const Frame& f) {
+  if (f.after.walletBalance != f.after.coins) {
+    return "the wallet holds " + std::to_string(f.after.walletBalance) + ", \"Coins\" is " +
+           std::to_string(f.after.coins);
+  }
   for (const CoinLabel& label : f.after.coinLabels) {
-    if (label.shows != f.after.coins) {
-      return label.path + " shows " + (label.shows ? std::to_string(*label.shows) : "no number") +
-             ", \"Coins\" is " + std::to_string(f.after.coins);
+    if (label.shows != label.expected) {
+      return label.path + " shows \"" + label.shows + "\" for \"" + label.expected + "\"";
     }
   }
   return std::nullopt;
