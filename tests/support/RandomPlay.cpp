@@ -399,6 +399,7 @@ const SceneObject* BannerShown() {
 // Plain values only: nothing here points into the scenes, which the next frame may replace.
 struct Seen {
   std::string scene;
+  uint64_t sceneNumber = 0;
   int64_t frame = 0;
   int32_t coins = 0, levelNum = 0, levelId = 0, passed = 0, failed = 0, carFuel = 0, cans = 0;
   int32_t collisions = 0;
@@ -428,6 +429,7 @@ struct Seen {
 Seen Look(const Engine& engine, int64_t frame) {
   Seen s;
   s.scene = engine.activeSceneName();
+  s.sceneNumber = engine.sceneSwitches();
   s.frame = frame;
   s.coins = keys::Coins.Get();
   s.levelNum = keys::LevelNum.Get();
@@ -490,6 +492,7 @@ struct Doing {
   bool leftWindow = false;  // this frame is the first after leaving the window
   bool wasInPlay = false;   // ...and the level was in play before it
   bool touched = false;     // the latest input of the player was a touch
+  uint64_t touchedIn = 0;   // ...in the scene of this number (Engine::sceneSwitches)
   std::string enterOn;      // Enter, Space or pad A went to this focused widget this frame
   bool enterTaken = false;  // ...and it showed the press (or went away)
 };
@@ -649,11 +652,18 @@ Verdict FirstStartValuesOnceOpened(const Frame& f) {
          std::to_string(f.after.levelNum) + ")";
 }
 
+bool NoControlsAfterATouch(const Frame& f) {
+  return f.after.inPlay && f.doing.touched && !f.after.controlsShown;
+}
+
 Verdict TouchShowsTheOnScreenControls(const Frame& f) {
-  if (f.after.inPlay && f.doing.touched && !f.after.controlsShown) {
-    return "a level in " + f.after.scene + " after a touch has no on-screen controls";
-  }
-  return std::nullopt;
+  if (!NoControlsAfterATouch(f) || f.doing.touchedIn != f.after.sceneNumber) return std::nullopt;
+  return "a level in " + f.after.scene + " touched has no on-screen controls";
+}
+
+Verdict TouchBeforeALevelShowsItsControls(const Frame& f) {
+  if (!NoControlsAfterATouch(f) || f.doing.touchedIn == f.after.sceneNumber) return std::nullopt;
+  return "a level in " + f.after.scene + " loaded after a touch has no on-screen controls";
 }
 
 struct Rule {
@@ -661,7 +671,7 @@ struct Rule {
   Verdict (*check)(const Frame&);
 };
 
-const std::array<Rule, 17> kRules{{
+const std::array<Rule, 18> kRules{{
     {"coins-never-negative", CoinsNeverNegative},
     {"coins-fall-only-on-a-press", CoinsFallOnlyOnAPress},
     {"attempt-counted-at-most-once", AttemptCountedAtMostOnce},
@@ -679,6 +689,7 @@ const std::array<Rule, 17> kRules{{
     {"banner-above-panels", BannerAbovePanels},
     {"first-start-values-once-opened", FirstStartValuesOnceOpened},
     {"touch-shows-the-on-screen-controls", TouchShowsTheOnScreenControls},
+    {"a-touch-before-a-level-shows-its-controls", TouchBeforeALevelShowsItsControls},
 }};
 
 // Not in the table: checked at moments, not after every frame.
@@ -1028,6 +1039,7 @@ void Player::TapPad(GamepadButton button) {
 
 void Player::TapAt(glm::vec2 at) {
   doing_.pressed = doing_.touched = true;
+  doing_.touchedIn = engine_.sceneSwitches();
   input_.FingerDown(kTapFinger, at);
   Frames(2);
   input_.FingerUp(kTapFinger, at);
@@ -1115,6 +1127,7 @@ void Player::Perform(size_t index, const Action& action) {
       break;
     case Action::Kind::Drag: {
       doing_.pressed = doing_.touched = true;
+      doing_.touchedIn = engine_.sceneSwitches();
       input_.FingerDown(kDragFinger, action.from);
       const int32_t steps = std::max(1, action.frames);
       for (int32_t i = 1; i <= steps && going(); ++i) {
