@@ -180,6 +180,12 @@ const FixedCase kFixedCases[] = {
     {"Enter presses nothing before an arrow",
      "Sandbox\nrelaunch Day_Scene\npad Back\nkey Return\n"},
     {"game time runs under the fuel shop", "Sandbox\nrelaunch Day_Scene\npad Back\n"},
+    {"a save begun outside the garage lacks the first-start values", "Sandbox\nwait 5\n"},
+    {"the level's coin label keeps an old balance",
+     "Garage coins 4986 fuel -2 cans 3 levels 28\nslow-wait 10\nkey Space\nslow-wait 25\n"
+     "pad Back\npark 745\nslow-wait 92\n"},
+    {"a touch in a level brings no on-screen controls",
+     "Sandbox\nrelaunch Day_Scene\nhold DownArrow 20\ntap Hud/CameraButton\n"},
     {"the status message is drawn under the panels",
      "Sandbox\nrelaunch Day_Scene\nleave-window\ntap Controls/PauseScreen/ShowMe\n"
      "drag 673 378 738 483 26\ntap Controls/PauseScreen/Settings\nwait 69\n"},
