@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl {
   void Unplace(ColliderRecord& record);
   void RebuildBody(BodyRecord& record);
   void ApplyKinematic(BodyRecord& record);
+  static void ApplySleep(BodyRecord& record);
   void ApplyMass(BodyRecord& record);
   void PushTransforms();
   void PullTransforms();
