@@ -1,4 +1,4 @@
-// A scene near the object limit: the sandbox lot with N cones (three objects and a body each) on
+// Scenes up to the object limit: the sandbox lot with N cones (three objects and a body each) on
 // a grid. Prints, per count, how long the scene takes to load, the frame while every cone is
 // awake (the first second), and the frame once the cones have come to rest; headless, and drawn
 // into a 1280 × 720 window (run it on a display or under xvfb-run).
@@ -113,7 +113,7 @@ void BM_ConeField(benchmark::State& state) {
 // Cones, drawn (0 headless, 1 into a window). The GL driver may draw on threads of its own: wall
 // time is the frame's cost.
 BENCHMARK(BM_ConeField)
-    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->ArgsProduct({{1000, 5000, 20000, 32000}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

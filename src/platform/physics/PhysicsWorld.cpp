@@ -230,6 +230,17 @@ void PhysicsWorld::Impl::SyncStructure() {
     record->owner = owner;
     Place(*record);
   }
+  // Each changed body's solid colliders, in registration order, gathered in one pass: a scene of
+  // thousands of bodies must not look through every collider for each of them.
+  for (auto& body : bodies_) {
+    if (body->partsChanged) body->parts.clear();
+  }
+  for (auto& collider : colliders_) {
+    BodyRecord* owner = collider->owner;
+    if (owner && owner->partsChanged && collider->placed && !collider->trigger) {
+      owner->parts.push_back(collider.get());
+    }
+  }
   for (auto& body : bodies_) {
     if (body->partsChanged) RebuildBody(*body);
   }
@@ -296,13 +307,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
   while (record.compound.getNumChildShapes() > 0) {
     record.compound.removeChildShapeByIndex(record.compound.getNumChildShapes() - 1);
   }
-  record.parts.clear();
-  for (auto& collider : colliders_) {
-    if (!collider->placed || collider->owner != &record || collider->trigger) continue;
-    const glm::mat4 world = collider->collider->transform().localToWorldMatrix();
-    record.compound.addChildShape(toLocal * ShapePose(*collider->collider, world),
-                                  collider->shape.get());
-    record.parts.push_back(collider.get());
+  for (const ColliderRecord* part : record.parts) {
+    const glm::mat4 world = part->collider->transform().localToWorldMatrix();
+    record.compound.addChildShape(toLocal * ShapePose(*part->collider, world), part->shape.get());
   }
   record.mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-3f) : 1.0f;
   if (!record.body) {
