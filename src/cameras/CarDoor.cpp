@@ -1,6 +1,7 @@
 #include "cameras/CarDoor.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -26,7 +27,8 @@ void CarDoor::Start() {
 }
 
 void CarDoor::Update() {
-  if (Input::GetKeyDown(KeyCode::F)) ToggleSeat();
+  // Not under the pause screen, where game time stands still.
+  if (Input::GetKeyDown(KeyCode::F) && Time::timeScale() > 0.0f) ToggleSeat();
   Show(doorButton, driving_ || AtDoor());
 }
 

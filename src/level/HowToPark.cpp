@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "level/InputSystem.h"
+#include "menu/ModalPanels.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Time.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -61,16 +61,18 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 
 void HowToPark::Open() {
   if (open()) return;
+  // Opened from the pause, finish or failure screen the engine is already quiet.
+  ModalPanels* panels = ModalPanels::Current();
+  const bool overDriving = !panels || panels->Open().empty();
   const Scheme scheme = SchemeInUse();
   ShowScheme(scheme);
   Show(panel, true);
-  // Opened from the pause, finish or failure screen the game already stands still or is over.
-  if (Time::timeScale() > 0.0f) HoldGame(true);
+  if (overDriving) HoldEngineSound(true);
 }
 
 void HowToPark::Close() {
   Show(panel, false);
-  if (heldTheGame_) HoldGame(false);
+  if (heldTheSound_) HoldEngineSound(false);
 }
 
 HowToPark::Scheme HowToPark::SchemeInUse() const {
@@ -104,9 +106,8 @@ void HowToPark::ShowScheme(Scheme scheme) {
   }
 }
 
-void HowToPark::HoldGame(bool held) {
-  heldTheGame_ = held;
-  Time::setTimeScale(held ? 0.0f : 1.0f);
+void HowToPark::HoldEngineSound(bool held) {
+  heldTheSound_ = held;
   AudioSource* sound = engineSound.get();
   if (!sound) return;
   if (held) {

@@ -8,9 +8,9 @@
 #include "platform/ui/Text.h"
 
 // "How to park": a panel that tells the bay's rule, the controls of the scheme the player drives
-// with (keys and pad, or the on-screen wheel, arrow buttons or tilt) and the cameras. Opened
-// while the game runs it holds it as the pause menu does and lets it run again when it closes;
-// opened over the pause menu it leaves the game paused.
+// with (keys and pad, or the on-screen wheel, arrow buttons or tilt) and the cameras. A modal
+// panel: game time stands still while it is open (ModalPanels). Opened while driving it also
+// holds the engine sound until it closes; opened over another panel it leaves the sound as it is.
 class HowToPark : public Component {
  public:
   Ref<SceneObject> panel;
@@ -33,7 +33,7 @@ class HowToPark : public Component {
 
   Scheme SchemeInUse() const;
   void ShowScheme(Scheme scheme);
-  void HoldGame(bool held);
+  void HoldEngineSound(bool held);
 
-  bool heldTheGame_ = false;
+  bool heldTheSound_ = false;
 };

@@ -2,15 +2,14 @@
 
 #include "level/InputSystem.h"
 #include "manager/Gamemanager.h"
+#include "menu/ModalPanels.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
-#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/TypeScale.h"
-#include "platform/ui/UiSystem.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -46,14 +45,12 @@ void PauseMen::Awake() {
 }
 
 void PauseMen::Start() {
-  Time::setTimeScale(1.0f);
   attempt_.Bind(Engine::Get());
 }
 
 void PauseMen::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape) && PauseKeyAllowed()) Pause();
   // Away from the window, a level in play stops where it is; a menu or panel already up stays.
-  if (Input::FocusLost() && PauseAllowed() && Time::timeScale() > 0.0f) Pause();
+  if (Input::FocusLost() && !PanelOpen()) Pause();
   // P and O set the tank to half or nearly empty: for testing, never for players.
   Gamemanager* manager = Gamemanager::Instance.get();
   if (!manager || !Application::developerMode()) return;
@@ -61,10 +58,9 @@ void PauseMen::Update() {
   if (Input::GetKeyDown(KeyCode::O)) manager->SettotalFuel(3);
 }
 
-// Not when the key closed a panel.
-bool PauseMen::PauseKeyAllowed() const {
-  const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
-  return PauseAllowed() && !(ui && ui->focus().backTaken());
+bool PauseMen::PanelOpen() {
+  ModalPanels* panels = ModalPanels::Current();
+  return panels && !panels->Open().empty();
 }
 
 // Not over the finish or failure screen, not under an advert's card, and not while the next
@@ -90,16 +86,16 @@ void PauseMen::PauseEngineSound(bool paused) {
   }
 }
 
+// Game time stands still while the pause screen (a modal panel) is up: ModalPanels holds it.
 void PauseMen::Pause() {
+  if (!PauseAllowed()) return;
   Show(PauseMenu, true);
   PauseEngineSound(true);
-  Time::setTimeScale(0.0f);
 }
 
 void PauseMen::Resume() {
   if (MobileControls()) Show(mobileControlls, true);
   Show(PauseMenu, false);
-  Time::setTimeScale(1.0f);
   PauseEngineSound(false);
 }
 
@@ -107,13 +103,11 @@ void PauseMen::Retry() {
   attempt_.End();
   SetText(LoadingText, "Please Wait...");
   Show(PauseMenu, false);
-  Time::setTimeScale(1.0f);
   Engine::Get().LoadScene(Engine::Get().activeSceneName());
 }
 
 void PauseMen::Restart() {
   attempt_.End();
-  Time::setTimeScale(1.0f);
   StartRoutine(Reload(Engine::Get().activeSceneName()));
 }
 
@@ -123,7 +117,6 @@ void PauseMen::FuelShop() {
   if (Gamemanager* manager = Gamemanager::Instance.get()) {
     manager->SettotalFuel(manager->fuelSystem.TotalFuel);
   }
-  Time::setTimeScale(0.0f);
 }
 
 void PauseMen::ResumeFuelShop() {
@@ -137,20 +130,17 @@ void PauseMen::ResumeFuelShop() {
       label->fontSize = type_scale::kTitle;
     }
   }
-  Time::setTimeScale(1.0f);
   PauseEngineSound(false);
   if (manager) manager->ReleaseCarIfFuelled();
 }
 
 void PauseMen::Gomainmenu(std::string mainmenu) {
   attempt_.End();
-  Time::setTimeScale(1.0f);
   StartRoutine(Reload(std::move(mainmenu)));
 }
 
 void PauseMen::NextLevel(std::string) {
   attempt_.End();
-  Time::setTimeScale(1.0f);
   keys::LevelID.Set(SaturatingAdd(keys::LevelID.Get(), 1));
   Show(levels, true);
 }
@@ -158,7 +148,6 @@ void PauseMen::NextLevel(std::string) {
 void PauseMen::Exit() {
   attempt_.End();
   if (LoadingText) LoadingText->sceneObject().SetActive(true);
-  Time::setTimeScale(1.0f);
   SetText(LoadingText, "Please Wait...");
   Engine::Get().LoadScene(garageName);
 }

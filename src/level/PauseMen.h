@@ -10,10 +10,11 @@
 
 class InputSystem;
 
-// The in-level menu: pause and resume through the time scale, the in-level fuel shop, retry,
-// next level, and the ways out of the level with a loading message or screen. It owns when play
-// pauses by itself: Escape or pad Start, and the player leaving the window (focus lost, page
-// hidden) while the level is in play.
+// The in-level menu: pause and resume, the in-level fuel shop, retry, next level, and the ways out
+// of the level with a loading message or screen. It owns when play may pause (not over the
+// finish or failure screen, an advert or a scene on its way) and pauses by itself when the player
+// leaves the window (focus lost, page hidden) with no panel open. Escape and pad Start reach
+// `Pause` through the scene's ModalPanels, which also holds game time while a panel is open.
 class PauseMen : public Component {
  public:
   Ref<SceneObject> PauseMenu;
@@ -43,7 +44,7 @@ class PauseMen : public Component {
 
  private:
   Routine Reload(std::string scene);
-  bool PauseKeyAllowed() const;
+  static bool PanelOpen();
   bool PauseAllowed() const;
   bool MobileControls() const;
   void PauseEngineSound(bool paused);

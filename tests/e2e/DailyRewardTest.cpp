@@ -66,7 +66,8 @@ TEST_F(DailyRewardTest, DayOneAddsItsCoinsFlushesAndRedrawsTheCoinLabel) {
   const uint64_t flushes = store.prefs.CompletedFlushes();
   ClaimOnPanel();
   EXPECT_EQ(keys::Coins.Get(), 350);
-  EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "350$");
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "350 $");
+  EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "350");  // led by its coin icon
   EXPECT_THAT(log.lines, IsSupersetOf({"Coins", "100",
                                        "day is 1 player pref is Coins name is Coins reward count "
                                        "100"}));

@@ -239,7 +239,7 @@ TEST_P(LevelHintsTest, ShowMeWithoutEnoughCoinsSaysSoAndDrawsNothing) {
   EXPECT_TRUE(Shown("Controls/PauseScreen"));  // the player can choose something else
   Frames(30);
   EXPECT_EQ(Hint().dashesShown(), 0u);
-  EXPECT_EQ(TextOf("Hud/Banner/Message"), "There is not \n enough money");
+  EXPECT_EQ(TextOf("Messages/Banner/Message"), "There is not \n enough money");
 }
 
 // During play from the HUD's button: the game holds while the panel is up, and whichever way it
@@ -255,6 +255,7 @@ TEST_P(LevelHintsTest, HowToParkHoldsTheGameWhileItIsOpenAndClosesEveryWay) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Focused(), "Controls/HowToPark/Card/Close");
     close();
+    Frames(1);
     EXPECT_FALSE(Shown("Controls/HowToPark"));
     EXPECT_FALSE(Shown("Controls/PauseScreen"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
@@ -289,7 +290,8 @@ TEST_P(LevelHintsTest, HowToParkOpensFromThePauseMenuAndGoesBackToIt) {
   EXPECT_EQ(Focused(), "Controls/PauseScreen/HowToPark");
 }
 
-// The finish and failure screens' buttons open the same panel; the game holds while it is open.
+// The finish and failure screens' buttons open the same panel over them; closing it goes back to
+// that screen, which holds the game as well.
 TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
   Open(kTurnIn, 0);
   for (const char* button : {"Hud/FinishMenu/HintButton", "Hud/FailedMenu/HowToPark"}) {
@@ -303,7 +305,8 @@ TEST_P(LevelHintsTest, HowToParkOpensFromTheFinishAndFailureScreens) {
     input.SetGamepadButton(GamepadButton::East, false);
     Frames(2);
     EXPECT_FALSE(Shown("Controls/HowToPark")) << button;
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown(engine.Find(button)->parent()->path())) << button;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     engine.Find(button)->parent()->SetActive(false);
   }
 }

@@ -190,7 +190,7 @@ TEST_F(RemotePromotionTest, AFailedFetchTellsTheLevelsPlayerToConnect) {
   ASSERT_TRUE(FramesUntil([&] { return Manager().requistWebtext.errorYes; }));
   At("Hud/FailedMenu").SetActive(true);
   Click("Hud/FailedMenu/FreeCoins");
-  EXPECT_EQ(Get<Text>("Hud/Banner/Message").text(), "Please connect to \n the internet");
+  EXPECT_EQ(Get<Text>("Messages/Banner/Message").text(), "Please connect to \n the internet");
   EXPECT_FALSE(Get<Image>("Hud/Promotion").enabled());
   EXPECT_THAT(log.lines, Contains("Error .. HTTP error 404"));
 }
@@ -218,7 +218,7 @@ TEST_F(RemotePromotionTest, WithoutAnAddressTheShippedSettingsStandInAndTheLogSa
   EXPECT_THAT(log.lines, Not(Contains(HasSubstr("Error .. "))));
   At("Hud/FinishMenu").SetActive(true);
   Click("Hud/FinishMenu/FreeCoins");
-  EXPECT_EQ(Get<Text>("Hud/Banner/Message").text(), "Ad not ready yet");
+  EXPECT_EQ(Get<Text>("Messages/Banner/Message").text(), "Ad not ready yet");
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ TEST_F(PrefsFailureTest, ASaveThatCannotBeTouchedIsKeptAndSavingResumesWhenItCan
       Prefs prefs(folder);
       EXPECT_EQ(prefs.health(), SaveHealth::Failing);
       EXPECT_EQ(prefs.GetInt("Coins"), restriction.valuesReadable ? 1500 : 0);
+      EXPECT_EQ(prefs.WasRead(), restriction.valuesReadable);
       prefs.SetInt("LevelNum", 4);
       prefs.Flush();
       prefs.WaitForWriter();

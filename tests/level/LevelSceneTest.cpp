@@ -5,6 +5,7 @@
 
 #include "level/LevelLoader.h"
 #include "level/ParkingManager.h"
+#include "level/PauseMen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
@@ -96,9 +97,11 @@ TEST_F(LevelSceneTest, TimerShowsMinutesSecondsAndHundredthsOfScaledTime) {
     EXPECT_EQ(label.text(), r.shown);
   }
 
-  Time::setTimeScale(0.0f);
+  engine.Find("Controls")->GetComponent<PauseMen>()->Pause();
+  engine.Tick(kFrame);  // the pause takes hold at the end of the frame
+  EXPECT_EQ(label.text(), "101 : 02 : 00");
   for (int i = 0; i < 40; ++i) engine.Tick(kFrame);
-  EXPECT_EQ(label.text(), "101 : 01 : 75");  // paused
+  EXPECT_EQ(label.text(), "101 : 02 : 00");  // paused
 }
 
 }  // namespace

@@ -120,12 +120,14 @@ TEST(ParkingManager, FiveFlagsOfSixAreOutsideAndPauseFreezesTheCountdown) {
 
   level.parking->Flag(BayFlag::tFront) = true;
   level.Run(1.5);
-  Time::setTimeScale(0.0f);
+  PauseMen& pause = *level.engine.Find("Controls")->GetComponent<PauseMen>();
+  pause.Pause();
+  level.Run(kFrame);  // the pause takes hold at the end of the frame
   const std::string shown = level.countdown->text();
   level.Run(20.0);
   EXPECT_EQ(level.countdown->text(), shown);
   EXPECT_FALSE(level.parking->finished());
-  Time::setTimeScale(1.0f);
+  pause.Resume();
   level.Run(2.5);
   EXPECT_FALSE(level.parking->finished());
   level.engine.Tick(kFrame);  // 4 s of game time after entry
@@ -260,13 +262,15 @@ TEST(ParkingManager, PauseStopsTheClockAndTheFuel) {
   LevelScene level([](ParkingManager& p) { p.timeLimit = true; });
   keys::CarFuel.Set(100);  // read at the managers' start, in the first frame
   level.Run(2.0);
+  PauseMen& pause = *level.engine.Find("Controls")->GetComponent<PauseMen>();
+  pause.Pause();
+  level.Run(kFrame);  // the pause takes hold at the end of the frame
   const std::string shown = level.clock->text();
   const int32_t fuel = level.manager->fuelSystem.TotalFuel;
-  Time::setTimeScale(0.0f);
   level.Run(30.0);
   EXPECT_EQ(level.clock->text(), shown);
   EXPECT_EQ(level.manager->fuelSystem.TotalFuel, fuel);
-  Time::setTimeScale(1.0f);
+  pause.Resume();
   level.Run(2.0);
   EXPECT_NE(level.clock->text(), shown);
   EXPECT_LT(level.manager->fuelSystem.TotalFuel, fuel);
@@ -323,7 +327,6 @@ TEST(ParkingManager, ThePauseKeyDoesNothingOverTheFinishOrFailureScreenAnAdvertO
     input.Tap(KeyCode::Escape);
     level.Run(kFrame);
     EXPECT_FALSE(pause->activeSelf());
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   }
 }
 

@@ -7,10 +7,12 @@
 #include "level/InputSystem.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
+#include "menu/ModalPanels.h"
 #include "platform/app/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusScope.h"
 #include "state/SavedKeys.h"
 #include "support/StoreFixture.h"
 
@@ -18,8 +20,8 @@ namespace {
 
 constexpr double kFrame = 0.25;
 
-// A level made in code with the pause menu and the driving input on one object, a game manager,
-// and two tiny scenes to leave for.
+// A level made in code with its panels, the pause menu and the driving input on one object, a
+// game manager, and two tiny scenes to leave for.
 class PauseMenTest : public ::testing::Test {
  protected:
   TemporaryStore store;
@@ -47,9 +49,12 @@ class PauseMenTest : public ::testing::Test {
     manager->fuelSystem.FuelText = &managerRoot->AddComponent<Text>();
 
     auto root = std::make_unique<SceneObject>("Menus");
+    auto& panels = root->AddComponent<ModalPanels>();
     driving = &root->AddComponent<InputSystem>();
     driving->controllType = type;
     menu = &root->AddComponent<PauseMen>();
+    panels.onBack.Add(
+        {root.get(), menu->type(), menu->type()->FindOperation("Pause"), std::nullopt});
     engineSound = &root->AddComponent<AudioSource>();
     engineSound->loop = true;
     engineSound->clip = AudioClip::Named("EngineLoop");
@@ -64,6 +69,7 @@ class PauseMenTest : public ::testing::Test {
     SceneObject* message = child("LoadingMessage");
     loadingText = &message->AddComponent<Text>();
     menu->LoadingText = loadingText;
+    for (SceneObject* panel : {pauseScreen, fuelPanel}) panel->AddComponent<FocusScope>();
     for (SceneObject* panel : {pauseScreen, fuelPanel, loadingScreen, message}) {
       panel->SetActive(false);
     }
@@ -86,6 +92,7 @@ TEST_F(PauseMenTest, PauseStopsTimeAndTheEngineSoundAndResumeBringsThemBack) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(engineSound->isPaused());
     menu->Resume();
+    engine.Tick(kFrame);
     EXPECT_FALSE(pauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(engineSound->isPlaying());
@@ -102,6 +109,7 @@ TEST_F(PauseMenTest, TheFuelShopReleasesTheEmptyTankBrakeOnlyAfterABuy) {
   driving->HoldForEmptyTank();
   menu->FuelShop();
   EXPECT_EQ(keys::CarFuel.Get(), -4);  // the working level is saved for the shop
+  engine.Tick(kFrame);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
   menu->ResumeFuelShop();
   EXPECT_TRUE(driving->handBrakeOn());  // nothing bought
@@ -141,9 +149,9 @@ TEST_F(PauseMenTest, ExitLoadsTheGarageAtOnceWithAMessage) {
   menu->Exit();
   EXPECT_EQ(loadingText->text(), "Please Wait...");
   EXPECT_TRUE(loadingText->sceneObject().activeSelf());
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   engine.Tick(kFrame);
   EXPECT_EQ(engine.activeSceneName(), "Garage");
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(PauseMenTest, GoingToAMenuShowsTheLoadingScreenAndLoadsAsynchronously) {

@@ -174,16 +174,15 @@ TEST_F(FocusTest, EnterSpaceAndPadAPressTheFocusAtOnce) {
               ElementsAre("Clicked 0", "Clicked 0", "Clicked 0", "Clicked 0", "Clicked 10"));
 }
 
-TEST_F(FocusTest, PadBPressesTheBackButtonAndEscapeOnlyWhereItIsBack) {
+TEST_F(FocusTest, EscapePadStartAndPadBPressTheTopPanelsBackButton) {
+  Tap(KeyCode::Escape);  // the menu has none
+  EXPECT_THAT(calls(), IsEmpty());
   Show(true);
   scene.Frame();
-  Tap(KeyCode::Escape);
-  EXPECT_THAT(calls(), IsEmpty());
   Pad(GamepadButton::East);
-  EXPECT_THAT(calls(), ElementsAre("Clicked 11"));
-  scene.Get<FocusScope>("Canvas/Panel").escapeIsBack = true;
   Tap(KeyCode::Escape);
-  EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11"));
+  Pad(GamepadButton::Start);
+  EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11", "Clicked 11"));
 }
 
 // Keys, pad buttons and the stick held while a panel comes up count for it only once let go and
@@ -212,10 +211,32 @@ TEST_F(FocusTest, APanelTakesOnlyPressesThatBeganAfterItCameUp) {
   EXPECT_THAT(calls(), ElementsAre("Clicked 0", "Clicked 11"));
 }
 
+// The open modal panels, drawn on top first: the menu that is the screen itself is none.
+TEST_F(FocusTest, ModalScopesListTheOpenPanelsTheTopOneFirst) {
+  std::vector<FocusScope*> open;
+  auto& menu = scene.Get<FocusScope>("Canvas");
+  auto& panel = scene.Get<FocusScope>("Canvas/Panel");
+  menu.modal = false;
+  scene.ui.ModalScopes(open);
+  EXPECT_THAT(open, IsEmpty());
+  Show(true);
+  scene.ui.ModalScopes(open);
+  EXPECT_THAT(open, ElementsAre(&panel));
+  menu.modal = true;
+  scene.ui.ModalScopes(open);
+  EXPECT_THAT(open, ElementsAre(&panel, &menu));
+  EXPECT_TRUE(
+      scene.ui.DrawnAbove(panel.sceneObject(), scene.Get<Button>("Canvas/B5").sceneObject()));
+  EXPECT_FALSE(scene.ui.DrawnAbove(scene.Get<Button>("Canvas/Panel/Ok").sceneObject(),
+                                   scene.Get<Button>("Canvas/Panel/Close").sceneObject()));
+  Show(false);
+  scene.ui.ModalScopes(open);
+  EXPECT_THAT(open, ElementsAre(&menu));
+}
+
 // What else answers Escape (a pause key) can tell that it closed a panel in this frame.
 TEST_F(FocusTest, AnEscapeThatPressedABackButtonIsTaken) {
   Show(true);
-  scene.Get<FocusScope>("Canvas/Panel").escapeIsBack = true;
   scene.Frame();
   scene.input.Tap(KeyCode::Escape);
   scene.Frame();

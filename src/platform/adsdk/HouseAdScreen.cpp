@@ -21,7 +21,7 @@ const ComponentRegistration<HouseAdScreen> registration("HouseAdScreen", [](auto
       .Operation("CloseRewardedVideo", &HouseAdScreen::CloseRewardedVideo);
 });
 
-// Above every game canvas.
+// Above the game's screens and panels; only what must stay readable over an advert sorts higher.
 constexpr int32_t kAdsSortingOrder = 1000;
 // The strip's height in canvas units: a leaderboard banner at the reference size, about a phone
 // banner's 50 points on a phone held sideways.

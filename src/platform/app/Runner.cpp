@@ -137,6 +137,10 @@ std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const
       options.developer = true;
       continue;
     }
+    if (arg == "--touch") {
+      options.touchOnly = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = argv[++i];
     if (arg == "--scene") {
@@ -187,6 +191,7 @@ int Run(const RunOptions& options) {
     }
     Engine engine(options.assetsDir);
     if (window) AddPlatform(engine);
+    if (options.touchOnly) engine.GetOrAddSubsystem<Input>().SetTouchOnlyDevice(true);
     if (!engine.LoadSceneNow(options.scene)) {
       exitCode = kExitBadScene;
     } else {

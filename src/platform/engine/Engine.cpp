@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SceneSetup.h"
 
 Engine* Engine::current_ = nullptr;
 
@@ -380,6 +381,7 @@ void Engine::SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>
     if (!root->survivesSceneLoad_) Destroy(root.get());
   }
   ProcessDeferredDestroys();
+  scene_setup::RunAll();
   activeScene_ = std::move(name);
   ++sceneSwitches_;
   const size_t first = roots_.size();

@@ -290,12 +290,21 @@ Opened OpenForReading(const fs::path& file) {
   return Connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
-// The rows of a file that cannot be written, so that the game plays on with the player's values.
-void ReadWhatWeCan(const fs::path& file, ValueMap& values) {
+// The rows of a file that cannot be written, so that the game plays on with the player's values;
+// false when they could not be read.
+bool ReadWhatWeCan(const fs::path& file, ValueMap& values) {
   Opened opened = OpenForReading(file);
   if (opened.problem || CheckFile(opened.db.get()) || LoadRows(opened.db.get(), values)) {
     values.clear();
+    return false;
   }
+  return true;
+}
+
+// Known not to be there: an empty save, as good as read.
+bool IsAbsent(const fs::path& file) {
+  std::error_code error;
+  return fs::symlink_status(file, error).type() == fs::file_type::not_found;
 }
 
 bool IsLock(const Problem& problem) {
@@ -435,7 +444,7 @@ struct Prefs::Impl {
     } else if (SaysBrokenFile(*opened.problem) && ConfirmedBroken(file)) {
       SetAsideAndStartFresh(*opened.problem);
     } else {
-      ReadWhatWeCan(file, values);
+      read = ReadWhatWeCan(file, values) || IsAbsent(file);
       ReportFailure(*opened.problem);
       ScheduleRetry();
     }
@@ -443,6 +452,7 @@ struct Prefs::Impl {
 
   void SetAsideAndStartFresh(const Problem& problem) {
     const std::optional<fs::path> aside = SetAside(file);
+    read = aside.has_value();
     Opened fresh;
     if (aside) {
       Log::Write("Prefs: " + file.string() + " could not be read (" + problem.text +
@@ -626,7 +636,8 @@ struct Prefs::Impl {
 
   // Main thread only.
   ValueMap values;
-  Batch pending;  // changes since the last flush
+  bool read = true;  // the file's rows are in `values`
+  Batch pending;     // changes since the last flush
   bool flushAtEndOfFrame = false;
 
   // Shared with the writer, under `mutex`.
@@ -679,6 +690,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 }
 bool Prefs::HasKey(std::string_view key) const {
   return impl_->values.contains(key);
+}
+bool Prefs::WasRead() const {
+  return impl_->read;
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {

@@ -42,6 +42,11 @@ class Prefs {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+  // Whether the file's contents are in memory: true from the start for a file that was read, or
+  // is absent (an empty save); false while the file cannot be read, until the writer manages to
+  // read it and EndFrame() takes its values in. Decisions about a new save (first start) belong
+  // only to a save that was read: made on an unread one they would replace the player's progress.
+  bool WasRead() const;
 
   void SetInt(std::string_view key, int32_t value);
   void SetFloat(std::string_view key, float value);

@@ -76,6 +76,12 @@ void FocusNavigator::Update(bool pointerPressed) {
   Highlight();
 }
 
+void FocusNavigator::FollowPanels() {
+  FollowScopes();
+  if (!SpotOf(focus_.get())) Recover();
+  Highlight();
+}
+
 void FocusNavigator::Collect() {
   candidates_.clear();
   for (const UiSystem::Node& node : ui_.nodes_) {
@@ -288,7 +294,7 @@ bool FocusNavigator::HandleList(Dropdown& list, NavigationStep step, bool submit
 Button* FocusNavigator::BackButton() const {
   const FocusScope* top = top_.get();
   if (!top) return nullptr;
-  const bool back = Fresh(Press::PadB) || (top->escapeIsBack && Fresh(Press::Escape));
+  const bool back = Fresh(Press::PadB) || Fresh(Press::Escape);
   Button* button = top->backButton.get();
   return back && Usable(button) ? button : nullptr;
 }

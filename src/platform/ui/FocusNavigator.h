@@ -20,8 +20,8 @@ class UiSystem;
 // right now: enabled, interactable and navigable selectables that the UI's hit test reaches at
 // their centre (or, scrolled out of a view, whose view is reachable), so that the top-most
 // panel holds the focus without any wiring. Arrows, the D-pad and the left stick move it to the
-// nearest widget in that direction; Enter, Space and pad A press it; pad B (Escape where the
-// panel's scope says so) presses the top-most scope's back button.
+// nearest widget in that direction; Enter, Space and pad A press it; Escape (and pad Start, which
+// reads as Escape) and pad B press the top-most scope's back button.
 //
 // Keys and the pad reach the focus only while a focus scope is active and reachable (menus and
 // panels have one, a level's driving screen has none): during play the arrows, the stick, Space
@@ -50,6 +50,9 @@ class FocusNavigator {
 
   // After the UI's layout and pointer events of the frame.
   void Update(bool pointerPressed);
+  // After a fresh layout later in the frame: the focus goes to a panel that opened (or back from
+  // one that closed) since the frame's pointer events, without waiting for the next frame.
+  void FollowPanels();
   // The ring around the focused widget, clipped like it.
   void BuildRing(DrawList& list) const;
 

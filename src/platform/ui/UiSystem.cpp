@@ -1,6 +1,9 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/Engine.h"
@@ -8,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -21,6 +25,38 @@ namespace {
 constexpr float kDragThreshold = 10.0f;
 // "Mouse ScrollWheel" reads this much per wheel step.
 constexpr float kWheelAxisPerStep = 0.1f;
+// Scene files nest objects at most this deep.
+constexpr size_t kMaxDepth = 64;
+
+// The object and its parents, the root first; returns how many.
+size_t ChainOf(const SceneObject& object, std::array<const SceneObject*, kMaxDepth>& chain) {
+  size_t depth = 0;
+  for (const SceneObject* at = &object; at; at = at->parent()) ++depth;
+  depth = std::min(depth, kMaxDepth);
+  size_t i = depth;
+  for (const SceneObject* at = &object; at && i > 0; at = at->parent()) chain[--i] = at;
+  return depth;
+}
+
+size_t SiblingIndex(const SceneObject& object) {
+  const SceneObject* parent = object.parent();
+  if (!parent) return 0;
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    if (parent->child(i) == &object) return i;
+  }
+  return 0;
+}
+
+// Depth-first order, as a canvas draws: a child after its parent, a later sibling after an
+// earlier one's whole subtree.
+bool LaterInTree(const SceneObject& a, const SceneObject& b) {
+  std::array<const SceneObject*, kMaxDepth> chainA{}, chainB{};
+  const size_t depthA = ChainOf(a, chainA), depthB = ChainOf(b, chainB);
+  size_t i = 0;
+  while (i < depthA && i < depthB && chainA[i] == chainB[i]) ++i;
+  if (i == depthA || i == depthB) return depthA > depthB;
+  return SiblingIndex(*chainA[i]) > SiblingIndex(*chainB[i]);
+}
 
 }  // namespace
 
@@ -35,6 +71,38 @@ void UiSystem::Add(Canvas* canvas) {
 
 void UiSystem::Remove(Canvas* canvas) {
   std::erase(canvases_, canvas);
+}
+
+void UiSystem::Add(FocusScope* scope) {
+  if (std::find(scopes_.begin(), scopes_.end(), scope) == scopes_.end()) scopes_.push_back(scope);
+}
+
+void UiSystem::Remove(FocusScope* scope) {
+  std::erase(scopes_, scope);
+}
+
+void UiSystem::ModalScopes(std::vector<FocusScope*>& out) const {
+  out.clear();
+  for (FocusScope* scope : scopes_) {
+    if (scope->modal && scope->isActiveAndEnabled()) out.push_back(scope);
+  }
+  std::sort(out.begin(), out.end(), [this](const FocusScope* a, const FocusScope* b) {
+    return DrawnAbove(a->sceneObject(), b->sceneObject());
+  });
+}
+
+bool UiSystem::DrawnAbove(const SceneObject& a, const SceneObject& b) const {
+  const Canvas* canvasA = a.GetComponentInParent<Canvas>();
+  const Canvas* canvasB = b.GetComponentInParent<Canvas>();
+  if (canvasA != canvasB) {
+    // Sorting order, then the order the canvases came in (the layout's stable sort keeps it).
+    const auto rank = [this](const Canvas* canvas) {
+      const auto at = std::find(canvases_.begin(), canvases_.end(), canvas);
+      return std::pair(canvas ? canvas->sortingOrder : INT32_MIN, at - canvases_.begin());
+    };
+    return rank(canvasA) > rank(canvasB);
+  }
+  return LaterInTree(a, b);
 }
 
 void UiSystem::Open(Dropdown* dropdown) {
@@ -230,6 +298,11 @@ bool UiSystem::Captured(int32_t fingerId) const {
 
 PointerTarget* UiSystem::TargetAt(glm::vec2 screen) const {
   return ComponentCast<PointerTarget>(TargetComponentAt(screen));
+}
+
+void UiSystem::FollowPanels() {
+  Layout({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+  navigator_.FollowPanels();
 }
 
 void UiSystem::DispatchPointerEvents() {

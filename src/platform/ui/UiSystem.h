@@ -17,6 +17,7 @@ class Engine;
 class Canvas;
 class Component;
 class Dropdown;
+class FocusScope;
 class PointerTarget;
 class RectTransform;
 class SceneObject;
@@ -49,6 +50,14 @@ class UiSystem : public Subsystem {
   void Remove(Canvas* canvas);
   void Open(Dropdown* dropdown);
   void Close(Dropdown* dropdown);
+  void Add(FocusScope* scope);
+  void Remove(FocusScope* scope);
+
+  // The modal scopes open now (active and enabled), the one drawn on top first; `out` is
+  // overwritten, so a caller that keeps it allocates only the first time.
+  void ModalScopes(std::vector<FocusScope*>& out) const;
+  // `a` is drawn over `b`: on a canvas later in sorting order, or after it in the same canvas.
+  bool DrawnAbove(const SceneObject& a, const SceneObject& b) const;
 
   // Places every UI object of the active canvases on a drawable of `screen` pixels.
   void Layout(glm::vec2 screen);
@@ -59,6 +68,10 @@ class UiSystem : public Subsystem {
   // True from the frame a pointer (a touch's fingerId) goes down on a widget or a scroll view
   // of the UI through the frame it lifts, so that a camera leaves that drag to the UI.
   bool Captured(int32_t fingerId) const;
+
+  // Lays the UI out again and lets the focus follow the panels opened or closed since the
+  // frame's pointer events (FocusNavigator::FollowPanels).
+  void FollowPanels();
 
   FocusNavigator& focus() { return navigator_; }
   const FocusNavigator& focus() const { return navigator_; }
@@ -111,6 +124,7 @@ class UiSystem : public Subsystem {
   Input& input_;
   mutable UiPartsCache parts_;
   std::vector<Canvas*> canvases_;
+  std::vector<FocusScope*> scopes_;
   std::vector<Node> nodes_;
   std::vector<View> views_;
   DrawList list_;

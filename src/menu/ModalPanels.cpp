@@ -1,0 +1,71 @@
+#include "menu/ModalPanels.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+const ComponentRegistration<ModalPanels> registration("ModalPanels", [](auto& type) {
+  type.Field("onBack", &ModalPanels::onBack).Field("holdsGameTime", &ModalPanels::holdsGameTime);
+});
+
+}  // namespace
+
+Ref<ModalPanels> ModalPanels::current_;
+
+ModalPanels* ModalPanels::Current() {
+  return current_.get();
+}
+
+const std::vector<FocusScope*>& ModalPanels::Open() {
+  if (Engine* world = sceneObject().world()) {
+    world->GetOrAddSubsystem<UiSystem>().ModalScopes(open_);
+  } else {
+    open_.clear();
+  }
+  return open_;
+}
+
+void ModalPanels::OnEnable() {
+  current_ = this;
+  ApplyGameTime();
+}
+
+// Game time belongs to the next scene's panels.
+void ModalPanels::OnDisable() {
+  if (current_.get() == this) current_ = nullptr;
+  Time::setTimeScale(1.0f);
+}
+
+// After the UI's keys: a back press that closed a panel there is done. While the next scene is
+// on its way there is nothing to pause or leave.
+void ModalPanels::Update() {
+  if (!BackPressed() || Engine::Get().sceneSwitchPending()) return;
+  const UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>();
+  if (ui && ui->focus().backTaken()) return;
+  if (Open().empty()) onBack.Invoke();
+}
+
+// Panels open in any phase of the frame up to here (buttons, the finish check, a hit, a key):
+// game time and the focus follow them before the frame ends.
+void ModalPanels::LateUpdate() {
+  const std::vector<FocusScope*>& open = Open();
+  FocusScope* top = open.empty() ? nullptr : open.front();
+  if (top != top_.get()) {
+    top_ = top;
+    if (UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>()) ui->FollowPanels();
+  }
+  ApplyGameTime();
+}
+
+bool ModalPanels::BackPressed() const {
+  return Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::East);
+}
+
+void ModalPanels::ApplyGameTime() {
+  const bool held = holdsGameTime && !Open().empty();
+  Time::setTimeScale(held ? 0.0f : 1.0f);
+}
