@@ -69,18 +69,62 @@ TEST(HeadlessRunnerTest, BrokenSceneFileIsRefusedWithItsPlace) {
 
 TEST(HeadlessRunnerTest, BadOptionsAreRefused) {
   const std::vector<std::vector<const char*>> refused = {
-      {"parking", "--frames", "-3"}, {"parking", "--dt", "0"},     {"parking", "--dt", "abc"},
-      {"parking", "--scene"},        {"parking", "--fly", "high"},
+      {"parking", "--frames", "-3"}, {"parking", "--dt", "0"},      {"parking", "--dt", "abc"},
+      {"parking", "--scene"},        {"parking", "--fly", "high"},  {"parking", "--fly=high"},
+      {"parking", "--frames=x"},     {"parking", "--headless=yes"}, {"parking", "--dt="},
   };
   for (const auto& args : refused) {
     const auto parsed = ParseArguments(static_cast<int>(args.size()), args.data());
     EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << args[1];
   }
-  const char* good[] = {"parking", "--headless", "--frames", "10", "--dt", "0.5"};
-  const auto parsed = ParseArguments(6, good);
-  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
-  EXPECT_EQ(std::get<RunOptions>(parsed).frames, 10);
-  EXPECT_DOUBLE_EQ(std::get<RunOptions>(parsed).frameTime, 0.5);
+}
+
+// Each option's value may follow it as the next argument or be joined to it with '='.
+TEST(HeadlessRunnerTest, ValuesFollowTheirOptionOrAreJoinedWithAnEqualsSign) {
+  const std::vector<std::vector<const char*>> spellings = {
+      {"parking", "--headless", "--frames", "10", "--dt", "0.5", "--scene", "Sandbox", "--data-dir",
+       "saves=old"},
+      {"parking", "--headless", "--frames=10", "--dt=0.5", "--scene=Sandbox",
+       "--data-dir=saves=old"},
+      {"parking", "--frames=10", "--headless", "--dt", "0.5", "--scene=Sandbox", "--data-dir",
+       "saves=old"},
+  };
+  for (const auto& args : spellings) {
+    const auto parsed = ParseArguments(static_cast<int>(args.size()), args.data());
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed)) << std::get<std::string>(parsed);
+    const RunOptions& options = std::get<RunOptions>(parsed);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 10);
+    EXPECT_DOUBLE_EQ(options.frameTime, 0.5);
+    EXPECT_EQ(options.scene, "Sandbox");
+    EXPECT_EQ(options.dataDir, std::filesystem::path("saves=old"));
+  }
+}
+
+// As command-line programs do: the usage and the version go to standard output with status 0,
+// whatever else is on the line; a bad line gets the usage on stderr and status 64.
+TEST(HeadlessRunnerTest, HelpAndVersionPrintOnStandardOutputAndSucceed) {
+  TempDir scratch;
+  const std::string usage = Usage();
+  const std::string version = std::string("parking ") + PARKING_VERSION + "\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--help"}, usage},
+      {{"-h"}, usage},
+      {{"--headless", "--help", "--frames", "1"}, usage},
+      {{"--version"}, version},
+  };
+  for (const auto& [args, expected] : cases) {
+    const ProcessResult run = RunGame(scratch, args);
+    EXPECT_EQ(run.status, 0) << args[0];
+    EXPECT_EQ(run.out, expected) << args[0];
+    EXPECT_EQ(run.err, "") << args[0];
+  }
+  EXPECT_THAT(usage, HasSubstr("--version"));
+  EXPECT_EQ(Version(), std::string(PARKING_VERSION));
+  const ProcessResult bad = RunGame(scratch, {"--fly"});
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "parking: unknown option --fly\n" + usage);
 }
 
 }  // namespace
