@@ -127,4 +127,24 @@ TEST(HeadlessRunnerTest, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   EXPECT_EQ(bad.err, "parking: unknown option --fly\n" + usage);
 }
 
+// A windowed run with no display ends at once with one line and status 1, whether no display is
+// named or the one named does not answer (SDL would fall back to drawing nowhere, unseen).
+TEST(HeadlessRunnerTest, WithoutADisplayTheWindowedGameExitsWithOneLine) {
+  TempDir scratch;
+  const std::vector<std::vector<std::string>> environments = {
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"DISPLAY=:1999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+  };
+  for (std::vector<std::string> environment : environments) {
+    environment.push_back("XDG_RUNTIME_DIR=" + scratch.path().string());
+    const ProcessResult run = RunProcess(
+        PARKING_EXECUTABLE,
+        {"--scene", "Garage", "--frames", "3", "--data-dir", (scratch.path() / "data").string()},
+        scratch, environment);
+    EXPECT_EQ(run.status, kExitFailure) << environment[0];
+    EXPECT_EQ(run.err, "no window: no display to open it on (see DISPLAY, WAYLAND_DISPLAY)\n")
+        << environment[0];
+  }
+}
+
 }  // namespace
