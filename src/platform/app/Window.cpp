@@ -1,12 +1,14 @@
 #include "platform/app/Window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "platform/app/LeakChecks.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/ExecutableFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -36,6 +39,7 @@ constexpr bool kNeedsADisplay = false;      // the page is the display
 glm::ivec2 OpeningSize(const Window::Options&) {
   return {EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
 }
+void CarryTheGameIcon(SDL_Window*) {}  // the page's manifest names its icons
 #else
 constexpr int kContextMinor = 3;
 constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
@@ -45,6 +49,23 @@ constexpr bool kTakesSizeRequests = true;
 constexpr bool kNeedsADisplay = true;  // X11 or Wayland
 glm::ivec2 OpeningSize(const Window::Options& options) {
   return {options.width, options.height};
+}
+// The desktop's task bar and window switcher show the game's icon, drawn at build time.
+void CarryTheGameIcon(SDL_Window* window) {
+  const std::filesystem::path file =
+      FindDataFolder("icons").value_or(ExecutableFolder() / "icons") / "parking-64.png";
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    Log::Write("cannot read the window's icon " + file.string() + ": " + stbi_failure_reason());
+    return;
+  }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
 }
 #endif
 
@@ -288,6 +309,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     Log::Write(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
+  CarryTheGameIcon(impl->window);
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     Log::Write(std::string("no ").append(kContextName).append(" context: ").append(SDL_GetError()));
