@@ -230,10 +230,6 @@ void Gamemanager::UnsubscribeDailyRewards() {
 void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
   LocalNotifications::Get().Cancel(1);
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
-  Log::Write(reward.rewardName);
-  Log::Write(std::to_string(reward.reward));
-  Log::Write("day is " + std::to_string(day) + " player pref is " + reward.playerPrefsKey +
-             " name is " + reward.rewardName + " reward count " + std::to_string(reward.reward));
   Prefs& prefs = *Prefs::Current();
   const int32_t total = SaturatingAdd(SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward),
                                       prefs.GetInt(reward.playerPrefsKey));
@@ -475,7 +471,6 @@ void Gamemanager::showinterstitial() {
       Log::Write("Interstitial is not ready yet");
     }
   }
-  Log::Write("countads " + std::to_string(n));
 }
 
 bool Gamemanager::isinterstitialaviable() const {

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +17,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Runs the game executable and waits for it.
 ProcessResult RunGame(const TempDir& scratch, const std::vector<std::string>& args) {
@@ -125,6 +127,23 @@ TEST(HeadlessRunnerTest, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   EXPECT_EQ(bad.status, kExitUsage);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, "parking: unknown option --fly\n" + usage);
+}
+
+// Without a sound device the game says so in one line; ALSA's own complaints (nine lines of
+// "ALSA lib …" for a missing card) stay out of stderr.
+TEST(HeadlessRunnerTest, WithoutASoundDeviceStderrHasOneLineForIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
+  TempDir scratch;
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const ProcessResult run = RunProcess(
+      PARKING_EXECUTABLE,
+      {"--scene", "Garage", "--frames", "30", "--data-dir", (scratch.path() / "data").string()},
+      scratch,
+      {"SDL_AUDIODRIVER=alsa", "AUDIODEV=no-such-sound-card",
+       "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("no sound: "));
+  EXPECT_THAT(run.err, Not(HasSubstr("ALSA lib")));
 }
 
 // A windowed run with no display ends at once with one line and status 1, whether no display is

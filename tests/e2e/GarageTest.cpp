@@ -368,7 +368,7 @@ TEST_F(GarageTest, MoneyIsAddedNotSetAndFreeCoinsNeedAReadyVideo) {
   EXPECT_TRUE(Shown("Menu/FreeCoinsOffer"));
   Click("Menu/FreeCoinsOffer/Card/Watch");
   EXPECT_FALSE(Shown("Menu/FreeCoinsOffer"));
-  EXPECT_THAT(log.lines, ::testing::Contains("showing video ads"));
+  EXPECT_THAT(log.lines, ::testing::Contains("Reward based video ad is not ready yet."));
 }
 
 TEST_F(GarageTest, TheSwitchesStoreTheirStateAndTheNextVisitShowsIt) {

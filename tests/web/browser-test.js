@@ -81,11 +81,12 @@ class Fingers {
     this.down.set(id, point);
     await this.send("touchMove");
   }
-  // The points still down go with the touchEnd: DevTools lifts only the finger left out, as a
-  // player lifts one finger while the other stays on the wheel.
+  // DevTools releases the points left out of an event, one by one: the finger goes up while the
+  // other stays where it is, as a player lifts one finger off the pedal and keeps the wheel.
+  // (A touchEnd carries no points: it is the last finger's.)
   async lift(id) {
     this.down.delete(id);
-    await this.send("touchEnd");
+    await this.send(this.down.size ? "touchMove" : "touchEnd");
   }
   async tap(point) {
     await this.press(99, point);
@@ -207,12 +208,14 @@ async function driveIntoBay(page, session, carPath, bayPath) {
   let kPedal = 2;
   await fingers.press(kWheel, onWheel(0));
   let pedal = null, wheelDegrees = 0, stopping = false, pictured = false, stoodSince = 0;
+  const pedalChanges = [];  // the last few, for a failure's message
   const end = Date.now() + 90 * 1000;
   while (!shown(scene, "Hud/FinishMenu")) {
     if (Date.now() > end) {
       await page.screenshot({ path: "browser-test-failure.png" });
       const car = scene.found[carPath], bay = scene.found[bayPath];
-      fail(`the car was not scored within 90 s (car at ${car.position}, bay at ${bay.position}; browser-test-failure.png)`);
+      fail(`the car was not scored within 90 s (car at ${car.position}, bay at ${bay.position}; pedal changes ` +
+           `${JSON.stringify(pedalChanges)}; browser-test-failure.png)`);
     }
     const car = scene.found[carPath], bay = scene.found[bayPath];
     const forward = [bay.forward[0], bay.forward[2]];
@@ -238,6 +241,8 @@ async function driveIntoBay(page, session, carPath, bayPath) {
       if (pedal) await fingers.lift(kPedal);
       if (want) await fingers.press(++kPedal, want === "brake" ? brake : throttle);
       pedal = want;
+      pedalChanges.push({ want, ahead: +ahead.toFixed(2), speed: +speed.toFixed(2), reaction: +reaction.seconds.toFixed(2) });
+      if (pedalChanges.length > 8) pedalChanges.shift();
     }
     const degrees = 90 * steer;
     if (Math.abs(degrees - wheelDegrees) > 2) {
@@ -253,7 +258,10 @@ async function driveIntoBay(page, session, carPath, bayPath) {
       await sleep(500);  // the bay's marking is green while the car stands in it
       await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
     } else if (standing && !shown(scene, "Hud/Countdown") && Date.now() - stoodSince > 1500) {
-      if (ahead < -0.1) fail(`the car stopped ${(-ahead).toFixed(2)} m past the bay's centre, outside its lines`);
+      if (ahead < -0.1) {
+        fail(`the car stopped ${(-ahead).toFixed(2)} m past the bay's centre, outside its lines ` +
+             `(pedal changes ${JSON.stringify(pedalChanges)})`);
+      }
       stopping = false;
     }
     await sleep(20);
