@@ -81,12 +81,13 @@ class Fingers {
     this.down.set(id, point);
     await this.send("touchMove");
   }
-  // DevTools releases the points left out of an event, one by one: the finger goes up while the
-  // other stays where it is, as a player lifts one finger off the pedal and keeps the wheel.
-  // (A touchEnd carries no points: it is the last finger's.)
+  // A touchEnd that names a point lifts that finger alone: the others stay where they are, as a
+  // player lifts one finger off the pedal and keeps the wheel.
   async lift(id) {
+    const { x, y } = this.down.get(id);
     this.down.delete(id);
-    await this.send(this.down.size ? "touchMove" : "touchEnd");
+    await this.session.send("Input.dispatchTouchEvent",
+                            { type: "touchEnd", touchPoints: [{ x, y, id, radiusX: 4, radiusY: 4, force: 1 }] });
   }
   async tap(point) {
     await this.press(99, point);
@@ -153,9 +154,9 @@ async function checkPicture(page, scene, carPath, bayPath) {
   if (!(strip.g > strip.r + 20 && strip.g > strip.b + 20)) fail(`the bay is not green under the parked car: ${JSON.stringify(strip)}`);
 }
 
-// How long the game takes to show a press in what it reports: the probe's round trip and a few of
-// the page's frames (the press lands in the next frame, the physics steps in the one after, the
-// probe sees it then). Measured as the drive goes, so that a slow, loaded machine drives more
+// How long the game takes to show a press in what it reports: the browser's own delay, the probe's
+// round trip and a few of the page's frames (the press lands in the next frame, the physics steps
+// in the one after, the probe sees it then). Measured as the drive goes, so that a slow, loaded machine drives more
 // carefully instead of overshooting: a rise counts at once, a fall slowly.
 class Reaction {
   constructor(scene) {
@@ -176,8 +177,9 @@ class Reaction {
       this.since = answeredAt;
     }
   }
+  // At the least the 0.3 s a press was seen to take on an idle machine.
   get seconds() {
-    return 2 * this.roundTrip + 3 * this.framePeriod;
+    return 0.2 + 2 * this.roundTrip + 4 * this.framePeriod;
   }
 }
 
