@@ -237,6 +237,7 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     const rolls = Math.max(speed, 0) * reaction.seconds + Math.max(speed, 0) ** 2 / (2 * kBraking);
     const wanted = Math.min(1.2, Math.sqrt(2 * 0.6 * left), left / (2 * reaction.seconds));
     if (left <= rolls && speed > 0.02) stopping = true;
+    if (shown(scene, "Hud/Countdown")) stopping = true;  // inside the lines: held there until scored
     const band = Math.min(0.2, wanted / 2);
     const want = stopping || speed > wanted + band ? "brake" : speed < wanted - band ? "throttle" : null;
     if (want !== pedal) {
@@ -255,7 +256,7 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     // creep on; past them, the drive failed.
     const standing = Math.abs(speed) < 0.02;
     stoodSince = standing ? stoodSince || Date.now() : 0;
-    if (standing && shown(scene, "Hud/Countdown") && !pictured) {
+    if (standing && pedal === "brake" && shown(scene, "Hud/Countdown") && !pictured) {
       pictured = true;
       await sleep(500);  // the bay's marking is green while the car stands in it
       await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
