@@ -39,6 +39,7 @@
 #include "platform/engine/Log.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -186,8 +187,8 @@ Level Play(const std::filesystem::path& assets, const Options& options, int32_t 
 void BuyInGarage(std::vector<Goal>& goals, int32_t index, Level& level) {
   for (Goal& goal : goals) {
     if (goal.reachedAt >= 0) continue;
-    if (keys::Coins.Get() - goal.price < kFullTankButton) return;
-    keys::Coins.Set(keys::Coins.Get() - goal.price);
+    if (Wallet::Get().Balance() - goal.price < kFullTankButton) return;
+    Wallet::Get().Spend(goal.price);
     goal.reachedAt = index;
     level.bought += level.bought.empty() ? goal.name : std::string(", ") + goal.name;
   }

@@ -42,18 +42,36 @@ void InputSystem::Start() {
 }
 
 Routine InputSystem::StartRoutineSteps() {
-  if (controllType == InputType::Mobile) {
-    gearSlider = sceneObject().GetComponentInChildren<Scrollbar>();
-    if (Scrollbar* gear = gearSlider.get()) {
-      gear->onValueChanged.Add(
-          {&sceneObject(), type(), type()->FindOperation("ToggleReversing"), std::nullopt});
-    }
-  }
+  if (controllType == InputType::Mobile) ListenToGear();
   if (autoSwitch) controllType = InputType::Mobile;
   camManager = sceneObject().GetComponent<CameraSwitcher>();
   ApplyControlType(keys::ControlType.Get());
   co_await WaitForEndOfFrame{};
   controller = Engine::Get().FindObjectOfType<CarController>();
+}
+
+void InputSystem::ListenToGear() {
+  if (gearSlider) return;
+  gearSlider = sceneObject().GetComponentInChildren<Scrollbar>();
+  if (Scrollbar* gear = gearSlider.get()) {
+    gear->onValueChanged.Add(
+        {&sceneObject(), type(), type()->FindOperation("ToggleReversing"), std::nullopt});
+  }
+}
+
+void InputSystem::SwitchControls(InputType type) {
+  if (type == controllType) return;
+  controllType = type;
+  motorInput = 0.0f;
+  steerInput = 0.0f;
+  handBrake = !isnofuel;
+  keySteering_ = keyThrottle_ = keyBrake_ = false;
+  if (type != InputType::Mobile) return;
+  ListenToGear();
+  if (Scrollbar* gear = gearSlider.get()) {
+    gearDirection = reversing ? 1 : 0;
+    gear->SetValueWithoutNotify(reversing ? 1.0f : 0.0f);
+  }
 }
 
 void InputSystem::ApplyControlType(int32_t type) {

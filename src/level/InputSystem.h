@@ -81,6 +81,10 @@ class InputSystem : public TankBrake {
   void isarrowKeys();
   void isaccelInput();
 
+  // The control scheme changed while the level runs: what the old controls held is let go, and
+  // the gear control is listened to and shows the gear in use once it is on the screen.
+  void SwitchControls(InputType type);
+
   void HoldForEmptyTank() override;
   void ReleaseForFuelledTank() override;
 
@@ -93,6 +97,7 @@ class InputSystem : public TankBrake {
 
  private:
   Routine StartRoutineSteps();
+  void ListenToGear();
   void ApplyControlType(int32_t type);
   void ReadTilt();
   void ReadKeyboard();

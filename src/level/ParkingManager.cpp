@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/FailureReason.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void ParkingManager::Award(int32_t collisions, int32_t level) {
   const std::array<int32_t, 4> experience{Collisionxp0, Collisionxp1, Collisionxp2, Collisionxp3};
   const std::array<const Ref<SceneObject>*, 3> stars{&star3, &star2, &star1};
   const auto c = static_cast<size_t>(collisions);
-  keys::Coins.Set(SaturatingAdd(keys::Coins.Get(), coins[c]));
+  Wallet::Get().Earn(coins[c]);
   SetText(FinishScoreText, "Awarded Coins : " + std::to_string(coins[c]));
   if (c < stars.size()) {
     Show(*stars[c], true);

@@ -7,10 +7,9 @@
 #include "manager/Gamemanager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"
-#include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -54,17 +53,10 @@ void PathHint::ShowPath() {
 }
 
 bool PathHint::Pay() {
-  const int32_t coins = keys::Coins.Get();
+  bought_ = Wallet::Get().Spend(price);
   Gamemanager* manager = Gamemanager::Instance.get();
-  if (coins < price) {
-    if (manager) manager->showmsg("There is not \n enough money", Color::red());
-    return false;
-  }
-  keys::Coins.Set(coins - price);
-  if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();
-  if (manager) manager->refreshdataUI();
-  bought_ = true;
-  return true;
+  if (!bought_ && manager) manager->showmsg("There is not \n enough money", Color::red());
+  return bought_;
 }
 
 void PathHint::Update() {

@@ -20,6 +20,7 @@
 #include "platform/ui/UiSystem.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 #include "transitions/ScreenFade.h"
 
 Ref<Gamemanager> Gamemanager::Instance;
@@ -89,12 +90,11 @@ struct FuelOffer {
   int32_t price;
   int32_t fullAt;  // refused as full from this stored level on
   int32_t level;   // what the tank is set to
-  bool dollar;     // coin labels end with "$"
 };
 
 std::optional<FuelOffer> FuelOfferFor(int32_t money) {
-  if (money == 150) return FuelOffer{150, 50, 50, true};
-  if (money == 250) return FuelOffer{250, 100, 100, false};
+  if (money == 150) return FuelOffer{150, 50, 50};
+  if (money == 250) return FuelOffer{250, 100, 100};
   return std::nullopt;
 }
 
@@ -175,9 +175,7 @@ void Gamemanager::Start() {
     ads.LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
     ads.DisplayBanner();
   }
-  const std::string coins = std::to_string(keys::Coins.Get());
-  SetText(gamePlay.FuelPanelcash, coins);
-  SetText(changecach, coins);
+  ShowCoins();
 }
 
 void Gamemanager::OnDisable() {
@@ -192,6 +190,7 @@ void Gamemanager::OnDestroy() {
 }
 
 void Gamemanager::Update() {
+  Wallet::Get().CatchUp();
   TellSaveHealth();
   PressRefillByKey();
 }
@@ -230,10 +229,13 @@ void Gamemanager::UnsubscribeDailyRewards() {
 void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
   LocalNotifications::Get().Cancel(1);
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
+  const int32_t amount = SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward);
   Prefs& prefs = *Prefs::Current();
-  const int32_t total = SaturatingAdd(SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward),
-                                      prefs.GetInt(reward.playerPrefsKey));
-  prefs.SetInt(reward.playerPrefsKey, total);
+  if (reward.playerPrefsKey == keys::Coins.name) {
+    Wallet::Get().Earn(amount);
+  } else {
+    prefs.SetInt(reward.playerPrefsKey, SaturatingAdd(amount, prefs.GetInt(reward.playerPrefsKey)));
+  }
   prefs.Flush();
   refreshdataUI();
   sentrewaeddailynotify();
@@ -334,25 +336,24 @@ void Gamemanager::fillfueltankbtn(int32_t money) {
   const std::optional<FuelOffer> offer = FuelOfferFor(money);
   if (!offer) return;
   if (GettotalFuel() >= offer->fullAt) return showmsg("The fuel tank is full", kBlue);
-  const int32_t coins = keys::Coins.Get();
-  if (coins < offer->price) return showmsg("There is not \n enough money", kRed);
-  SettotalFuel(offer->level);
-  keys::Coins.Set(coins - offer->price);
+  if (!Wallet::Get().Buy(offer->price, [this, &offer] { SettotalFuel(offer->level); })) {
+    return showmsg("There is not \n enough money", kRed);
+  }
   showmsg("The fuel tank \n was filled", kGreen);
-  ShowCoins(offer->dollar);
   ShowFuelLevel(offer->level);
   StyleFilled(fuelSystem.FuelText);
 }
 
 void Gamemanager::refreshdataUI() {
   ShowCans();
-  ShowCoins(/*withDollar=*/true);
+  Wallet::Get().ShowAgain();
 }
 
-void Gamemanager::ShowCoins(bool withDollar) {
-  const std::string coins = std::to_string(keys::Coins.Get()) + (withDollar ? "$" : "");
-  SetText(gamePlay.FuelPanelcash, coins);
-  SetText(changecach, coins);
+// Both coin labels show the wallet from now on: the garage's in its money wording.
+void Gamemanager::ShowCoins() const {
+  Wallet& wallet = Wallet::Get();
+  wallet.Show(gamePlay.FuelPanelcash);
+  wallet.Show(changecach, ismainmenu ? coin_wording::kMoney : CoinWording{});
 }
 
 void Gamemanager::ShowCans() {
@@ -369,12 +370,10 @@ void Gamemanager::ShowFuelFull() {
 void Gamemanager::cangazcharge(int32_t value) {
   const std::optional<int32_t> price = CanPackPrice(value);
   if (!price) return;
-  const int32_t coins = keys::Coins.Get();
-  if (coins < *price) return showmsg("There is not \n enough money", kRed);
-  keys::CanGasoline.Set(SaturatingAdd(keys::CanGasoline.Get(), value));
-  keys::Coins.Set(coins - *price);
+  const bool bought = Wallet::Get().Buy(
+      *price, [value] { keys::CanGasoline.Set(SaturatingAdd(keys::CanGasoline.Get(), value)); });
+  if (!bought) return showmsg("There is not \n enough money", kRed);
   showmsg("A gasoline can \n was added", kGreen);
-  ShowCoins(/*withDollar=*/true);
   ShowCans();
 }
 
@@ -500,15 +499,8 @@ bool Gamemanager::isrewardedvidaviable() const {
 }
 
 void Gamemanager::RewardedVideoAdRewardedEvent(const AdPlacement&) {
-  const int32_t coins = SaturatingAdd(keys::Coins.Get(), rewardcach);
-  keys::Coins.Set(coins);
-  if (ismainmenu) {
-    SetText(changecach, std::to_string(coins) + "$");
-    return;
-  }
-  SetText(gamePlay.FuelPanelcash, std::to_string(coins));
-  SetText(changecach, "Total Scores is : " + std::to_string(coins));
-  showmsg("You got free money", kGreen);
+  Wallet::Get().Earn(rewardcach);
+  if (!ismainmenu) showmsg("You got free money", kGreen);
 }
 
 // --- Consent, rating and object toggles ----------------------------------------------------

@@ -34,7 +34,7 @@ class Gamemanager : public Component {
   MainMenusettings mainMenusettings;
   GamePlay gamePlay;
   FuelSystem fuelSystem;
-  Ref<Text> changecach;
+  Ref<Text> changecach;  // the scene's coin label (the garage's top bar, the level HUD's)
   int32_t rewardcach = 0;
   bool startanim = true;
 
@@ -110,7 +110,7 @@ class Gamemanager : public Component {
   void HoldCarForEmptyTank();
   void PressRefillByKey();
   void ShowFuelFull();
-  void ShowCoins(bool withDollar);
+  void ShowCoins() const;
   void ShowCans();
   void UpdatePromotion();
   void TellSaveHealth();

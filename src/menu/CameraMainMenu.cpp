@@ -5,12 +5,11 @@
 #include "manager/Gamemanager.h"
 #include "menu/SoundOptions.h"
 #include "platform/app/Application.h"
-#include "platform/app/Locale.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ const ComponentRegistration<CameraMainMenu> registration("CameraMainMenu", [](au
       .Field("mainColor", &C::mainColor)
       .Field("idchangecolor", &C::idchangecolor)
       .Operation("UpdateDisplay", &C::UpdateDisplay)
-      .Operation("ShowSavedMoney", &C::ShowSavedMoney)
       .Operation("SetMoney", &C::SetMoney)
       .Operation("ChangeMoney", &C::ChangeMoney)
       .Operation("ActiveColor", &C::ActiveColor)
@@ -82,32 +81,36 @@ void CameraMainMenu::Awake() {
 // Each car keeps its own colour: the garage shows the car that drives in its colour.
 void CameraMainMenu::Start() {
   if (const Color* paint = Paint(car_garage::Colour(car_garage::Selected()))) PutOnCar(*paint);
-  ShowSavedMoney();
+  if (allmoney.totalMoneyKey != keys::Coins.name) {
+    Log::Write("the money display shows the wallet, not \"" + allmoney.totalMoneyKey + "\"");
+  }
+  Wallet::Get().Show(allmoney.totalMoneyText, coin_wording::kMoney);
+  Wallet::Get().Show(carsettings.coins);
+  UpdateDisplay();
 }
 
 // --- Money ---------------------------------------------------------------------------------
 
-std::string CameraMainMenu::MoneyText(int32_t amount) {
-  return (amount > 50 ? locale::Grouped(amount) : std::to_string(amount)) + " $";
-}
-
-void CameraMainMenu::ShowSavedMoney() {
-  allmoney.totalMoney = keys::IntKey{allmoney.totalMoneyKey}.Get();
-  UpdateDisplay();
-}
-
+// The display and `totalMoney` follow the wallet, so that they never disagree with the colour
+// shop or go stale after a reward or a purchase elsewhere in the garage.
 void CameraMainMenu::UpdateDisplay() {
-  SetText(allmoney.totalMoneyText, MoneyText(allmoney.totalMoney));
+  allmoney.totalMoney = Wallet::Get().Balance();
+  Wallet::Get().ShowAgain();
 }
 
 int32_t CameraMainMenu::GetMoney() const {
   return allmoney.totalMoney;
 }
 
+// A negative amount is a spend: refused, with nothing changed, when the balance is short.
 void CameraMainMenu::SetMoney(int32_t amount) {
-  allmoney.totalMoney = SaturatingAdd(allmoney.totalMoney, amount);
+  Wallet& wallet = Wallet::Get();
+  if (amount >= 0) {
+    wallet.Earn(amount);
+  } else {
+    wallet.Spend(SaturatingSub(0, amount));
+  }
   UpdateDisplay();
-  keys::IntKey{allmoney.totalMoneyKey}.Set(allmoney.totalMoney);
 }
 
 void CameraMainMenu::ChangeMoney(int32_t amount) {
@@ -147,20 +150,14 @@ void CameraMainMenu::Wear(int32_t colour) const {
 void CameraMainMenu::changecarcolorr() {
   const Color* paint = Paint(idchangecolor);
   if (!paint) return;
-  if (keys::Coins.Get() < carsettings.price) {
-    Show(menuPanels.changecolor, false);
-    Show(menuPanels.EnoughMoney, true);
-    return;
-  }
-  mainColor = *paint;
-  PutOnCar(mainColor);
-  keys::Coins.Set(SaturatingSub(keys::Coins.Get(), carsettings.price));
-  keys::carisBought.Set(idchangecolor, 1);
-  SetText(carsettings.coins, std::to_string(keys::Coins.Get()));
-  Wear(idchangecolor);
+  const bool bought = Wallet::Get().Buy(carsettings.price, [&] {
+    mainColor = *paint;
+    PutOnCar(mainColor);
+    keys::carisBought.Set(idchangecolor, 1);
+    Wear(idchangecolor);
+  });
   Show(menuPanels.changecolor, false);
-  // The colour and its price reach the disk together.
-  if (Prefs* prefs = Prefs::Current()) prefs->FlushAtEndOfFrame();
+  if (!bought) Show(menuPanels.EnoughMoney, true);
 }
 
 // --- Panels and buttons --------------------------------------------------------------------

@@ -25,8 +25,8 @@ struct MenuPanels {
 
 // The money display.
 struct AllMoney {
-  int32_t totalMoney = 0;  // the balance as last read or changed here
-  std::string totalMoneyKey;
+  int32_t totalMoney = 0;     // the wallet's balance as last shown here
+  std::string totalMoneyKey;  // "Coins": the display shows the wallet
   Ref<Text> totalMoneyText;
 };
 
@@ -35,7 +35,7 @@ struct CarSettings {
   MaterialRef bodyMat;
   std::vector<Color> carchangecolor;  // the index is the colour index
   int32_t price = 1500;
-  Ref<Text> coins;  // balance shown inside the shop
+  Ref<Text> coins;  // balance shown inside the shop (the wallet keeps it up to date)
   bool Bought = false;
 };
 
@@ -83,15 +83,11 @@ class CameraMainMenu : public Component {
   void Start() override;
   void Update() override;
 
-  // Money.
+  // Money: the top bar shows the wallet in the garage's wording ("1,234,567 $").
   void UpdateDisplay();
-  // Reads the balance again after another shop of the garage spent coins.
-  void ShowSavedMoney();
   int32_t GetMoney() const;
   void SetMoney(int32_t amount);
   void ChangeMoney(int32_t amount);
-  // "1,234,567 $" past 50 (grouped the player's way), "50 $" up to it.
-  static std::string MoneyText(int32_t amount);
 
   // Colours.
   void ActiveColor(int32_t colour);

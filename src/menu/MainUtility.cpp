@@ -11,6 +11,7 @@
 #include "platform/net/Browser.h"
 #include "platform/render/Screen.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& ty
       .Operation("levelxp", &M::levelxp);
 });
 
-constexpr int32_t kCarsWithParts = 10;
 constexpr int32_t kDeveloperCoinBonus = 14000;
 
 void Flip(SceneObject* target) {
@@ -47,27 +47,11 @@ void Flip(SceneObject* target) {
 
 }  // namespace
 
+// A new save already has its first-start values: their owner writes them before any scene's
+// objects are created, the garage's included.
 void MainUtility::Awake() {
   Screen::SetResolution(xx, yy, true);
-  if (keys::FirstRun.Get() != 3) WriteFirstStartValues();
   levelxp();
-}
-
-void MainUtility::WriteFirstStartValues() {
-  keys::carisBought0.Set(1);
-  keys::FirstRun.Set(3);
-  keys::LevelNum.Set(1);
-  keys::AmbientSound.Set(3);
-  keys::Car0.Set(3);
-  keys::CarColor0.Set(0);
-  keys::CarColor1.Set(3);
-  keys::LevelXP.Set(0);
-  keys::LevelXPtoUp.Set(10);
-  for (int32_t car = 0; car < kCarsWithParts; ++car) {
-    keys::Ring0.Set(car, 3);
-    keys::Spoiler0.Set(car, 3);
-    keys::Mirror0.Set(car, 3);
-  }
 }
 
 void MainUtility::levelxp() {
@@ -101,10 +85,11 @@ void MainUtility::Update() {
 void MainUtility::DeveloperShortcuts() const {
   if (Input::GetKeyDown(KeyCode::H)) {
     if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
+    Wallet::Get().ShowAgain();
     Log::Write("all preferences deleted");
   }
   if (Input::GetKeyDown(KeyCode::E)) {
-    keys::Coins.Set(SaturatingAdd(keys::Coins.Get(), kDeveloperCoinBonus));
+    Wallet::Get().Earn(kDeveloperCoinBonus);
   }
 }
 

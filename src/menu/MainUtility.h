@@ -8,8 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-// The garage's start-up: the screen size, the first-start values of a new save, one experience
-// level per visit and its bar; and the small actions of the garage's buttons.
+// The garage's start-up: the screen size, one experience level per visit and its bar; and the
+// small actions of the garage's buttons.
 class MainUtility : public Component {
  public:
   Ref<SceneObject> Loading;
@@ -38,7 +38,6 @@ class MainUtility : public Component {
   void levelxp();
 
  private:
-  static void WriteFirstStartValues();
   void ShowExperience() const;
   void DeveloperShortcuts() const;
 };

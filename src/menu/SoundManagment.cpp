@@ -5,6 +5,7 @@
 #include "menu/SoundOptions.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ void SoundManagment::Awake() {
   if (Toggle* music = soundsetting.toggleMusic.get()) music->setIsOn(sound_options::MusicOn());
   sound_options::ApplySavedMusic(soundsetting.menuMusic.get());
   sound_options::ApplySavedSound();
-  SetFailedLine(0, "Total Scores is : " + std::to_string(keys::Coins.Get()));
+  if (!failedsetting.failedtext.empty()) {
+    Wallet::Get().Show(failedsetting.failedtext[0], coin_wording::kScores);
+  }
   SetFailedLine(1, "LevelXP: " + std::to_string(keys::LevelXP.Get()));
 }
 

@@ -67,8 +67,9 @@ TEST_F(DailyRewardTest, DayOneAddsItsCoinsFlushesAndRedrawsTheCoinLabel) {
   log.lines.clear();
   ClaimOnPanel();
   EXPECT_EQ(keys::Coins.Get(), 350);
-  EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "350$");
-  EXPECT_THAT(log.lines, IsEmpty());  // no debugging lines in a player's log
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "350 $");
+  EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "350");  // led by its coin icon
+  EXPECT_THAT(log.lines, IsEmpty());                    // no debugging lines in a player's log
   store.prefs.WaitForWriter();
   EXPECT_GT(store.prefs.CompletedFlushes(), flushes);
   EXPECT_EQ(TextOf(kPanel + "/Card/Days/Day1/Mark"), "Claimed");

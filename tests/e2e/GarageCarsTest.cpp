@@ -22,6 +22,7 @@
 #include "platform/vehicle/CarColorLoader.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarGarage.h"
+#include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
@@ -343,10 +344,12 @@ TEST_F(GarageCarsTest, TheColourLoaderPaintsFromTheShopsColours) {
             Get<CameraMainMenu>("Camera").carsettings.carchangecolor);
 }
 
-TEST_F(GarageCarsTest, ALevelSceneOpenedFirstMarksTheFirstStartWithTheFirstCar) {
+TEST_F(GarageCarsTest, ALevelSceneOpenedFirstGetsTheFirstStartValuesAndTheFirstCar) {
   prefs->DeleteAll();
   Open("Game");
-  EXPECT_EQ(keys::FirstRun.Get(), 3);
+  EXPECT_TRUE(first_start::ValuesPresent());
+  EXPECT_EQ(keys::LevelNum.Get(), 1);
+  EXPECT_EQ(keys::carisBought0.Get(), 1);
   EXPECT_EQ(keys::Car0.Get(), 3);
   EXPECT_EQ(Body(), MeshShape::CarBody);
 }

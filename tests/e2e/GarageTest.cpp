@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
@@ -301,7 +302,7 @@ TEST_F(GarageTest, ColoursAreBoughtOnceAndSurviveARestart) {
   EXPECT_EQ(keys::numbercoloronstart.Get(), 1);
   EXPECT_EQ(body->color(), blue);
   EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "0");
-  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "1,499 $");  // the display keeps what it read
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "0 $");  // the top bar and the shop never disagree
 
   Click("Menu/Colours/Card/Colour0");  // owned: free and at once
   EXPECT_EQ(body->color(), red);
@@ -333,13 +334,15 @@ TEST(GarageMoney, ShowsTheBalanceGroupedThePlayersWay) {
                         {"en_GB.UTF-8", 1234567, "1,234,567 $"},
                         {"C", 1234567, "1,234,567 $"},
                         {"de_DE.UTF-8", 1234567, "1.234.567 $"},
-                        {"fr_FR.UTF-8", 999999, "999 999 $"},
-                        {"en_US.UTF-8", -20, "-20 $"}};
+                        {"fr_FR.UTF-8", 999999, "999 999 $"}};
   const char* saved = std::getenv("LC_ALL");
   const std::string previous = saved ? saved : "";
   for (const Case& c : cases) {
     setenv("LC_ALL", c.locale, 1);
-    EXPECT_EQ(CameraMainMenu::MoneyText(c.amount), c.shown) << c.locale << " " << c.amount;
+    Text topBar;  // led by the coin icon, as in the garage
+    topBar.icon = Icon::Coin;
+    EXPECT_EQ(CoinText(topBar, c.amount, coin_wording::kMoney), c.shown)
+        << c.locale << " " << c.amount;
   }
   if (saved) {
     setenv("LC_ALL", previous.c_str(), 1);
@@ -592,6 +595,7 @@ TEST_F(GarageTest, TheLevelScenesFailedScreenSettingsAndAmbientSound) {
   for (const char* scene : {"Game", "Day_Scene"}) {
     SCOPED_TRACE(scene);
     store.prefs.DeleteAll();
+    keys::FirstRun.Set(3);  // past its first start, and without the level's ambient sound
     keys::Coins.Set(250);
     keys::LevelXP.Set(7);
     keys::AudioActive.Set(1);

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int64_t kPedalFinger = 3;
 
 // The car of the first level of a shipped level scene, driven by the player's controls: the keys
 // in "Game", the on-screen controls (and the keys beside them) in "Day_Scene".
@@ -60,6 +62,17 @@ class LevelHandlingTest : public ::testing::Test {
     return object && object->activeInHierarchy();
   }
   int32_t WorkingFuel() const { return Gamemanager::Instance->fuelSystem.TotalFuel; }
+  // Where the on-screen throttle is, when `wanted`: the keys of an earlier case took the
+  // on-screen controls away, and a touch on the screen brings them back.
+  glm::vec2 OnScreenPedal(bool wanted) {
+    if (!wanted) return {};
+    const glm::vec2 middle(Screen::width() / 2.0f, Screen::height() / 2.0f);
+    input.FingerDown(kPedalFinger, middle);
+    Frames(1);
+    input.FingerUp(kPedalFinger, middle);
+    Frames(2);
+    return PlayerControls::PointOn(engine, "Controls/OnScreen/Throttle");
+  }
 };
 
 // The ways a player presses a refill button of the HUD.
@@ -181,8 +194,9 @@ TEST_F(LevelHandlingTest, AThrottleHeldThroughAGearChangeDrivesTheNewWayAtOnce) 
     SCOPED_TRACE(std::string(c.scene) + (c.onScreenPedal ? " pedal" : " key") +
                  (c.shift == Shift::RKey ? " R" : " gear control"));
     Open(c.scene);
+    const glm::vec2 pedal = OnScreenPedal(c.onScreenPedal);
     if (c.onScreenPedal) {
-      driving->Throttle();
+      input.FingerDown(kPedalFinger, pedal);
     } else {
       input.KeyDown(KeyCode::UpArrow);
     }
@@ -199,6 +213,7 @@ TEST_F(LevelHandlingTest, AThrottleHeldThroughAGearChangeDrivesTheNewWayAtOnce) 
       EXPECT_GT(car->speed() * (reverse ? -1.0f : 1.0f), 3.0f) << "reverse " << reverse;
     }
     input.KeyUp(KeyCode::UpArrow);
+    input.FingerUp(kPedalFinger, pedal);
   }
 }
 

@@ -43,6 +43,7 @@ class LevelOutcomesTest : public ::testing::Test {
   CarController* car = nullptr;
 
   void Open(int32_t level) {
+    keys::FirstRun.Set(3);  // a save past its first start, whose unlocked levels stay as set
     keys::LevelID.Set(level);
     keys::CarFuel.Set(100);
     ASSERT_TRUE(engine.LoadSceneNow("Game"));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/engine/SceneSetup.h"
 #include "support/Journal.h"
 #include "support/TempDir.h"
 
@@ -120,6 +121,18 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
   EXPECT_FALSE(weak);
 }
 
+// A scene-setup step that notes, while a test listens, what it found of the two scenes.
+Journal* setupJournal = nullptr;
+
+void NoteSetup() {
+  if (!setupJournal) return;
+  const Engine& engine = Engine::Get();
+  setupJournal->push_back(std::string("setup") + (engine.Find("Old") ? " old" : "") +
+                          (engine.Find("Fresh") ? " fresh" : ""));
+}
+
+const scene_setup::Registration noteSetup(&NoteSetup);
+
 class SceneSwitchTest : public LifecycleTest {
  protected:
   void WriteScene(const std::string& name, const std::string& json) {
@@ -146,6 +159,21 @@ TEST_F(SceneSwitchTest, SwitchesAtTheEndOfTheFrameAndKeepsSurvivors) {
   const Journal seen = Take();
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "Old.OnDestroy"), 1);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "Keeper.OnDestroy"), 0);
+}
+
+TEST_F(SceneSwitchTest, SetupStepsRunAfterTheOldSceneEndsAndBeforeTheNewOneIsCreated) {
+  WriteScene("Next", R"({"objects": [{"name": "Fresh"}]})");
+  engine.AddRoot(Recorded("Old", journal));
+  engine.Tick(kStep);
+  Take();
+  setupJournal = &journal;
+  engine.LoadScene("Next");
+  engine.Tick(kStep);
+  ASSERT_TRUE(engine.LoadSceneNow("Next"));
+  setupJournal = nullptr;
+  const Journal seen = Take();
+  const Journal fromTheEnd(std::find(seen.begin(), seen.end(), "Old.OnDisable"), seen.end());
+  EXPECT_THAT(fromTheEnd, ElementsAre("Old.OnDisable", "Old.OnDestroy", "setup", "setup"));
 }
 
 TEST_F(SceneSwitchTest, FindByTagAndTypeSeeActiveObjectsOnly) {

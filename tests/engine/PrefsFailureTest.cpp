@@ -2,6 +2,7 @@
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -179,12 +180,98 @@ TEST_F(PrefsFailureTest, ASaveThatCannotBeTouchedIsKeptAndSavingResumesWhenItCan
       EXPECT_EQ(ReadBytes(file), original) << "the save was changed";
       EXPECT_FALSE(HasBrokenFile(folder));
       EXPECT_TRUE(BecomesHealthy(prefs));
-      EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+      // A save not read yet holds its writes back until it is.
+      EXPECT_EQ(prefs.CompletedFlushes(), restriction.valuesReadable ? 1u : 0u);
     }
     EXPECT_EQ(log.CountContaining("cannot save to"), 1u);
     EXPECT_EQ(log.CountContaining("works again"), 1u);
-    EXPECT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.CountContaining("at last"), restriction.valuesReadable ? 0u : 1u);
+    EXPECT_EQ(log.Count(), restriction.valuesReadable ? 2u : 3u);
     ExpectProgressAnd(4);
+  }
+}
+
+// Restrictions under which nothing of the save can be read at the start.
+std::vector<Restriction> UnreadableSaves() {
+  auto mode = [](const fs::path& target, fs::perms perms) {
+    fs::permissions(target, perms, fs::perm_options::replace);
+  };
+  return {
+      {"an unreadable file", [=](const fs::path& f) { mode(f, fs::perms::none); },
+       [=](const fs::path& f) { mode(f, fs::perms::owner_read | fs::perms::owner_write); }, false},
+      {"an unreadable folder", [=](const fs::path& f) { mode(f.parent_path(), fs::perms::none); },
+       [=](const fs::path& f) { mode(f.parent_path(), fs::perms::owner_all); }, false},
+  };
+}
+
+// What the game writes on a save it could not read (first-start values, defaults) rests on
+// nothing: once the file can be read, its values win and only keys it lacks are added.
+TEST_F(PrefsFailureTest, WhatWasWrittenBeforeTheSaveCouldBeReadNeverBeatsIt) {
+  for (const Restriction& restriction : UnreadableSaves()) {
+    SCOPED_TRACE(restriction.name);
+    TempDir caseDir;
+    folder = caseDir.path() / "player";
+    file = folder / "prefs.sqlite";
+    SaveProgress();
+    {
+      PermissionsApply permissions;
+      restriction.apply(file);
+      Prefs prefs(folder);
+      EXPECT_FALSE(prefs.WasRead());
+      prefs.SetInt("Coins", 0);
+      prefs.SetString("Car", "blue");
+      prefs.SetInt("LevelNum", 2);
+      prefs.Flush();
+      prefs.WaitForWriter();
+      EXPECT_EQ(prefs.GetString("Car"), "blue");
+      restriction.lift(file);
+      EXPECT_TRUE(BecomesHealthy(prefs));
+      prefs.WaitForWriter();
+      EXPECT_TRUE(prefs.WasRead());
+      EXPECT_EQ(prefs.GetInt("Coins"), 1500);
+      EXPECT_EQ(prefs.GetString("Car"), "red");
+      EXPECT_EQ(prefs.GetInt("LevelNum"), 2);
+    }
+    ExpectProgressAnd(2);
+  }
+}
+
+// Things at the save's path that are not files: refused before they are opened (a FIFO would
+// block the start for ever), and kept as they are.
+TEST_F(PrefsFailureTest, WhatIsNoRegularFileAtTheSavesPathIsRefusedWithoutWaiting) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> oddities = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+      {"a FIFO as its journal",
+       [](const fs::path& f) {
+         { Prefs create(f.parent_path()); }
+         fs::remove(f.string() + "-wal");
+         ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0);
+       }},
+      {"a FIFO as its rollback journal",
+       [](const fs::path& f) {
+         { Prefs create(f.parent_path()); }
+         ASSERT_EQ(::mkfifo((f.string() + "-journal").c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& [name, make] : oddities) {
+    SCOPED_TRACE(name);
+    TempDir caseDir;
+    file = caseDir.path() / "prefs.sqlite";
+    make(file);
+    const fs::file_type made = fs::symlink_status(file).type();
+    LogLines log;
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.health(), SaveHealth::Failing);
+      EXPECT_FALSE(prefs.WasRead());
+      prefs.SetInt("Coins", 3);
+      EXPECT_EQ(prefs.GetInt("Coins"), 3);
+    }
+    EXPECT_EQ(log.CountContaining("is not a regular file"), 1u);
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_EQ(fs::symlink_status(file).type(), made);
   }
 }
 

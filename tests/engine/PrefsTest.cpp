@@ -256,6 +256,174 @@ TEST_F(PrefsTest, StoredValuesThatDoNotFitTheirTypeAreIgnored) {
   EXPECT_TRUE(BrokenFiles(folder).empty());
 }
 
+// The text of one stored row's type and value, or "" when the row is not there.
+std::string StoredRow(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string row;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT type || ' ' || value FROM prefs WHERE key = ?1", -1, &query,
+                     nullptr);
+  sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(query) == SQLITE_ROW) {
+    row = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return row;
+}
+
+// As a newer version might write them: types this one does not know.
+TEST_F(PrefsTest, RowsOfATypeThisVersionDoesNotKnowStayAndNeverStopSaving) {
+  const fs::path file = folder / "prefs.sqlite";
+  {
+    Prefs create(folder);
+    create.SetInt("Coins", 5);
+  }
+  RunSql(file,
+         "PRAGMA ignore_check_constraints = ON;"
+         "INSERT INTO prefs VALUES('Future', 'bool', 1);");
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+    EXPECT_EQ(prefs.GetInt("Coins"), 5);
+    EXPECT_FALSE(prefs.HasKey("Future"));
+    prefs.SetInt("Coins", 6);
+    prefs.Flush();
+    prefs.WaitForWriter();
+    EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+    EXPECT_EQ(prefs.CompletedFlushes(), 1u);
+  }
+  EXPECT_TRUE(BrokenFiles(folder).empty());
+  EXPECT_EQ(StoredRow(file, "Coins"), "int 6");
+  EXPECT_EQ(StoredRow(file, "Future"), "bool 1");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("\"Future\""), std::string::npos) << log.lines[0];
+}
+
+std::string FirstColumn(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string text;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(
+      db, sql.c_str(),
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+        return 0;
+      },
+      &text, nullptr);
+  sqlite3_close(db);
+  return text;
+}
+
+constexpr const char* kTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+    "('int','float','string')), value NOT NULL);";
+
+// Saves of other versions and hands: each is the save, read and written for the columns it has.
+struct Layout {
+  const char* name;
+  std::string sql;      // makes the file, with 'Coins' 5 in it
+  std::string version;  // its format version afterwards
+  std::function<void(const fs::path& file)> check = [](const fs::path&) {};
+};
+
+std::vector<Layout> LayoutsOfTheSave() {
+  const std::string coins = "INSERT INTO prefs VALUES('Coins', 'int', 5);";
+  return {
+      {"a newer version's column",
+       kTable + coins +
+           "ALTER TABLE prefs ADD COLUMN updated INTEGER DEFAULT 0;"
+           "UPDATE prefs SET updated = 9;",
+       "1",
+       [](const fs::path& file) {
+         EXPECT_EQ(FirstColumn(file, "SELECT updated FROM prefs WHERE key = 'Coins'"), "9");
+         EXPECT_EQ(FirstColumn(file, "SELECT updated FROM prefs WHERE key = 'New'"), "0");
+       }},
+      {"the table as the documentation prints it",
+       "CREATE TABLE prefs(\n"
+       "  key   TEXT PRIMARY KEY NOT NULL,   -- case-sensitive: \"LevelXP\" and \"Levelxpup\" "
+       "differ\n"
+       "  type  TEXT NOT NULL CHECK(type IN ('int','float','string')),\n"
+       "  value NOT NULL                     -- INTEGER (32-bit), REAL (32-bit float) or TEXT\n"
+       ");" +
+           coins,
+       "1"},
+      {"a newer format version", kTable + coins + "PRAGMA user_version = 99;", "99"},
+      {"a key column in capitals",
+       "CREATE TABLE prefs(KEY TEXT PRIMARY KEY, Type TEXT, VALUE);" + coins, "1"},
+  };
+}
+
+TEST_F(PrefsTest, ATableWithTheGamesColumnsIsTheSaveWhateverElseItHas) {
+  for (const Layout& layout : LayoutsOfTheSave()) {
+    SCOPED_TRACE(layout.name);
+    TempDir caseDir;
+    const fs::path file = caseDir.path() / "prefs.sqlite";
+    RunSql(file, layout.sql);
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.health(), SaveHealth::Saving);
+      EXPECT_EQ(prefs.GetInt("Coins"), 5);
+      prefs.SetInt("Coins", 6);
+      prefs.SetInt("New", 1);
+    }
+    EXPECT_TRUE(BrokenFiles(caseDir.path()).empty());
+    Prefs reopened(caseDir.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 6);
+    EXPECT_EQ(reopened.GetInt("New"), 1);
+    EXPECT_EQ(FirstColumn(file, "PRAGMA user_version"), layout.version);
+    layout.check(file);
+  }
+}
+
+TEST_F(PrefsTest, ANewSaveCarriesItsFormatVersion) {
+  { Prefs create(folder); }
+  EXPECT_EQ(FirstColumn(folder / "prefs.sqlite", "PRAGMA user_version"), "1");
+}
+
+// Another program's table of that name: no save of this game, and not damage either.
+TEST_F(PrefsTest, ATableWithoutTheGamesColumnsIsLeftAlone) {
+  const fs::path file = folder / "prefs.sqlite";
+  fs::create_directories(folder);
+  RunSql(file, "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('Coins', 5);");
+  const std::string original = ReadBytes(file);
+  LogLines log;
+  {
+    Prefs prefs(folder);
+    EXPECT_EQ(prefs.health(), SaveHealth::Failing);
+    EXPECT_FALSE(prefs.WasRead());
+    prefs.SetInt("Coins", 6);
+  }
+  EXPECT_TRUE(BrokenFiles(folder).empty());
+  EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
+}
+
+// Before and after the text row, so that the order of the rows does not decide.
+TEST_F(PrefsTest, AKeyStoredAsBytesIsIgnoredAndNeverOverridesTheTextKey) {
+  for (const char* sql : {"INSERT INTO prefs VALUES(x'436f696e73', 'int', 555);"
+                          "INSERT INTO prefs VALUES('Coins', 'int', 12345);",
+                          "INSERT INTO prefs VALUES('Coins', 'int', 12345);"
+                          "INSERT INTO prefs VALUES(x'436f696e73', 'int', 555);"}) {
+    SCOPED_TRACE(sql);
+    TempDir caseDir;
+    { Prefs create(caseDir.path()); }
+    const fs::path file = caseDir.path() / "prefs.sqlite";
+    RunSql(file, sql);
+    LogLines log;
+    {
+      Prefs prefs(caseDir.path());
+      EXPECT_EQ(prefs.GetInt("Coins"), 12345);
+      prefs.SetInt("Coins", 12000);
+    }
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(StoredRow(file, "Coins"), "int 12000");
+    Prefs reopened(caseDir.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 12000);
+  }
+}
+
 TEST_F(PrefsTest, NotANumberIsRefusedSoLaterFlushesStillSave) {
   LogLines log;
   {
@@ -282,8 +450,6 @@ std::vector<Damage> Damages() {
        [](const fs::path& file) {
          WriteBytes(file, std::string(3000, '\x5a').append("not a store"));
        }},
-      {"a database of another shape",
-       [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs(key TEXT, value);"); }},
       {"a damaged page",
        [](const fs::path& file) {
          {

@@ -143,6 +143,54 @@ INSTANTIATE_TEST_SUITE_P(
         [](Input& in, bool down) { in.SetGamepadButton(GamepadButton::DPadRight, down); },
         [](Input& in, bool down) { in.SetGamepadAxis(GamepadAxis::LeftX, down ? 0.7f : 0.3f); }));
 
+// Which source the player pressed last, as of the frame's poll: a held key or stick counts once,
+// when pressed or pushed out of its dead zone, and the pad's button is the pad's, not its key's.
+TEST_F(InputTest, TheLatestPressOfEachSourceIsNumberedAtThePoll) {
+  auto latest = [&] {
+    InputSource found = InputSource::Count;
+    uint64_t best = 0;
+    for (InputSource source :
+         {InputSource::Finger, InputSource::Mouse, InputSource::Keyboard, InputSource::Gamepad}) {
+      if (input.lastPress(source) > best) {
+        best = input.lastPress(source);
+        found = source;
+      }
+    }
+    return found;
+  };
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Count);  // nothing pressed yet
+  input.FingerDown(1, {10.0f, 10.0f});
+  EXPECT_EQ(latest(), InputSource::Count);  // not before the poll
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Finger);
+  input.KeyDown(KeyCode::UpArrow);
+  input.FingerMoved(1, {20.0f, 10.0f});
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Keyboard);
+  input.MouseButton(0, true);
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Mouse);
+  input.SetGamepadButton(GamepadButton::South, true);
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Gamepad);
+  input.FingerUp(1, {20.0f, 10.0f});
+  input.FingerDown(2, {20.0f, 10.0f});
+  Frame();
+  input.SetGamepadAxis(GamepadAxis::LeftX, 0.1f);  // inside the dead zone
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Finger);
+  input.SetGamepadAxis(GamepadAxis::LeftX, 0.8f);
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Gamepad);
+  input.FingerUp(2, {20.0f, 10.0f});
+  input.FingerDown(3, {20.0f, 10.0f});
+  input.SetGamepadAxis(GamepadAxis::LeftX, 0.9f);  // still out: no new press
+  Frame();
+  EXPECT_EQ(latest(), InputSource::Finger);
+  EXPECT_FALSE(input.touchOnlyDevice());
+}
+
 TEST_F(InputTest, PointerAxesAndWheelCountThisFrameOnly) {
   input.MouseMoved({100, 100});
   Frame();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
@@ -230,12 +231,11 @@ TEST_F(RewardedVideoTest, AWatchedVideoCreditsTheSceneAmount) {
   const struct {
     const char* name;
     bool mainMenu;
-    const char* coinLabel;
-    const char* panelLabel;
+    std::string coinLabel;  // the scene's label, in the garage's money wording there
     const char* message;
   } cases[] = {
-      {"garage", true, "160$", "100", ""},
-      {"level", false, "Total Scores is : 160", "160", "You got free money"},
+      {"garage", true, FormatCoins(160) + " $", ""},
+      {"level", false, FormatCoins(160), "You got free money"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,7 +257,7 @@ TEST_F(RewardedVideoTest, AWatchedVideoCreditsTheSceneAmount) {
     s.Seconds(0.25);
     EXPECT_EQ(keys::Coins.Get(), 160);
     EXPECT_EQ(s.w.coins->text(), c.coinLabel);
-    EXPECT_EQ(s.w.panelCash->text(), c.panelLabel);
+    EXPECT_EQ(s.w.panelCash->text(), FormatCoins(160));
     EXPECT_EQ(s.w.bannerText->text(), c.message);
     if (*c.message != '\0') {
       EXPECT_EQ(s.w.bannerBackground->color, Color::green());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/ManagerScene.h"
 
@@ -43,7 +44,7 @@ TEST_F(FuelTankTest, ALevelShowsTheStoredTankTheRefillButtonsAndTheCoinsFromItsF
     EXPECT_EQ(level.w.fuelText->text(), std::to_string(s.fuel) + "%");
     EXPECT_EQ(level.w.btnPlusFuel->activeSelf(), s.plusFuel);
     EXPECT_EQ(level.w.cangazFuelbtn->activeSelf(), s.useCan);
-    EXPECT_EQ(level.w.coins->text(), "120");
+    EXPECT_EQ(level.w.coins->text(), FormatCoins(120));
   }
 }
 
@@ -57,7 +58,6 @@ struct Purchase {
   Color color;
   int32_t fuelAfter;
   int32_t coinsAfter;
-  const char* labels = nullptr;  // both coin labels
   float fill = 0.0f;
   const char* fuelText = nullptr;
 };
@@ -65,21 +65,21 @@ struct Purchase {
 TEST_F(FuelTankTest, PurchasesSetTheLevelOrAreRefusedWithTheirMessage) {
   const Purchase cases[] = {
       {"half tank at 30 % sets 50, not 80", 150, 30, 1000, "The fuel tank \n was filled", kGreen,
-       50, 850, "850$", 0.5f, "50%"},
+       50, 850, 0.5f, "50%"},
       {"half tank at 50 % is full", 150, 50, 1000, "The fuel tank is full", kBlue, 50, 1000},
       {"half tank at 80 % is full", 150, 80, 1000, "The fuel tank is full", kBlue, 80, 1000},
       {"full tank at 99 % still costs 250", 250, 99, 250, "The fuel tank \n was filled", kGreen,
-       100, 0, "0", 1.0f, "100%"},
+       100, 0, 1.0f, "100%"},
       {"full tank at 100 % is full", 250, 100, 5000, "The fuel tank is full", kBlue, 100, 5000},
-      {"exactly 150 coins", 150, 10, 150, "The fuel tank \n was filled", kGreen, 50, 0, "0$", 0.5f,
+      {"exactly 150 coins", 150, 10, 150, "The fuel tank \n was filled", kGreen, 50, 0, 0.5f,
        "50%"},
       {"149 coins", 150, 10, 149, "There is not \n enough money", kRed, 10, 149},
       {"249 coins", 250, 10, 249, "There is not \n enough money", kRed, 10, 249},
       {"fullness is checked before money", 150, 60, 0, "The fuel tank is full", kBlue, 60, 0},
       {"negative level replaced by 50", 150, -37, 150, "The fuel tank \n was filled", kGreen, 50, 0,
-       "0$", 0.5f, "50%"},
+       0.5f, "50%"},
       {"negative level replaced by 100", 250, -120, 300, "The fuel tank \n was filled", kGreen, 100,
-       50, "50", 1.0f, "100%"},
+       50, 1.0f, "100%"},
       {"200 is not a price", 200, 10, 1000, "", {}, 10, 1000},
       {"0 is not a price", 0, 10, 1000, "", {}, 10, 1000},
       {"-150 is not a price", -150, 10, 1000, "", {}, 10, 1000},
@@ -118,8 +118,8 @@ TEST_F(FuelTankTest, PurchasesSetTheLevelOrAreRefusedWithTheirMessage) {
     // A bought level is on disk with its price when the frame ends; a refusal writes nothing.
     EXPECT_EQ(scene.store.prefs.CompletedFlushes(), flushes + (bought ? 1 : 0));
     if (bought) {
-      EXPECT_EQ(w.coins->text(), c.labels);
-      EXPECT_EQ(w.panelCash->text(), c.labels);
+      EXPECT_EQ(w.coins->text(), FormatCoins(c.coinsAfter));
+      EXPECT_EQ(w.panelCash->text(), FormatCoins(c.coinsAfter));
       EXPECT_FLOAT_EQ(w.gauge->fillAmount(), c.fill);
       EXPECT_EQ(w.fuelText->text(), c.fuelText);
       EXPECT_EQ(w.fuelText->color, kWhite);
@@ -134,15 +134,15 @@ TEST_F(FuelTankTest, PurchasesSetTheLevelOrAreRefusedWithTheirMessage) {
   }
 }
 
-TEST_F(FuelTankTest, RefreshingTheLabelsShowsCansAndCoinsWithDollar) {
+TEST_F(FuelTankTest, RefreshingTheLabelsShowsCansAndCoins) {
   Gamemanager& m = scene.Started(/*mainMenu=*/false);
-  EXPECT_EQ(scene.w.panelCash->text(), "0");  // start shows the plain number
-  keys::Coins.Set(730);
+  EXPECT_EQ(scene.w.panelCash->text(), FormatCoins(0));
+  keys::Coins.Set(730);  // behind the wallet's back, as a daily reward of another key would
   keys::CanGasoline.Set(4);
   m.refreshdataUI();
   EXPECT_EQ(scene.w.cansText->text(), "4");
-  EXPECT_EQ(scene.w.panelCash->text(), "730$");
-  EXPECT_EQ(scene.w.coins->text(), "730$");
+  EXPECT_EQ(scene.w.panelCash->text(), FormatCoins(730));
+  EXPECT_EQ(scene.w.coins->text(), FormatCoins(730));
 }
 
 TEST_F(FuelTankTest, TheFirstPercentBurnsOneIntervalAfterTheLevelStarts) {
@@ -322,7 +322,7 @@ TEST(FuelGauge, TheGarageShowsTheStoredLevelAtStart) {
     EXPECT_EQ(scene.w.fuelText->color, c.color);
     EXPECT_EQ(scene.w.fuelText->fontSize, c.fontSize);
     EXPECT_EQ(scene.w.cansText->text(), "3");
-    EXPECT_EQ(scene.w.panelCash->text(), "1200");
+    EXPECT_EQ(scene.w.panelCash->text(), FormatCoins(1200));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ui/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/ManagerScene.h"
 
@@ -55,9 +56,9 @@ TEST_F(GasolineCanTest, PacksAreBoughtWithEnoughCoins) {
       EXPECT_EQ(scene.w.bannerBackground->color, c.color);
     }
     const bool bought = c.cansAfter != 2;
-    const std::string coinLabel = bought ? std::to_string(c.coinsAfter) + "$" : kUntouched;
-    EXPECT_EQ(scene.w.coins->text(), coinLabel);
-    EXPECT_EQ(scene.w.panelCash->text(), coinLabel);
+    // The garage's label in its money wording, the fuel panel's plain.
+    EXPECT_EQ(scene.w.coins->text(), bought ? FormatCoins(c.coinsAfter) + " $" : kUntouched);
+    EXPECT_EQ(scene.w.panelCash->text(), bought ? FormatCoins(c.coinsAfter) : kUntouched);
     EXPECT_EQ(scene.w.cansText->text(), bought ? std::to_string(c.cansAfter) : kUntouched);
   }
 }

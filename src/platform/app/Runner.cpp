@@ -164,6 +164,7 @@ const ValueOption* FindValueOption(std::string_view name) {
 bool* Switch(RunOptions& options, std::string_view name) {
   if (name == "--headless") return &options.headless;
   if (name == "--dev") return &options.developer;
+  if (name == "--touch") return &options.touchOnly;
   return nullptr;
 }
 
@@ -178,7 +179,7 @@ void AddPlatform(Engine& engine) {
 
 const char* Usage() {
   return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"
-         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE] [--dev]\n"
+         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE] [--dev] [--touch]\n"
          "       parking --help | --version\n"
          "An option's value follows it or is joined to it by '=' (--scene=Sandbox).\n";
 }
@@ -240,6 +241,7 @@ int Run(const RunOptions& options) {
     }
     Engine engine(options.assetsDir);
     if (window) AddPlatform(engine);
+    if (options.touchOnly) engine.GetOrAddSubsystem<Input>().SetTouchOnlyDevice(true);
     if (!engine.LoadSceneNow(options.scene)) {
       exitCode = kExitBadScene;
     } else {

@@ -12,6 +12,7 @@ class Engine;
 struct RunOptions {
   bool headless = false;
   bool developer = false;  // cheats and debug keys
+  bool touchOnly = false;  // play as on a phone: the touch screen is the only input
   std::string scene = "Garage";
   int64_t frames = -1;  // -1: until asked to quit
   double frameTime = 1.0 / 60.0;

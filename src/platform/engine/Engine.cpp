@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SceneSetup.h"
 
 Engine* Engine::current_ = nullptr;
 
@@ -63,8 +64,20 @@ void Engine::Tick(double realSeconds) {
   ForEachSubsystem([](Subsystem& s) { s.Render(); });
   routines_.ResumeEndOfFrameWaits();
   ProcessDeferredDestroys();
-  if (Prefs* prefs = Prefs::Current()) prefs->EndFrame();
+  EndSaveFrame();
   ProcessSceneLoads();
+}
+
+// A save read only now (it could not be read at first): the scene on show was built without the
+// player's values, and decided nothing on them; it starts again on them.
+void Engine::EndSaveFrame() {
+  Prefs* prefs = Prefs::Current();
+  if (!prefs) return;
+  const bool wasRead = prefs->WasRead();
+  prefs->EndFrame();
+  if (!wasRead && prefs->WasRead() && pendingScene_.empty() && !asyncLoad_) {
+    LoadScene(activeScene_);
+  }
 }
 
 template <class Call>
@@ -365,6 +378,7 @@ void Engine::SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>
     if (!root->survivesSceneLoad_) Destroy(root.get());
   }
   ProcessDeferredDestroys();
+  scene_setup::RunAll();
   activeScene_ = std::move(name);
   ++sceneSwitches_;
   const size_t first = roots_.size();

@@ -115,6 +115,7 @@ class Engine {
   void ProcessDeferredDestroys();
   void DestroyBatch(std::vector<Component*>& components, std::vector<SceneObject*>& objects);
   void ProcessSceneLoads();
+  void EndSaveFrame();
   void SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>> roots);
 
   static Engine* current_;

@@ -36,6 +36,9 @@ constexpr const char* kFileName = "prefs.sqlite";
 constexpr const char* kTableBody =
     "prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
     "('int','float','string')), value NOT NULL)";
+// The file format this version writes (PRAGMA user_version). A newer version's file is read and
+// written for the columns this one knows and keeps its number.
+constexpr int kFormatVersion = 1;
 // Another process holding the file (a second copy of the game) gets this long to let go.
 constexpr int kBusyTimeoutMs = 1000;
 // While saving fails the writer retries on its own, from this pause doubling up to the longest.
@@ -139,22 +142,43 @@ std::pair<std::string, Outcome> FirstText(sqlite3* db, const char* sql) {
   return {text ? text : "", std::nullopt};
 }
 
+// What the integrity check says of rows that break a rule of their table (a row of a type only a
+// newer version knows): data the file holds as it should, not damage.
+bool IsRuleOfARow(std::string_view finding) {
+  return finding.starts_with("CHECK constraint failed in ") ||
+         finding.starts_with("NULL value in ");
+}
+
 Outcome CheckIntegrity(sqlite3* db) {
-  auto [result, problem] = FirstText(db, "PRAGMA quick_check");
+  Statement check(db, "PRAGMA quick_check");
+  if (auto problem = check.PrepareProblem()) return problem;
+  while (check.NextRow()) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string finding = text ? text : "";
+    if (finding != "ok" && !IsRuleOfARow(finding)) {
+      return Problem{SQLITE_CORRUPT, "integrity check failed: " + finding};
+    }
+  }
+  return check.Finished();
+}
+
+// The save is a table with the columns key, type and value, whatever else it has (a newer
+// version's columns, comments). One without them is another program's: left alone, not read.
+Outcome CheckSchema(sqlite3* db) {
+  auto [columns, problem] = FirstText(db, "SELECT count(*) FROM pragma_table_info('prefs')");
   if (problem) return problem;
-  if (result != "ok") return Problem{SQLITE_CORRUPT, "integrity check failed: " + result};
+  auto [ours, oursProblem] = FirstText(db,
+                                       "SELECT count(*) FROM pragma_table_info('prefs') "
+                                       "WHERE lower(name) IN ('key', 'type', 'value')");
+  if (oursProblem) return oursProblem;
+  if (columns != "0" && ours != "3") {
+    return Problem{SQLITE_ERROR, "its table prefs has no columns key, type and value"};
+  }
   return std::nullopt;
 }
 
-// A table of that name must be exactly the one this code creates, or its rows cannot be trusted.
-Outcome CheckSchema(sqlite3* db) {
-  auto [sql, problem] =
-      FirstText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
-  if (problem) return problem;
-  if (!sql.empty() && sql != std::string("CREATE TABLE ").append(kTableBody)) {
-    return Problem{SQLITE_CORRUPT, "unexpected table: " + sql};
-  }
-  return std::nullopt;
+int FormatVersion(sqlite3* db) {
+  return std::atoi(FirstText(db, "PRAGMA user_version").first.c_str());
 }
 
 std::optional<Value> DecodeInt(sqlite3_stmt* row, int column) {
@@ -181,6 +205,10 @@ std::optional<Value> DecodeString(sqlite3_stmt* row, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column)));
 }
 
+bool IsKnownType(std::string_view type) {
+  return type == "int" || type == "float" || type == "string";
+}
+
 std::optional<Value> Decode(std::string_view type, sqlite3_stmt* row, int column) {
   if (type == "int") return DecodeInt(row, column);
   if (type == "float") return DecodeFloat(row, column);
@@ -198,10 +226,18 @@ Outcome LoadRows(sqlite3* db, ValueMap& values) {
   Statement rows(db, "SELECT key, type, value FROM prefs");
   if (auto problem = rows.PrepareProblem()) return problem;
   while (rows.NextRow()) {
+    // Keys are text: a key of other bytes is another row than the text of the same bytes.
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+      Log::Write("Prefs: ignored a stored key that is not text");
+      continue;
+    }
     std::string key = ColumnText(rows.get(), 0);
     const std::string type = ColumnText(rows.get(), 1);
     if (auto value = Decode(type, rows.get(), 2)) {
       values.insert_or_assign(std::move(key), std::move(*value));
+    } else if (!IsKnownType(type)) {
+      Log::Write("Prefs: left stored key \"" + key +
+                 "\" as it is: this version does not know its type " + type);
     } else {
       Log::Write("Prefs: ignored stored key \"" + key + "\": its value is not a valid " + type);
     }
@@ -224,6 +260,10 @@ Outcome PrepareStore(sqlite3* db, ValueMap* values) {
   if (auto problem = Execute(db, create.c_str())) return problem;
   if (sqlite3_db_readonly(db, "main") == 1)
     return Problem{SQLITE_READONLY, "the file is read-only"};
+  if (FormatVersion(db) < kFormatVersion) {
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(kFormatVersion);
+    if (auto problem = Execute(db, stamp.c_str())) return problem;
+  }
   return values ? LoadRows(db, *values) : std::nullopt;
 }
 
@@ -245,6 +285,20 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
   return file.string() + suffix;
 }
 
+// A FIFO, a folder or a device where the store or its journal belongs is no save: refused before
+// anything opens it, since opening a FIFO waits for a writer for ever.
+Outcome CheckRegular(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path name = WithSuffix(file, suffix);
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      return Problem{SQLITE_CANTOPEN, name.filename().string() + " is not a regular file"};
+    }
+  }
+  return std::nullopt;
+}
+
 // Whether this process may write the file, or make it when it is not there yet. Asked before
 // SQLite opens it: SQLite would fall back to reading, and the shared-memory file it then makes
 // takes the store's read-only mode and keeps it read-only after the store is writable again.
@@ -257,7 +311,8 @@ Outcome CheckWritable(const fs::path& file) {
 
 // Ready for writing, with its rows in `values` when given.
 Opened OpenForWriting(const fs::path& file, ValueMap* values) {
-  Opened opened{nullptr, CheckWritable(file)};
+  Opened opened{nullptr, CheckRegular(file)};
+  if (!opened.problem) opened.problem = CheckWritable(file);
   if (!opened.problem) opened = Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!opened.problem) opened.problem = PrepareStore(opened.db.get(), values);
   if (opened.problem) {
@@ -284,6 +339,7 @@ std::string UriPath(const fs::path& file) {
 // Reads without making any file beside it: as unchanging when its journal holds nothing, which
 // also works in a folder we may not write.
 Opened OpenForReading(const fs::path& file) {
+  if (auto problem = CheckRegular(file)) return {nullptr, problem};
   std::error_code error;
   const bool journalEmpty = fs::file_size(WithSuffix(file, "-wal"), error) == 0 || error;
   const std::string uri = UriPath(file) + (journalEmpty ? "?immutable=1" : "");
@@ -356,7 +412,8 @@ std::optional<fs::path> SetAside(const fs::path& file) {
   return target;
 }
 
-Outcome BindValue(sqlite3_stmt* statement, const Value& value) {
+Outcome BindRow(sqlite3_stmt* statement, const std::string& key, const Value& value) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   struct Binder {
     sqlite3_stmt* s;
     int operator()(int32_t v) const {
@@ -377,13 +434,19 @@ Outcome BindValue(sqlite3_stmt* statement, const Value& value) {
   return ProblemOf(sqlite3_db_handle(statement), code);
 }
 
+// An update where the key is stored, so that the columns of a newer version keep their values,
+// and an insert where it is not.
 Outcome WriteRows(sqlite3* db, const ValueMap& writes) {
-  Statement upsert(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
-  if (auto problem = upsert.PrepareProblem()) return problem;
+  Statement update(db, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1");
+  Statement insert(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  if (auto problem = update.PrepareProblem()) return problem;
+  if (auto problem = insert.PrepareProblem()) return problem;
   for (const auto& [key, value] : writes) {
-    sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto problem = BindValue(upsert.get(), value)) return problem;
-    if (auto problem = upsert.Run()) return problem;
+    if (auto problem = BindRow(update.get(), key, value)) return problem;
+    if (auto problem = update.Run()) return problem;
+    if (sqlite3_changes(db) > 0) continue;
+    if (auto problem = BindRow(insert.get(), key, value)) return problem;
+    if (auto problem = insert.Run()) return problem;
   }
   return std::nullopt;
 }
@@ -426,6 +489,7 @@ struct Prefs::Impl {
   }
 
   ~Impl() {
+    TakeInFileValues();
     Flush();
     {
       std::lock_guard lock(mutex);
@@ -439,12 +503,13 @@ struct Prefs::Impl {
 
   void Open() {
     Opened opened = OpenForWriting(file, &values);
+    writerHasRead = true;
     if (!opened.problem) {
       db = std::move(opened.db);
     } else if (SaysBrokenFile(*opened.problem) && ConfirmedBroken(file)) {
       SetAsideAndStartFresh(*opened.problem);
     } else {
-      read = ReadWhatWeCan(file, values) || IsAbsent(file);
+      read = writerHasRead = ReadWhatWeCan(file, values) || IsAbsent(file);
       ReportFailure(*opened.problem);
       ScheduleRetry();
     }
@@ -452,7 +517,7 @@ struct Prefs::Impl {
 
   void SetAsideAndStartFresh(const Problem& problem) {
     const std::optional<fs::path> aside = SetAside(file);
-    read = aside.has_value();
+    read = writerHasRead = aside.has_value();
     Opened fresh;
     if (aside) {
       Log::Write("Prefs: " + file.string() + " could not be read (" + problem.text +
@@ -476,13 +541,17 @@ struct Prefs::Impl {
     return value ? *value : defaultValue;
   }
 
+  // Before the file is read, what the game writes rests on values it could not see (first-start
+  // values, defaults, sums from zero): it waits in memory and never reaches the disk on its own.
   void Write(std::string_view key, const Value& value) {
-    pending.writes.insert_or_assign(std::string(key), value);
     values.insert_or_assign(std::string(key), value);
+    Batch& target = read ? pending : changedWhileUnread;
+    target.writes.insert_or_assign(std::string(key), value);
   }
 
   void DeleteAll() {
     values.clear();
+    if (!read) changedWhileUnread = Batch{.deleteAll = true, .writes = {}, .copyBeforeDelete = {}};
     pending = Batch{.deleteAll = true, .writes = {}, .copyBeforeDelete = {}};
   }
 
@@ -520,11 +589,32 @@ struct Prefs::Impl {
 
   void EndFrame() {
     if (std::exchange(flushAtEndOfFrame, false)) Flush();
+    TakeInFileValues();
   }
 
   void WaitForWriter() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queue.empty() && !busy; });
+    {
+      std::unique_lock lock(mutex);
+      idle.wait(lock, [this] { return queue.empty() && !busy; });
+    }
+    TakeInFileValues();
+  }
+
+  // Once the writer has read the file that could not be read at first: its values win; what was
+  // written meanwhile is kept for the keys it does not hold (or all of it after a wipe).
+  void TakeInFileValues() {
+    if (read || !fileValuesReady.load(std::memory_order_acquire)) return;
+    {
+      std::lock_guard lock(mutex);
+      values = std::move(fileValues);
+    }
+    if (changedWhileUnread.deleteAll) values.clear();
+    read = true;
+    Log::Write("Prefs: read " + file.string() + " at last; the game goes on with its values");
+    const Batch held = std::exchange(changedWhileUnread, Batch{});
+    for (const auto& [key, value] : held.writes) {
+      if (!values.contains(key)) Write(key, value);
+    }
   }
 
   // Commits queued batches in order, one transaction each. While saving fails, everything not
@@ -569,7 +659,11 @@ struct Prefs::Impl {
   // I/O error, does not recover by itself, so the next attempt opens the file afresh.
   Outcome Save(Batch& batch) {
     if (!db) {
-      Opened opened = OpenForWriting(file, nullptr);
+      ValueMap rows;
+      Opened opened = OpenForWriting(file, writerHasRead ? nullptr : &rows);
+      if (!writerHasRead && (!opened.problem || ReadWhatWeCan(file, rows) || IsAbsent(file))) {
+        HandOverFileValues(std::move(rows));
+      }
       if (opened.problem) return opened.problem;
       db = std::move(opened.db);
     }
@@ -577,6 +671,14 @@ struct Prefs::Impl {
     if (!problem && !batch.Empty()) problem = Commit(db.get(), batch);
     if (problem) db.reset();
     return problem;
+  }
+
+  // On the writer thread, before anything is committed on top of what it read.
+  void HandOverFileValues(ValueMap rows) {
+    writerHasRead = true;
+    std::lock_guard lock(mutex);
+    fileValues = std::move(rows);
+    fileValuesReady.store(true, std::memory_order_release);
   }
 
   // Under `mutex`. Flushes that came during the attempt, and any still queued, are newer.
@@ -631,13 +733,15 @@ struct Prefs::Impl {
 
   const fs::path file;
   // After construction only the writer thread uses these.
-  Db db;                    // null while the file cannot be opened for writing
-  std::string lastFailure;  // what the last failed attempt said
+  Db db;                       // null while the file cannot be opened for writing
+  std::string lastFailure;     // what the last failed attempt said
+  bool writerHasRead = false;  // the file's rows were read, here or at the start
 
   // Main thread only.
   ValueMap values;
-  bool read = true;  // the file's rows are in `values`
-  Batch pending;     // changes since the last flush
+  bool read = true;          // the file's rows are in `values`
+  Batch changedWhileUnread;  // what the game wrote before they were: held back from the disk
+  Batch pending;             // changes since the last flush
   bool flushAtEndOfFrame = false;
 
   // Shared with the writer, under `mutex`.
@@ -652,6 +756,8 @@ struct Prefs::Impl {
   Clock::time_point exitDeadline;
   bool busy = false;
   bool stop = false;
+  ValueMap fileValues;  // the rows the writer read after the start could not
+  std::atomic<bool> fileValuesReady{false};
 
   std::atomic<SaveHealth> health{SaveHealth::Saving};
   std::atomic<uint64_t> completed{0};

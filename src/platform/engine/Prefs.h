@@ -22,7 +22,9 @@ class Prefs {
   // database, or corrupt (a second, read-only check agrees), is moved aside under a new name and
   // replaced by a fresh store; one log line says so. A file that cannot be written or read for
   // any other reason is left untouched: the store starts with what it could read (maybe nothing),
-  // health() reads Failing, and the writer keeps trying to open it in the background.
+  // health() reads Failing, and the writer keeps trying to open it in the background. While
+  // nothing could be read (WasRead() false) writes stay in memory only; once the writer reads the
+  // file, its values win and those writes are kept for the keys it does not hold.
   explicit Prefs(const std::filesystem::path& folder);
   // Flushes and waits for the writer. While another process holds the file's lock it keeps
   // retrying for up to 5 s; when saving still fails (or fails for another reason) it gives up

@@ -178,6 +178,7 @@ void Input::KeyDown(KeyCode k) {
   if (k == KeyCode::None || held_[Index(k)]) return;  // key repeat
   held_[Index(k)] = true;
   pressedSincePoll_[Index(k)] = true;
+  CountPress(InputSource::Keyboard);
 }
 
 void Input::KeyUp(KeyCode k) {
@@ -203,6 +204,7 @@ void Input::MouseButton(int button, bool down) {
   if (mouseHeld_[b] == down) return;
   mouseHeld_[b] = down;
   (down ? mousePressedSincePoll_ : mouseReleasedSincePoll_)[b] = true;
+  if (down) CountPress(InputSource::Mouse);
   if (button != 0) return;
   // On desktop the left button is a finger.
   if (down) {
@@ -218,6 +220,7 @@ void Input::MouseWheel(float steps) {
 
 void Input::FingerDown(int64_t finger, glm::vec2 position) {
   PressPointer(false, finger, position);
+  CountPress(InputSource::Finger);
 }
 
 void Input::FingerMoved(int64_t finger, glm::vec2 position) {
@@ -230,7 +233,10 @@ void Input::FingerUp(int64_t finger, glm::vec2 position) {
 
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
   if (axis == GamepadAxis::Count || !std::isfinite(value)) return;
-  pad_[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+  float& held = pad_[static_cast<size_t>(axis)];
+  const bool wasOut = std::abs(held) > kStickDeadZone;
+  held = std::clamp(value, -1.0f, 1.0f);
+  if (!wasOut && std::abs(held) > kStickDeadZone) CountPress(InputSource::Gamepad);
 }
 
 void Input::SetScreenStick(glm::vec2 value) {
@@ -245,6 +251,7 @@ void Input::SetGamepadButton(GamepadButton button, bool down) {
   const KeyCode k = KeyOfButton(button);
   if (down) {
     KeyDown(k);
+    CountPress(InputSource::Gamepad);  // the pad's, not the key's it stands for
   } else {
     KeyUp(k);
   }
@@ -375,6 +382,7 @@ void Input::PollInput() {
   polledMouse_ = mouse_;
   wheelFrame_ = std::exchange(wheelSincePoll_, 0.0f);
   focusLostFrame_ = std::exchange(focusLostSincePoll_, false);
+  polledPressAt_ = pressAt_;
   const float dt = engine_.clock().unscaledDeltaTime;
   using K = KeyCode;
   horizontal_.Step(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), dt);

@@ -38,6 +38,9 @@ enum class GamepadButton : uint8_t {
   Count
 };
 
+// What a press came from: a finger on the screen, the mouse, the keyboard or a gamepad.
+enum class InputSource : uint8_t { Finger, Mouse, Keyboard, Gamepad, Count };
+
 // A step of menu navigation: arrows, the D-pad or the left stick.
 enum class NavigationStep : uint8_t { None, Up, Down, Left, Right };
 
@@ -103,6 +106,14 @@ class Input : public Subsystem {
   bool NavigationHeld(NavigationStep step) const;
   // The mouse has moved over the window at least once (a phone has no hovering pointer).
   bool mousePresent() const { return mousePresent_; }
+  // The number of the latest press from `source`, counting every press of every source from 1
+  // (0: none yet), as of this frame's poll: the largest of several is the one used last. A
+  // gamepad stick counts as pressed when it leaves its dead zone.
+  uint64_t lastPress(InputSource source) const {
+    return source < InputSource::Count ? polledPressAt_[Index(source)] : 0;
+  }
+  // A touch screen is the device's only input (a phone or a tablet), as the platform found it.
+  bool touchOnlyDevice() const { return touchOnlyDevice_; }
 
   // --- Feed: device events and scripted input -----------------------------------------------
   void KeyDown(KeyCode k);
@@ -121,6 +132,7 @@ class Input : public Subsystem {
   // An on-screen stick (-1 … 1 each way, up positive): it moves "Horizontal" and "Vertical" like
   // the gamepad's left stick, without taking the pad's place.
   void SetScreenStick(glm::vec2 value);
+  void SetTouchOnlyDevice(bool touchOnly) { touchOnlyDevice_ = touchOnly; }
   // Forgets everything held (the window lost focus).
   void ReleaseAll();
   // The player left the game's window or page: what was held is let go, and the next frame
@@ -152,9 +164,12 @@ class Input : public Subsystem {
     bool Step(bool down, bool pressed, float dt);
   };
   static constexpr size_t kButtons = static_cast<size_t>(GamepadButton::Count);
+  static constexpr size_t kSources = static_cast<size_t>(InputSource::Count);
 
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   static size_t Index(GamepadButton b) { return static_cast<size_t>(b); }
+  static size_t Index(InputSource s) { return static_cast<size_t>(s); }
+  void CountPress(InputSource source) { pressAt_[Index(source)] = ++presses_; }
   struct NavigationKeys {
     KeyCode key;
     GamepadButton button;
@@ -182,6 +197,9 @@ class Input : public Subsystem {
   std::array<Repeater, 4> repeaters_{};
   NavigationStep step_ = NavigationStep::None;
   bool mousePresent_ = false;
+  bool touchOnlyDevice_ = false;
+  uint64_t presses_ = 0;
+  std::array<uint64_t, kSources> pressAt_{}, polledPressAt_{};
   SmoothedAxis horizontal_, vertical_;
   std::array<Pointer, kMaxPointers> pointers_{};
   std::vector<Touch> touches_;

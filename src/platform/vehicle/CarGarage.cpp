@@ -4,11 +4,11 @@
 #include <array>
 
 #include "platform/engine/Prefs.h"
+#include "platform/ui/CoinPurse.h"
 
 namespace car_garage {
 namespace {
 
-constexpr const char* kCoins = "Coins";
 constexpr const char* kSelectedCar = "SelectedCar";
 
 const char* PartWord(PartKind kind) {
@@ -97,14 +97,8 @@ CarTuning TuningOf(int32_t car) {
 }
 
 bool Purchase(int32_t price, std::string_view key, int32_t value) {
-  Prefs* prefs = Prefs::Current();
-  if (!prefs || price < 0) return false;
-  const int32_t coins = prefs->GetInt(kCoins);
-  if (coins < price) return false;
-  prefs->SetInt(kCoins, coins - price);
-  prefs->SetInt(key, value);
-  prefs->FlushAtEndOfFrame();
-  return true;
+  CoinPurse* purse = CoinPurse::Current();
+  return purse && purse->Buy(price, [key, value] { Write(key, value); });
 }
 
 }  // namespace car_garage

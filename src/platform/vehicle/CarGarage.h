@@ -42,8 +42,8 @@ car_catalogue::UpgradeSteps Upgrades(int32_t car);
 // The car's catalogue tuning with its upgrades.
 CarTuning TuningOf(int32_t car);
 
-// Spends `price` coins and writes `value` under `key` in one transaction at the end of the
-// frame. Writes nothing and answers false when "Coins" holds less than the price.
+// Spends `price` coins from the game's purse and writes `value` under `key` in one transaction at
+// the end of the frame. Writes nothing and answers false when the balance is short.
 bool Purchase(int32_t price, std::string_view key, int32_t value);
 
 }  // namespace car_garage

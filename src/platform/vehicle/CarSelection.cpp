@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Prefs.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarCatalogue.h"
 #include "platform/vehicle/CarColorLoader.h"
@@ -60,15 +59,6 @@ void Restart(Component* component) {
 void CarSelection::Awake() {
   Build(car_garage::Selected());
   built_ = true;
-}
-
-// The save's own first-start mark, kept with the first car: at start, so that the garage's
-// first-start values, written at its creation, come first.
-void CarSelection::Start() {
-  Prefs* prefs = Prefs::Current();
-  if (!prefs || prefs->GetInt("FirstRun") == car_garage::kOwned) return;
-  prefs->SetInt("FirstRun", car_garage::kOwned);
-  prefs->SetInt(car_garage::CarKey(0), car_garage::kOwned);
 }
 
 void CarSelection::Show(int32_t index) {

@@ -27,7 +27,6 @@ class CarSelection : public Component {
   Ref<SceneObject> reverseLights;
 
   void Awake() override;
-  void Start() override;
 
   // Turns this car into car `index` as the player has it (colour, parts, upgrades), for the
   // garage to browse; an index the catalogue does not have is ignored.

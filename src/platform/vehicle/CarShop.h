@@ -20,7 +20,7 @@ class CarShop : public Component {
   Ref<Text> actionText;     // "Buy" or "Drive"
   Ref<SceneObject> action;  // hidden while the car shown is the one that drives
   ShopDialog dialog;
-  Event onBought;  // after coins were spent (the garage's money display reads them again)
+  Event onBought;  // after coins were spent
 
   void Start() override;
 

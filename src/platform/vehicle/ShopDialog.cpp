@@ -1,7 +1,7 @@
 #include "platform/vehicle/ShopDialog.h"
 
-#include "platform/engine/Prefs.h"
 #include "platform/ui/CoinFormat.h"
+#include "platform/ui/CoinPurse.h"
 
 void ShopDialog::Ask(std::string_view item, int32_t price) const {
   SetText(question, "Buy " + std::string(item) + " for " + FormatCoins(price) + "?");
@@ -11,10 +11,8 @@ void ShopDialog::Ask(std::string_view item, int32_t price) const {
 void ShopDialog::Answer(bool bought) const {
   Show(confirm, false);
   if (!bought) Show(notEnoughMoney, true);
-  ShowCoins();
 }
 
 void ShopDialog::ShowCoins() const {
-  const Prefs* prefs = Prefs::Current();
-  SetText(coins, FormatCoins(prefs ? prefs->GetInt("Coins") : 0));
+  if (CoinPurse* purse = CoinPurse::Current()) purse->Show(coins, {});
 }

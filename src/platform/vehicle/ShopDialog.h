@@ -16,12 +16,13 @@ struct ShopDialog {
   Ref<SceneObject> confirm;  // the question with its Buy and Cancel buttons
   Ref<Text> question;
   Ref<SceneObject> notEnoughMoney;
-  Ref<Text> coins;  // the balance shown inside the shop
+  Ref<Text> coins;  // the balance shown inside the shop, kept up to date by the purse
 
   // "Buy the Saloon for 6,000 $?"
   void Ask(std::string_view item, int32_t price) const;
   // Closes the question; when the coins fell short, shows the refusal instead.
   void Answer(bool bought) const;
+  // Hands the shop's balance label to the purse, which rewrites it with every change.
   void ShowCoins() const;
 };
 

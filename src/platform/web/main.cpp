@@ -101,6 +101,15 @@ EM_JS(char*, ResolveOnPage, (const char* address), {
 });
 // clang-format on
 
+// A phone or a tablet: a touch screen and no pointer that can aim finely (a mouse, a trackpad, a
+// pen), so the game's on-screen controls are its only ones.
+bool TouchOnlyDevice() {
+  return EM_ASM_INT({
+           return navigator.maxTouchPoints > 0 && !matchMedia("(any-pointer: fine)").matches ? 1
+                                                                                             : 0;
+         }) != 0;
+}
+
 bool DeveloperAddress() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has("dev") ? 1 : 0; }) != 0;
 }
@@ -188,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE void parking_start() {
   if (!(game->window = Window::Open({}))) return;
   game->engine = std::make_unique<Engine>("/assets");
   AddPlatform(*game->engine);
+  game->engine->GetOrAddSubsystem<Input>().SetTouchOnlyDevice(TouchOnlyDevice());
   if (!game->engine->LoadSceneNow("Garage")) return;
   game->lastFrameSeconds = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(Frame, 0, false);
