@@ -65,10 +65,27 @@ void WriteInput(std::string_view input) {
   }
 }
 
-// A refusal is one line that names a file under assets/.
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// What reaches the log is one line with no control character: a key may hold a newline or an
+// escape sequence, and the log writes those out as escapes.
+void RequirePrintable(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    Require(!IsControl(byte));
+    const bool c1 = byte == 0xc2 && i + 1 < line.size() &&
+                    static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(line[i + 1]) <= 0x9f;
+    Require(!c1);
+  }
+}
+
+// A refusal names a file under assets/ and is logged as one printable line.
 void RequireRefusalShape(const std::string& error) {
   Require(error.starts_with("assets/scenes/"));
-  Require(error.find('\n') == std::string::npos);
+  Log::Write(error);
 }
 
 std::string LoadAsync(const SceneLoader& loader) {
@@ -83,7 +100,7 @@ std::string LoadAsync(const SceneLoader& loader) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Log::Capture quiet([](std::string_view) {});
+  static const Log::Capture checked(RequirePrintable);
   // Some component constructors reach for the running engine; none is attached to it here.
   static Engine engine(AssetsDir());
   WriteInput(std::string_view(reinterpret_cast<const char*>(data), size));

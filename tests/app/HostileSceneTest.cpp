@@ -21,6 +21,9 @@ TEST(HostileSceneTest, ARefusedFirstSceneEndsTheGameWithStatusTwoAndOneLine) {
   std::ofstream(scenes / "Far.json")
       << R"({"objects": [{"name": "A", "position": [1e309, 0, 0]}]})";
   std::ofstream(scenes / "Deep.json") << R"({"objects": )" << std::string(100'000, '[') << "}";
+  // A key that would clear the terminal and break the line if it reached stderr as it is.
+  std::ofstream(scenes / "Steer.json")
+      << R"({"objects": [{"name": "A", "x\u001b[2J\ny\r\u0007\u009b": 1}]})";
 
   const struct {
     const char* scene;
@@ -28,6 +31,9 @@ TEST(HostileSceneTest, ARefusedFirstSceneEndsTheGameWithStatusTwoAndOneLine) {
   } cases[] = {
       {"Far", "assets/scenes/Far.json: number overflow parsing '1e309'\n"},
       {"Deep", "assets/scenes/Deep.json: nested deeper than 160 levels\n"},
+      {"Steer",
+       "assets/scenes/Steer.json: /objects/0/x\\x1b[2J\\ny\\r\\x07\\u009b: unknown key "
+       "'x\\x1b[2J\\ny\\r\\x07\\u009b'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);

@@ -188,4 +188,38 @@ TEST_F(SceneSwitchTest, FindByTagAndTypeSeeActiveObjectsOnly) {
   EXPECT_EQ(engine.FindObjectOfType<Recorder>(), visible.component(0));
 }
 
+// Lookups by tag are kept between changes of the tree; every kind of change shows at once.
+TEST_F(SceneSwitchTest, FindByTagSeesEveryChangeOfTheTreeAtOnce) {
+  SceneObject& first = engine.AddRoot(Recorded("First", journal));
+  first.setTag("Manager");
+  SceneObject& holder = engine.AddRoot(Recorded("Holder", journal));
+  EXPECT_EQ(engine.FindWithTag("Manager"), &first);
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+
+  SceneObject& player = holder.AddChild(Recorded("Player", journal));
+  player.setTag("Player");
+  EXPECT_EQ(engine.FindWithTag("Player"), &player);
+  holder.SetActive(false);
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+  holder.SetActive(true);
+  EXPECT_EQ(engine.FindWithTag("Player"), &player);
+
+  first.setTag("Untagged");
+  EXPECT_EQ(engine.FindWithTag("Manager"), nullptr);
+  auto later = Recorded("Later", journal);
+  later->setTag("Manager");
+  SceneObject& second = holder.AddChild(std::move(later));
+  EXPECT_EQ(engine.FindWithTag("Manager"), &second);
+  first.setTag("Manager");
+  EXPECT_EQ(engine.FindWithTag("Manager"), &first);  // scene order: the first root wins
+
+  engine.Destroy(&first);
+  engine.Tick(kStep);
+  EXPECT_EQ(engine.FindWithTag("Manager"), &second);
+  engine.Destroy(&holder);
+  engine.Tick(kStep);
+  EXPECT_EQ(engine.FindWithTag("Manager"), nullptr);
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+}
+
 }  // namespace

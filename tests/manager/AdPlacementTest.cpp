@@ -10,6 +10,7 @@
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/RemoteBase.h"
 
 namespace {
 
@@ -186,9 +187,11 @@ class RewardedVideoTest : public ::testing::Test {
           "text/plain");
     });
     server.Start();
+    base.emplace(server.url("/"));
   }
 
   LocalHttpServer server;
+  std::optional<RemoteBase> base;
 };
 
 TEST_F(RewardedVideoTest, WithoutAVideoThePlayerIsToldWhy) {

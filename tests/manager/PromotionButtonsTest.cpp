@@ -7,6 +7,7 @@
 #include "state/SavedKeys.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/RemoteBase.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST(PromotionButtons, TheRateButtonIsSwitchedOnInTheMainMenuOnly) {
     res.set_content(kAsksForEverything, "text/plain");
   });
   server.Start();
+  const RemoteBase base(server.url("/"));
   for (const bool mainMenu : {true, false}) {
     SCOPED_TRACE(mainMenu ? "main menu" : "level");
     ManagerScene scene;

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kHour = 3600;
@@ -234,6 +235,43 @@ TEST_F(HandOverTest, AReminderItsTimerShowedIsNotShownAgain) {
   Frame();
   EXPECT_TRUE(next.pending().empty());
   EXPECT_EQ(store.prefs.GetString("LocalNotifications.pending"), "[]");
+}
+
+// The timer's command run as its timer would run it, with a notify-send that reads its command
+// line as the real one does: options up to "--" or the first other word, then title and message.
+class TimerCommandTest : public HandOverTest {
+ protected:
+  fs::path shown;
+
+  LocalNotifications::Settings Settings() override {
+    LocalNotifications::Settings settings = HandOverTest::Settings();
+    shown = scratch.path() / "shown";
+    WriteScript(scratch.path() / "systemd-run",
+                "while [ \"$1\" != -- ]; do shift; done\nshift\nexec \"$@\"\n");
+    WriteScript(
+        scratch.path() / "notify-send",
+        "options=\nwhile [ $# -gt 0 ]; do\n"
+        "  case \"$1\" in --) shift; break ;; -*) options=\"$options $1\" ;; *) break ;; esac\n"
+        "  shift\ndone\n"
+        "printf 'options:%s\\ntitle:%s\\nmessage:%s\\n' \"$options\" \"$1\" \"$2\" > " +
+            shown.string() + "\n");
+    settings.notifySend = (scratch.path() / "notify-send").string();
+    return settings;
+  }
+};
+
+TEST_F(TimerCommandTest, ASavedTitleOrMessageThatLooksLikeAnOptionIsShownAsText) {
+  Notification reminder = Reminder(1, "-i/etc/shadow");
+  reminder.message = "--urgency=critical";
+  Start().Schedule(reminder, std::chrono::hours(24));
+  Frame();
+  engine.reset();
+  const std::vector<std::string> lines = Lines(ReadFile(shown));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_THAT(lines[0], Not(HasSubstr("shadow")));
+  EXPECT_THAT(lines[0], Not(HasSubstr("urgency")));
+  EXPECT_EQ(lines[1], "title:-i/etc/shadow");
+  EXPECT_EQ(lines[2], "message:--urgency=critical");
 }
 
 TEST_F(NotificationsBase, WithoutANotificationServiceTheFailureIsLoggedOnce) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -90,6 +92,65 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransfo
   body.isKinematic = false;
   Run(2.0);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
+
+// Resting bodies fall asleep (thousands of still cones cost no contact work) without their
+// contacts ending; whatever reaches one wakes it.
+TEST_F(PhysicsTest, ABodyAtRestWakesForWhateverReachesIt) {
+  const struct {
+    const char* what;
+    std::function<void(SceneObject& crate)> disturb;
+  } cases[] = {
+      {"a push",
+       [](SceneObject& crate) {
+         crate.GetComponent<Rigidbody>()->setVelocity({4, 0, 0});
+       }},
+      {"a spin",
+       [](SceneObject& crate) {
+         crate.GetComponent<Rigidbody>()->setAngularVelocity({0, 6, 0});
+       }},
+      {"a move by its transform",
+       [](SceneObject& crate) {
+         crate.transform().setLocalPosition(crate.transform().position() + glm::vec3(0, 1, 0));
+       }},
+      {"a body thrown at it",
+       [this](SceneObject& crate) {
+         SceneObject& ball = engine.CreateObject("Ball");
+         ball.transform().setLocalPosition(crate.transform().position() + glm::vec3(-3, 0, 0));
+         ball.AddComponent<SphereCollider>().radius = 0.4f;
+         MakeBody(ball).setVelocity({8, 0, 0});
+       }},
+  };
+  Ground();
+  std::vector<SceneObject*> crates;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const glm::vec3 place(static_cast<float>(i) * 10.0f, 0.5f, 0);
+    Box("Zone", place, {3, 3, 3}, /*trigger=*/true);
+    crates.push_back(&Box("Crate", place, {1, 1, 1}));
+    MakeBody(*crates.back());
+    Watch(*crates.back());
+  }
+  Run(1.0);
+  Take();
+  Run(3.0);  // long enough to fall asleep
+  EXPECT_THAT(Take(), Each("Crate.TriggerStay Zone"));
+  std::vector<glm::vec3> rest;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    rest.push_back(crates[i]->transform().position());
+    cases[i].disturb(*crates[i]);
+  }
+  Run(0.5);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Transform& t = crates[i]->transform();
+    EXPECT_TRUE(glm::length(t.position() - rest[i]) > 0.05f ||
+                glm::length(crates[i]->GetComponent<Rigidbody>()->angularVelocity()) > 0.5f);
+  }
+  Run(4.0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_NEAR(crates[i]->transform().position().y, 0.5f, 0.05f);
+  }
 }
 
 TEST_F(PhysicsTest, WithoutItsRigidBodyAColliderStaysBehindAsAStaticOne) {

@@ -11,6 +11,7 @@
 #include "state/SavedKeys.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/RemoteBase.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(PublishedTexts, TheGameDropsAByteOrderMarkBeforeReading) {
     res.set_content("\xEF\xBB\xBF" + text, "text/plain");
   });
   server.Start();
+  const RemoteBase base(server.url("/"));
   ManagerScene scene;
   Gamemanager& m = scene.Started(/*mainMenu=*/true, server.url("/settings.txt"));
   ASSERT_TRUE(scene.FramesUntil([&] { return m.requistWebtext.LoadingTxtIsDone; }));

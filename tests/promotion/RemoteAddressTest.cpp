@@ -18,26 +18,40 @@ class RemoteAddressTest : public ::testing::Test {
   void TearDown() override { remote_address::SetBase({}); }
 };
 
-TEST_F(RemoteAddressTest, FileNamesAreTakenUnderTheBuildsAddressAndFullAddressesAsTheyAre) {
+TEST_F(RemoteAddressTest, FileNamesAreTakenUnderTheBuildsAddressAndFullAddressesOnItsHosts) {
   const struct {
     const char* base;
+    const char* otherHosts;
     const char* address;
     std::optional<std::string> fetched;
   } cases[] = {
-      {"https://host/parking/", "settings.txt", "https://host/parking/settings.txt"},
-      {"https://host/parking", "settings.txt", "https://host/parking/settings.txt"},
-      {"https://host/parking/", "/promotion.png", "https://host/parking/promotion.png"},
-      {"https://host/parking/", "", "https://host/parking/"},
-      {"https://host/parking/", "http://other/x.txt", "http://other/x.txt"},
-      {"", "http://other/x.txt", "http://other/x.txt"},
-      {"", "settings.txt", std::nullopt},
-      {"", "", std::nullopt},
+      {"https://host/parking/", "", "settings.txt", "https://host/parking/settings.txt"},
+      {"https://host/parking", "", "settings.txt", "https://host/parking/settings.txt"},
+      {"https://host/parking/", "", "/promotion.png", "https://host/parking/promotion.png"},
+      {"https://host/parking/", "", "", "https://host/parking/"},
+      {"https://host/parking/", "", "http://HOST:8080/x.png", "http://HOST:8080/x.png"},
+      {"https://host/parking/", "", "http://other/x.txt", std::nullopt},
+      {"https://host/parking/", "", "http://192.168.1.1/x.png", std::nullopt},
+      {"https://host/parking/", "", "http://host@other/x.png", std::nullopt},
+      {"https://host/parking/", "", "http://host.other/x.png", std::nullopt},
+      {"https://host/parking/", "", "file://host/etc/passwd", std::nullopt},
+      {"https://host/parking/", "", "ftp://host/x.txt", std::nullopt},
+      {"https://host/parking/", "", "http://host/a b.png", std::nullopt},
+      {"https://host/parking/", "cdn.example.org, Other", "http://other/x.txt",
+       "http://other/x.txt"},
+      {"https://host/parking/", "cdn.example.org, Other", "https://cdn.example.org/x.png",
+       "https://cdn.example.org/x.png"},
+      {"https://host/parking/", "cdn.example.org", "https://example.org/x.png", std::nullopt},
+      {"", "other", "http://other/x.txt", std::nullopt},
+      {"", "", "settings.txt", std::nullopt},
+      {"", "", "", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.base) + " + " + c.address);
-    remote_address::SetBase(c.base);
+    remote_address::SetBase(c.base, c.otherHosts);
     LogLines log;
     EXPECT_EQ(remote_address::Resolve(c.address), c.fetched);
+    EXPECT_EQ(log.lines.size(), c.fetched ? 0u : 1u);
   }
 }
 
@@ -46,7 +60,7 @@ TEST_F(RemoteAddressTest, WithoutAnAddressTheLogSaysOnceThatRemoteSettingsAreOff
   LogLines log;
   for (int scene = 0; scene < 3; ++scene) remote_address::Resolve("settings.txt");
   ASSERT_THAT(log.lines, ElementsAre(HasSubstr("remote settings are off")));
-  remote_address::Resolve("https://host/settings.txt");
+  EXPECT_EQ(remote_address::Resolve("https://host/settings.txt"), std::nullopt);
   EXPECT_EQ(log.lines.size(), 1u);
   remote_address::SetBase("https://host/");
   log.lines.clear();

@@ -18,9 +18,12 @@
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/RemoteBase.h"
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -42,6 +45,7 @@ class RemoteFiles {
     server_.routes().Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
       if (req.path == "/slow.txt") std::this_thread::sleep_for(std::chrono::milliseconds(300));
       std::lock_guard lock(mutex_);
+      ++requests;
       if (req.path == "/promo.png") ++pictureRequests;
       const auto found = files_.find(req.path);
       if (found == files_.end()) {
@@ -54,6 +58,7 @@ class RemoteFiles {
     Put("/promo.png", PngOf(4, 3));
     Put("/missing.png", "gone", 404);
     server_.Start();
+    base_.emplace(server_.url("/"));
   }
 
   void Put(const std::string& path, std::string body, int status = 200) {
@@ -61,11 +66,18 @@ class RemoteFiles {
     files_[path] = {status, std::move(body)};
   }
   std::string url(const std::string& path) const { return server_.url(path); }
+  // The same server under another host name, as a machine the build does not name.
+  std::string elsewhere(const std::string& path) const {
+    const std::string own = url(path);
+    return "http://localhost" + own.substr(own.find(':', 5));
+  }
 
+  std::atomic<int> requests = 0;
   std::atomic<int> pictureRequests = 0;
 
  private:
   LocalHttpServer server_;
+  std::optional<RemoteBase> base_;  // the texts name full addresses on this server
   std::mutex mutex_;
   std::map<std::string, std::pair<int, std::string>> files_;
 };
@@ -359,6 +371,18 @@ TEST_F(RemoteReadersTest, TheLoaderLogsAFailedRequestAndDoesNothingWithoutATagge
   EXPECT_THAT(log.lines[0], StartsWith("Error .. "));
 }
 
+TEST_F(RemoteReadersTest, WithoutABuildAddressNotEvenAFullAddressIsFetched) {
+  remote_address::SetBase({});
+  files.Put("/settings.txt", CompleteText("\n"));
+  ManagerScene scene;
+  Gamemanager& m = scene.Started(/*mainMenu=*/true, files.url("/settings.txt"));
+  scene.Frames(30, 1.0 / 60.0);
+  EXPECT_EQ(m.requistWebtext.w, nullptr);
+  EXPECT_FALSE(m.requistWebtext.LoadingTxtIsDone);
+  EXPECT_EQ(files.requests, 0);
+  EXPECT_THAT(scene.log.lines, ElementsAre(HasSubstr("remote settings are off")));
+}
+
 // The manager's picture steps in its fixed update.
 class PromotionTest : public RemoteReadersTest {
  protected:
@@ -412,6 +436,35 @@ TEST_F(PromotionTest, ALevelFetchesThePictureAndAppliesItAsTheTextAsks) {
               c.panelMoved ? w.successPanelTarget->transform().position() : glm::vec3(0.0f));
     scene.Frames(10, 1.0 / 60.0);
     EXPECT_EQ(files.pictureRequests, 1);  // one fetch per level start
+  }
+}
+
+TEST_F(PromotionTest, APictureOnAnotherHostIsFetchedOnlyWhenTheBuildListsThatHost) {
+  const std::string picture = files.elsewhere("/promo.png");
+  const struct {
+    const char* otherHosts;
+    bool fetched;
+  } cases[] = {{"", false}, {"cdn.example.org", false}, {"cdn.example.org, LocalHost", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.otherHosts);
+    const RemoteBase base(files.url("/"), c.otherHosts);
+    files.pictureRequests = 0;
+    files.Put("/settings.txt",
+              Lines({picture.c_str(), "app", "1", "false", "true", "false", "320", "240"}));
+    ManagerScene scene;
+    Gamemanager& m = scene.Started(/*mainMenu=*/false, files.url("/settings.txt"));
+    const RequistWebtext& r = m.requistWebtext;
+    ASSERT_TRUE(scene.FramesUntil([&] { return r.startLoadImage; }));
+    if (c.fetched) {
+      ASSERT_TRUE(scene.FramesUntil([&] { return r.imageChnagedSuccessfully; }));
+      EXPECT_THAT(scene.log.lines, IsEmpty());
+    } else {
+      scene.Frames(10, 1.0 / 60.0);
+      EXPECT_EQ(r.imglink2, nullptr);
+      EXPECT_FALSE(r.imageChnagedSuccessfully);
+      EXPECT_THAT(scene.log.lines, ElementsAre(HasSubstr("not fetching '" + picture + "'")));
+    }
+    EXPECT_EQ(files.pictureRequests, c.fetched ? 1 : 0);
   }
 }
 

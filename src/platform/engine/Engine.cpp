@@ -305,6 +305,21 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  // Every obstacle of a scene asks for the same few tags as it starts: one walk answers them all
+  // while nothing is added, removed, shown, hidden or retagged.
+  if (tagLookupsStamp_ != SceneObject::treeStamp()) {
+    tagLookups_.clear();
+    tagLookupsStamp_ = SceneObject::treeStamp();
+  }
+  for (const auto& [known, object] : tagLookups_) {
+    if (known == tag) return object;
+  }
+  SceneObject* found = WalkForTag(tag);
+  tagLookups_.emplace_back(std::string(tag), found);
+  return found;
+}
+
+SceneObject* Engine::WalkForTag(std::string_view tag) const {
   SceneObject* found = nullptr;
   ForEachObject([&](SceneObject& object) {
     if (object.activeInHierarchy() && object.CompareTag(tag)) found = &object;

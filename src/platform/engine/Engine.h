@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/RoutineScheduler.h"
@@ -117,6 +118,7 @@ class Engine {
   void ProcessSceneLoads();
   void EndSaveFrame();
   void SwitchTo(std::string name, std::vector<std::unique_ptr<SceneObject>> roots);
+  SceneObject* WalkForTag(std::string_view tag) const;
 
   static Engine* current_;
 
@@ -137,6 +139,9 @@ class Engine {
   std::vector<SceneObject*> destroyObjects_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   mutable std::vector<void*> foundSubsystems_;  // by SubsystemSlot<T>(): the T found, or null
+  // FindWithTag's answers (null included), good while SceneObject::treeStamp() stays this.
+  mutable std::vector<std::pair<std::string, SceneObject*>> tagLookups_;
+  mutable uint64_t tagLookupsStamp_ = 0;
   std::string activeScene_;
   uint64_t sceneSwitches_ = 0;
   std::string pendingScene_;

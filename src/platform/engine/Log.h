@@ -3,7 +3,8 @@
 #include <functional>
 #include <string_view>
 
-// The diagnostic log: one line per message, on stderr unless a test captures it.
+// The diagnostic log: one line per message, on stderr unless a test captures it. Control
+// characters in a message (a newline, an escape sequence from a file) are written as escapes.
 namespace Log {
 
 using Sink = std::function<void(std::string_view line)>;

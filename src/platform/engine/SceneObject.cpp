@@ -13,6 +13,7 @@ void SceneObject::ComponentsChanged() {
 }
 
 SceneObject::~SceneObject() {
+  TreeChanged();
   // Components go before children, mirroring how they were built.
   components_.clear();
   children_.clear();
@@ -25,7 +26,13 @@ void SceneObject::SetActive(bool active) {
   if (world_) world_->ReconcileTree(*this);
 }
 
+void SceneObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  TreeChanged();
+}
+
 void SceneObject::RefreshActiveInHierarchy() {
+  TreeChanged();
   activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   for (auto& child : children_) child->RefreshActiveInHierarchy();
 }

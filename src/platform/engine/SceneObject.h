@@ -24,7 +24,7 @@ class SceneObject : public Tracked {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -66,6 +66,9 @@ class SceneObject : public Tracked {
   // Changes whenever a component joins the object or is to leave it, on a clock shared by every
   // object: what was looked up among its components holds while the stamp stays the same.
   uint64_t componentsStamp() const { return componentsStamp_; }
+  // Changes whenever any object joins or leaves a tree, is shown or hidden, or is retagged, on a
+  // clock shared by every object: what was looked up by tag holds while the stamp stays the same.
+  static uint64_t treeStamp() { return treeClock_; }
 
   // The object at a '/'-separated path of names, the first name being one of `roots`.
   static SceneObject* FindAmong(const std::vector<std::unique_ptr<SceneObject>>& roots,
@@ -81,6 +84,7 @@ class SceneObject : public Tracked {
 
   void RefreshActiveInHierarchy();
   void ComponentsChanged();
+  static void TreeChanged() { ++treeClock_; }
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -94,6 +98,7 @@ class SceneObject : public Tracked {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsStamp_ = 0;
+  static inline uint64_t treeClock_ = 0;
 };
 
 // Shows or hides an object that a scene may leave unset.

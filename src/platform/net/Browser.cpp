@@ -12,9 +12,11 @@
 extern char** environ;
 #endif
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/net/WebAddress.h"
 
 namespace browser {
 
@@ -25,8 +27,22 @@ Opener& CurrentOpener() {
   return opener;
 }
 
+// The store's page of an app: "market://details?id=<package>", optionally "&..." after it.
+bool IsStoreLink(std::string_view url) {
+  constexpr std::string_view kPrefix = "market://details?id=";
+  if (url.size() > WebAddress::kMaxBytes || !url.starts_with(kPrefix)) return false;
+  const std::string_view rest = url.substr(kPrefix.size());
+  const std::string_view package = rest.substr(0, rest.find('&'));
+  const auto inPackage = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_';
+  };
+  return !package.empty() && std::all_of(package.begin(), package.end(), inPackage) &&
+         HasOnlyAddressCharacters(rest);
+}
+
 bool IsAllowed(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market://");
+  return ParseWebAddress(url).has_value() || IsStoreLink(url);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -63,7 +79,8 @@ bool HandToSystem(const std::string& url) {
 
 bool OpenUrl(std::string_view url) {
   if (!IsAllowed(url)) {
-    Log::Write("not opening '" + std::string(url) + "': only http, https and market links");
+    Log::Write("not opening '" + std::string(url) +
+               "': only well-formed http, https and store links of at most 2048 bytes");
     return false;
   }
   if (CurrentOpener()) return CurrentOpener()(url);

@@ -3,8 +3,9 @@
 #include <functional>
 #include <string_view>
 
-// Opening addresses in the system's browser or store. Only http, https and market links are
-// opened, and never through a shell; anything else is refused with a log line.
+// Opening addresses in the system's browser or store. Only well-formed http and https addresses
+// (WebAddress.h) and store pages ("market://details?id=...") are opened, and never through a
+// shell; anything else (spaces, control characters, over 2,048 bytes) is refused with a log line.
 namespace browser {
 
 // False when the address was refused or could not be handed over.

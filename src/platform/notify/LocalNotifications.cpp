@@ -212,7 +212,8 @@ bool LocalNotifications::HandOver(const Notification& notification, int64_t seco
        "--unit=" + UnitName(notification.id), "--on-active=" + std::to_string(secondsLeft) + "s",
        "--timer-property=AccuracySec=1s", "--description=" + settings_.appName + " reminder", "--",
        settings_.notifySend, "--app-name=" + settings_.appName, "--icon=" + icon,
-       "--hint=string:desktop-entry:parking", notification.title, notification.message});
+       // The title and message come from the save: never options, whatever they start with.
+       "--hint=string:desktop-entry:parking", "--", notification.title, notification.message});
   if (status != 0) Log::Write("notifications: the service manager did not take a reminder");
   return status == 0;
 }

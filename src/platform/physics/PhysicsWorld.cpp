@@ -20,6 +20,9 @@ constexpr int kColliderObject = 2;
 
 // Contacts this close count as touching; the slack keeps resting contacts from flickering.
 constexpr btScalar kTouchDistance = 0.01f;
+// Below these for two seconds, a body falls asleep.
+constexpr btScalar kSleepSpeed = 0.05f;  // metres per second
+constexpr btScalar kSleepSpin = 0.05f;   // radians per second
 
 // Smallest extent a shape may have, so that a zero or negative size in a scene stays harmless.
 constexpr float kMinExtent = 1e-3f;
@@ -227,6 +230,17 @@ void PhysicsWorld::Impl::SyncStructure() {
     record->owner = owner;
     Place(*record);
   }
+  // Each changed body's solid colliders, in registration order, gathered in one pass: a scene of
+  // thousands of bodies must not look through every collider for each of them.
+  for (auto& body : bodies_) {
+    if (body->partsChanged) body->parts.clear();
+  }
+  for (auto& collider : colliders_) {
+    BodyRecord* owner = collider->owner;
+    if (owner && owner->partsChanged && collider->placed && !collider->trigger) {
+      owner->parts.push_back(collider.get());
+    }
+  }
   for (auto& body : bodies_) {
     if (body->partsChanged) RebuildBody(*body);
   }
@@ -293,13 +307,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
   while (record.compound.getNumChildShapes() > 0) {
     record.compound.removeChildShapeByIndex(record.compound.getNumChildShapes() - 1);
   }
-  record.parts.clear();
-  for (auto& collider : colliders_) {
-    if (!collider->placed || collider->owner != &record || collider->trigger) continue;
-    const glm::mat4 world = collider->collider->transform().localToWorldMatrix();
-    record.compound.addChildShape(toLocal * ShapePose(*collider->collider, world),
-                                  collider->shape.get());
-    record.parts.push_back(collider.get());
+  for (const ColliderRecord* part : record.parts) {
+    const glm::mat4 world = part->collider->transform().localToWorldMatrix();
+    record.compound.addChildShape(toLocal * ShapePose(*part->collider, world), part->shape.get());
   }
   record.mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-3f) : 1.0f;
   if (!record.body) {
@@ -309,9 +319,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     record.body->setUserIndex(kBodyObject);
     record.body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f),
                             std::clamp(rb.angularDrag, 0.0f, 1.0f));
-    // Bodies never sleep: the few we have are cheap, and a sleeping car would miss its triggers.
-    record.body->setActivationState(DISABLE_DEACTIVATION);
+    // A body at rest sleeps, so that thousands of still cones cost no contact work; anything
+    // that moves into it wakes it. The thresholds are low enough that a slow slide goes on.
+    record.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
     record.kinematic = rb.isKinematic;
+    ApplySleep(record);
   }
   record.body->setCollisionShape(&record.compound);
   record.body->setWorldTransform(frame);
@@ -319,6 +331,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
   record.knownPosition = position;
   record.knownRotation = rotation;
   world.addRigidBody(record.body.get(), physics_group::kBody, physics_group::kBodyMask);
+  record.body->activate();  // its parts changed: what it touches is to be found again
   record.inWorld = true;
   ApplyMass(record);
   record.partsChanged = false;
@@ -327,9 +340,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
 // Switches between kinematic and dynamic: either way the body stops where it stands.
 void PhysicsWorld::Impl::ApplyKinematic(BodyRecord& record) {
   record.kinematic = record.rigidbody->isKinematic;
+  ApplySleep(record);
   record.body->setLinearVelocity(btVector3(0, 0, 0));
   record.body->setAngularVelocity(btVector3(0, 0, 0));
   ApplyMass(record);
+}
+
+// A kinematic body follows its transform every step, so it never sleeps; a dynamic one may.
+void PhysicsWorld::Impl::ApplySleep(BodyRecord& record) {
+  record.body->forceActivationState(record.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  record.body->setDeactivationTime(0);
 }
 
 void PhysicsWorld::Impl::ApplyMass(BodyRecord& record) {
@@ -380,6 +400,7 @@ void PhysicsWorld::Impl::PushTransforms() {
       const btTransform frame = BodyFrame(rb, position, rotation);
       record->body->setWorldTransform(frame);
       record->body->setInterpolationWorldTransform(frame);
+      record->body->activate();
       // A teleport is drawn at once, not blended into.
       record->previousPosition = position;
       record->previousRotation = rotation;
@@ -404,10 +425,11 @@ void PhysicsWorld::Impl::PushTransforms() {
 void PhysicsWorld::Impl::PullTransforms() {
   for (auto& record : bodies_) {
     if (!record->inWorld || record->kinematic) continue;
-    Rigidbody& rb = *record->rigidbody;
-    Transform& transform = rb.transform();
     record->previousPosition = record->knownPosition;
     record->previousRotation = record->knownRotation;
+    if (!record->body->isActive()) continue;  // asleep: where it was
+    Rigidbody& rb = *record->rigidbody;
+    Transform& transform = rb.transform();
     const btTransform& frame = record->body->getWorldTransform();
     const glm::quat rotation = ToGlm(frame.getRotation());
     const glm::vec3 offset = rotation * (rb.centerOfMass * transform.lossyScale());
@@ -437,7 +459,9 @@ btRigidBody* PhysicsWorld::Impl::BulletBody(const Rigidbody& rigidbody) {
 
 btRigidBody* PhysicsWorld::Impl::DynamicBody(Rigidbody& rigidbody) {
   if (rigidbody.world_) rigidbody.world_->impl().SyncStructure();
-  return rigidbody.isKinematic ? nullptr : BulletBody(rigidbody);
+  btRigidBody* body = rigidbody.isKinematic ? nullptr : BulletBody(rigidbody);
+  if (body) body->activate();  // what is pushed wakes up
+  return body;
 }
 
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int part) const {

@@ -135,8 +135,10 @@ struct PhysicsWorld::Impl {
 
   void Place(ColliderRecord& record);
   void Unplace(ColliderRecord& record);
+  // Makes the body's compound of `record.parts`, which SyncStructure has gathered.
   void RebuildBody(BodyRecord& record);
   void ApplyKinematic(BodyRecord& record);
+  static void ApplySleep(BodyRecord& record);
   void ApplyMass(BodyRecord& record);
   void PushTransforms();
   void PullTransforms();

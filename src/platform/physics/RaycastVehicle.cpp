@@ -118,6 +118,8 @@ void RaycastVehicle::SetSteering(size_t wheel, float radians) {
 void RaycastVehicle::Update(float dt) {
   btRaycastVehicle* vehicle = impl_->Current();
   if (!vehicle || !(dt > 0.0f)) return;
+  // A car never falls asleep: a sleeping chassis would miss its triggers and its throttle.
+  vehicle->getRigidBody()->activate();
   for (size_t i = 0; i < impl_->wheels.size(); ++i) {
     const Wheel& w = impl_->wheels[i];
     const int index = static_cast<int>(i);
