@@ -191,6 +191,9 @@ const FixedCase kFixedCases[] = {
      "drag 673 378 738 483 26\ntap Controls/PauseScreen/Settings\nwait 69\n"},
     {"a level plays on when the window loses the focus",
      "Sandbox\nrelaunch Day_Scene\nleave-window\n"},
+    {"a cone hit while the level is being left counts",
+     "Day_Scene coins 1709 fuel 52 cans 2 levels 3\ndrag 995 494 961 506 9\nram 300\n"
+     "pick-level 1\ntap Controls/LevelsPanel/Card/Close\n"},
 };
 
 TEST(RandomPlayTest, TheShortenedCasesOfFixedFaultsHold) {
@@ -215,7 +218,7 @@ TEST(RandomPlayTest, PrintedStartsAndActionsReadBack) {
   EXPECT_EQ(Start::Parse("Lot")->Text(), "Lot");
   const std::string lines =
       "tap Menu/Play\nkey Escape\nhold UpArrow 40\npad East\ndrag 300 200 420 180 20\n"
-      "leave-window\nwait 12\nslow-wait 80\npark 400\npick-level 7\nrelaunch Sandbox\n";
+      "leave-window\nwait 12\nslow-wait 80\npark 400\nram 90\npick-level 7\nrelaunch Sandbox\n";
   EXPECT_EQ(Write(Read(lines)), lines);
 }
 

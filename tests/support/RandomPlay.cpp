@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <glm/gtc/constants.hpp>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/net/Browser.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -34,12 +36,15 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Obstacle.h"
 #include "promotion/loadimages.h"
 #include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
+#include "support/PlayerControls.h"
 #include "support/StoreFixture.h"
 
 namespace random_play {
@@ -54,6 +59,10 @@ constexpr int64_t kDragFinger = 3;
 constexpr int64_t kReadFrames = 40;
 constexpr int kMostArrows = 12;  // to bring the focus to a button of one panel
 constexpr int kRecoveryRounds = 16;
+// A ram lets go when the car would reach the obstacle within the lead at its speed.
+constexpr float kCarReach = 2.4f;  // m from the car's centre to its bumper and a cone's side
+constexpr float kRamSpeed = 1.0f;  // m/s
+constexpr float kLeadSeconds = 0.07f;
 const std::array<const char*, 5> kScenes{"Garage", "Game", "Day_Scene", "Sandbox", "Lot"};
 const std::array<const char*, 2> kLevelScenes{"Game", "Day_Scene"};
 // Quitting ends the game for good: the run stops short of it.
@@ -106,7 +115,7 @@ struct KindName {
   Action::Kind kind;
   const char* name;
 };
-const std::array<KindName, 11> kKinds{{{Action::Kind::Tap, "tap"},
+const std::array<KindName, 12> kKinds{{{Action::Kind::Tap, "tap"},
                                        {Action::Kind::Key, "key"},
                                        {Action::Kind::Hold, "hold"},
                                        {Action::Kind::Pad, "pad"},
@@ -115,6 +124,7 @@ const std::array<KindName, 11> kKinds{{{Action::Kind::Tap, "tap"},
                                        {Action::Kind::Wait, "wait"},
                                        {Action::Kind::SlowWait, "slow-wait"},
                                        {Action::Kind::Park, "park"},
+                                       {Action::Kind::Ram, "ram"},
                                        {Action::Kind::PickLevel, "pick-level"},
                                        {Action::Kind::Relaunch, "relaunch"}}};
 
@@ -156,6 +166,7 @@ std::string Action::Text() const {
     case Kind::Wait:
     case Kind::SlowWait:
     case Kind::Park:
+    case Kind::Ram:
     case Kind::PickLevel:
       out << ' ' << frames;
       break;
@@ -192,6 +203,7 @@ std::optional<Action> Action::Parse(const std::string& line) {
     case Kind::Wait:
     case Kind::SlowWait:
     case Kind::Park:
+    case Kind::Ram:
     case Kind::PickLevel:
       if (!(in >> action.frames)) return std::nullopt;
       break;
@@ -758,6 +770,7 @@ class Player {
   glm::vec2 CentreOf(const Selectable& widget) const;
   Action TapOne();
   Action WayOut();
+  Action RamOne();
   bool TapFirstOf(const std::vector<std::string>& endings);
   void PickLevel(int32_t level);
   Action DragOne();
@@ -770,6 +783,7 @@ class Player {
   void TapPad(GamepadButton button);
   void WatchEnter(bool submit);
   void Park(int32_t frames);
+  void Ram(int32_t frames);
   bool Recovered() const;
 
   void TrackAttempt(const Seen& after);
@@ -786,6 +800,8 @@ class Player {
   bool ok_ = true;
   bool quitBefore_ = false;
   bool waitedInBay_ = false;
+  bool rammed_ = false;   // the last action drove at an obstacle and let go just short of it
+  bool leaving_ = false;  // the last action started a switch to another level
   int64_t frame_ = 0;
   size_t action_ = 0;
   uint64_t switches_ = 0;
@@ -914,6 +930,13 @@ Action Player::WayOut() {
   }
 }
 
+Action Player::RamOne() {
+  Action a;
+  a.kind = Action::Kind::Ram;
+  a.frames = Pick(30, 400);
+  return a;
+}
+
 Action Player::Next() {
   Action a;
   if (!before_.finishPending) waitedInBay_ = false;
@@ -924,6 +947,11 @@ Action Player::Next() {
     a.frames = Pick(150, 235);
     return a;
   }
+  // About to hit a cone or a box, the player leaves: for the level list, the pause screen or
+  // the next tap.
+  if (std::exchange(rammed_, false) && Chance(0.7)) return WayOut();
+  // A player taps again while the level picked loads: what is still up, the list's Close too.
+  if (std::exchange(leaving_, false) && Chance(0.5)) return TapOne();
   const int32_t roll = Pick(0, 99);
   const bool inLevel = before_.inLevel && !before_.attemptOver;
   if (roll < 36) return TapOne();
@@ -949,9 +977,11 @@ Action Player::Next() {
   } else if (roll < 89) {
     a.kind = Action::Kind::SlowWait;
     a.frames = Pick(10, 160);
-  } else if (roll < 97 && inLevel) {
+  } else if (roll < 95 && inLevel) {
     a.kind = Action::Kind::Park;
     a.frames = Pick(60, 900);
+  } else if (roll < 97 && inLevel) {
+    return RamOne();
   } else if (roll < 99) {
     a.kind = Action::Kind::PickLevel;
     a.frames = Pick(0, std::clamp(before_.levelNum - 1, 0, kLevels - 1));
@@ -1087,6 +1117,58 @@ void Player::Park(int32_t frames) {
   }
 }
 
+// The nearest obstacle a car can knock about (a cone, a box), not a wall or a parked car.
+const Obstacle* NearestLooseObstacle(const Engine& engine, const glm::vec3& from) {
+  const Obstacle* nearest = nullptr;
+  float best = 0.0f;
+  engine.ForEachObject([&](SceneObject& object) {
+    const Obstacle* obstacle =
+        object.activeInHierarchy() ? object.GetComponent<Obstacle>() : nullptr;
+    const Rigidbody* body = obstacle ? object.GetComponent<Rigidbody>() : nullptr;
+    const float distance = glm::length(object.transform().position() - from);
+    if (body && !body->isKinematic && (!nearest || distance < best)) {
+      nearest = obstacle;
+      best = distance;
+    }
+    return false;
+  });
+  return nearest;
+}
+
+// Flat out at the nearest cone or box, forwards or backwards as it lies, steering onto it, for
+// `frames` frames or until the car is about to hit it: the hands come off there, and the car
+// rolls on into it.
+void Player::Ram(int32_t frames) {
+  Ref<ParkingManager> watched = AttemptOn(engine_);
+  const CarController* car = engine_.FindObjectOfType<CarController>();
+  if (!watched || watched->attemptOver() || !car) return;
+  const Obstacle* target = NearestLooseObstacle(engine_, car->transform().position());
+  if (!target) return;
+  const glm::vec3 at = target->transform().position();
+  doing_.pressed = true;
+  try {
+    PlayerControls hands(engine_);
+    const bool backwards =
+        glm::dot(at - car->transform().position(), car->transform().forward()) < 0.0f;
+    for (int32_t i = 0; i < frames && going() && watched && !watched->attemptOver(); ++i) {
+      const glm::vec3 to = at - car->transform().position();
+      const float speed = std::abs(car->speed()) / 3.6f;
+      const float gap = glm::length(glm::vec2(to.x, to.z)) - kCarReach;
+      if (speed > kRamSpeed && gap < speed * kLeadSeconds) {
+        rammed_ = true;
+        return;
+      }
+      const glm::vec3 facing = backwards ? -car->transform().forward() : car->transform().forward();
+      const float off = std::remainder(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z),
+                                       2.0f * glm::pi<float>());
+      const float steer = std::clamp(glm::degrees(off) / car->tuning.maxSteerAngle, -1.0f, 1.0f);
+      hands.Apply({.go = true, .backwards = backwards, .steer = backwards ? -steer : steer});
+      Tick();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
 void Player::Perform(size_t index, const Action& action) {
   action_ = index;
   const bool wasInPlay = before_.inPlay;
@@ -1100,6 +1182,7 @@ void Player::Perform(size_t index, const Action& action) {
     }
     case Action::Kind::PickLevel:
       PickLevel(action.frames);
+      leaving_ = engine_.sceneSwitchPending();
       break;
     case Action::Kind::Key:
       if (const std::optional<KeyCode> key = KeyNamed(action.what)) {
@@ -1154,6 +1237,9 @@ void Player::Perform(size_t index, const Action& action) {
       break;
     case Action::Kind::Park:
       Park(action.frames);
+      break;
+    case Action::Kind::Ram:
+      Ram(action.frames);
       break;
     case Action::Kind::Relaunch:
       // The game started again on the same save, in another scene.

@@ -22,7 +22,8 @@ namespace random_play {
 
 struct Action {
   // PickLevel is a player choosing level `frames` from the level list: the taps that open the
-  // list (the pause button, the list's button) and pick the tile and "Play".
+  // list (the pause button, the list's button) and pick the tile and "Play". Ram is a player
+  // driving flat out at the nearest cone or box for at most `frames` frames.
   enum class Kind {
     Tap,
     Key,
@@ -33,6 +34,7 @@ struct Action {
     Wait,
     SlowWait,
     Park,
+    Ram,
     PickLevel,
     Relaunch
   };
