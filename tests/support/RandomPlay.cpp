@@ -1022,7 +1022,9 @@ void Player::WatchEnter(bool submit) {
   doing_.enterOn = focus->sceneObject().path();
 }
 
+// A key or a pad button is the player's latest input from then on, whatever action it serves.
 void Player::TapKey(KeyCode key) {
+  doing_.touched = false;
   WatchEnter(key == KeyCode::Return || key == KeyCode::Space);
   input_.Tap(key);
   Tick();
@@ -1030,6 +1032,7 @@ void Player::TapKey(KeyCode key) {
 }
 
 void Player::TapPad(GamepadButton button) {
+  doing_.touched = false;
   WatchEnter(button == GamepadButton::South);
   input_.SetGamepadButton(button, true);
   Tick();
@@ -1104,7 +1107,6 @@ void Player::Perform(size_t index, const Action& action) {
     case Action::Kind::Key:
       if (const std::optional<KeyCode> key = KeyNamed(action.what)) {
         doing_.pressed = true;
-        doing_.touched = false;
         TapKey(*key);
       }
       break;
@@ -1121,7 +1123,6 @@ void Player::Perform(size_t index, const Action& action) {
     case Action::Kind::Pad:
       if (const std::optional<GamepadButton> button = PadNamed(action.what)) {
         doing_.pressed = true;
-        doing_.touched = false;
         TapPad(*button);
       }
       break;
@@ -1276,7 +1277,6 @@ Selectable* Player::WayBack() const {
 // open or to bring up the pause screen; an advert's card is given time to offer its close.
 void Player::RecoverWithKeys(size_t index) {
   action_ = index;
-  doing_.touched = false;
   for (int round = 0; round < kRecoveryRounds && going() && !Recovered(); ++round) {
     doing_.pressed = true;
     if (before_.advertShowing) Frames(240);
