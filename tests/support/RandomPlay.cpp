@@ -1258,8 +1258,9 @@ bool Player::FocusWithKeys(const Selectable& target) {
 
 // On the top panel, the button that leads back to driving or to the garage.
 Selectable* Player::WayBack() const {
-  static constexpr std::array<const char*, 5> kEndings{"/Resume", "/Next", "/Retry", "/Garage",
-                                                       "/Close"};
+  // The consent has no way back: a player accepts it.
+  static constexpr std::array<const char*, 6> kEndings{"/Resume", "/Next",  "/Retry",
+                                                       "/Garage", "/Close", "/Accept"};
   const bool walking = engine_.activeSceneName() == "Lot";
   for (const char* ending : kEndings) {
     if (walking && std::string_view(ending) != "/Garage") continue;
@@ -1273,8 +1274,9 @@ Selectable* Player::WayBack() const {
 }
 
 // A keyboard player who wants to drive or to be back in the garage: the arrows to the button
-// that leads there (resume, next, retry, the garage) and Enter, else Escape to close what is
-// open or to bring up the pause screen; an advert's card is given time to offer its close.
+// that leads there (resume, next, retry, the garage, the consent's accept) and Enter, else Escape
+// to close what is open or to bring up the pause screen; an advert's card is given time to offer
+// its close.
 void Player::RecoverWithKeys(size_t index) {
   action_ = index;
   for (int round = 0; round < kRecoveryRounds && going() && !Recovered(); ++round) {
