@@ -34,7 +34,7 @@ set(PARKING_PLATFORM_LIBRARIES parking_web_libraries)
 
 # Desktop services the browser does the web's own way (src/platform/web/) or not at all.
 set(PARKING_DESKTOP_ONLY_SOURCES
-    "src/platform/(engine/SharedLibrary|net/(HttpClient|CurlLibrary)|notify/(DesktopNotifier|ChildProcess|GioLibrary))\\.cpp$")
+    "src/platform/(audio/SoundLibraryMessages|engine/SharedLibrary|net/(HttpClient|CurlLibrary)|notify/(DesktopNotifier|ChildProcess|GioLibrary))\\.cpp$")
 
 # The game's own origin serves the published remote folder (build-web/site/remote/) unless an
 # address is given; the page resolves a relative one against itself.

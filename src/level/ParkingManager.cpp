@@ -8,7 +8,6 @@
 #include "manager/Gamemanager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -297,7 +296,6 @@ void ParkingManager::TimeFailed() {
   if (attemptOver()) return;  // failed at most once, and never after a score or a way out
   // A time-out ends the attempt: a finish check still pending must not score it afterwards.
   EndAttempt();
-  Log::Write("show interstitial ads");
   ShowInterstitial();
   Play(clipLost);
   SetFuelBurning(false);

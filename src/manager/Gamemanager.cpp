@@ -229,10 +229,6 @@ void Gamemanager::UnsubscribeDailyRewards() {
 void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
   LocalNotifications::Get().Cancel(1);
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
-  Log::Write(reward.rewardName);
-  Log::Write(std::to_string(reward.reward));
-  Log::Write("day is " + std::to_string(day) + " player pref is " + reward.playerPrefsKey +
-             " name is " + reward.rewardName + " reward count " + std::to_string(reward.reward));
   const int32_t amount = SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward);
   Prefs& prefs = *Prefs::Current();
   if (reward.playerPrefsKey == keys::Coins.name) {
@@ -474,7 +470,6 @@ void Gamemanager::showinterstitial() {
       Log::Write("Interstitial is not ready yet");
     }
   }
-  Log::Write("countads " + std::to_string(n));
 }
 
 bool Gamemanager::isinterstitialaviable() const {

@@ -111,7 +111,6 @@ void MainUtility::ExitButton() {
 }
 
 void MainUtility::ShowVideoAds() {
-  Log::Write("showing video ads");
   if (Gamemanager* manager = Gamemanager::Instance.get()) manager->ShowRewardBasedVideo();
   Show(getfreeCoins, false);
 }

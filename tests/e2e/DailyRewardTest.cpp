@@ -16,7 +16,7 @@
 
 namespace {
 
-using ::testing::IsSupersetOf;
+using ::testing::IsEmpty;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kDay = SetClock::kDay;
@@ -64,13 +64,12 @@ TEST_F(DailyRewardTest, DayOneAddsItsCoinsFlushesAndRedrawsTheCoinLabel) {
   Open();
   keys::Coins.Set(250);
   const uint64_t flushes = store.prefs.CompletedFlushes();
+  log.lines.clear();
   ClaimOnPanel();
   EXPECT_EQ(keys::Coins.Get(), 350);
   EXPECT_EQ(TextOf("Menu/TopBar/Money"), "350 $");
   EXPECT_EQ(TextOf("Menu/Colours/Card/Coins"), "350");  // led by its coin icon
-  EXPECT_THAT(log.lines, IsSupersetOf({"Coins", "100",
-                                       "day is 1 player pref is Coins name is Coins reward count "
-                                       "100"}));
+  EXPECT_THAT(log.lines, IsEmpty());                    // no debugging lines in a player's log
   store.prefs.WaitForWriter();
   EXPECT_GT(store.prefs.CompletedFlushes(), flushes);
   EXPECT_EQ(TextOf(kPanel + "/Card/Days/Day1/Mark"), "Claimed");

@@ -371,7 +371,7 @@ TEST_F(GarageTest, MoneyIsAddedNotSetAndFreeCoinsNeedAReadyVideo) {
   EXPECT_TRUE(Shown("Menu/FreeCoinsOffer"));
   Click("Menu/FreeCoinsOffer/Card/Watch");
   EXPECT_FALSE(Shown("Menu/FreeCoinsOffer"));
-  EXPECT_THAT(log.lines, ::testing::Contains("showing video ads"));
+  EXPECT_THAT(log.lines, ::testing::Contains("Reward based video ad is not ready yet."));
 }
 
 TEST_F(GarageTest, TheSwitchesStoreTheirStateAndTheNextVisitShowsIt) {
@@ -443,6 +443,7 @@ TEST_F(GarageTest, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndOnceWhenItCanA
 TEST_F(GarageTest, TheStatisticsShowTheTotals) {
   keys::FirstRun.Set(3);
   keys::TotalPassed.Set(12);
+  keys::LevelNum.Set(6);
   keys::PassedLevels.Set(5);
   keys::TotalFailed.Set(4);
   keys::TotalCollisions.Set(9);
@@ -453,10 +454,23 @@ TEST_F(GarageTest, TheStatisticsShowTheTotals) {
   Click("Menu/Sidebar/StatisticsButton");
   const std::string card = "Menu/Statistics/Card/";
   EXPECT_EQ(TextOf(card + "Passed"), "12");
-  EXPECT_EQ(TextOf(card + "Unlocked"), "5");
+  EXPECT_EQ(TextOf(card + "Unlocked"), "6");
   EXPECT_EQ(TextOf(card + "Failed"), "4");
   EXPECT_EQ(TextOf(card + "Collisions"), "9");
   EXPECT_EQ(TextOf(card + "Experience"), "Level 2  (7/30 xp)");
+}
+
+// "Levels unlocked" counts the levels the level list lets the player pick: "LevelNum" of them, and
+// all thirty once the last one is completed (it then counts one more).
+TEST_F(GarageTest, TheStatisticsCountTheLevelsThePlayerCanPick) {
+  keys::FirstRun.Set(3);
+  for (const auto& [levelNum, shown] : {std::pair{1, "1"}, {7, "7"}, {30, "30"}, {31, "30"}}) {
+    keys::LevelNum.Set(levelNum);
+    keys::PassedLevels.Set(levelNum - 1);
+    Open();
+    Click("Menu/Sidebar/StatisticsButton");
+    EXPECT_EQ(TextOf("Menu/Statistics/Card/Unlocked"), shown) << levelNum;
+  }
 }
 
 TEST_F(GarageTest, TheTurntableDriftsAndFollowsOneFingerUnlessTheLevelListIsOpen) {

@@ -253,8 +253,7 @@ TEST(ParkingManager, TheClockRunsOutAndFailsTheLevel) {
     EXPECT_TRUE(level.car->isKinematic);
     EXPECT_FALSE(level.controls->activeSelf());
     EXPECT_FALSE(level.manager->fuelSystem.alowdelay);
-    EXPECT_EQ(std::count(level.log.lines.begin(), level.log.lines.end(), "show interstitial ads"),
-              1);
+    EXPECT_EQ(keys::countads.Get(), 1);  // the failure was one chance of an interstitial
   }
 }
 

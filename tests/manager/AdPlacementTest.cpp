@@ -71,11 +71,11 @@ TEST(InterstitialPacing, ShowsOnEveryNthChanceOfTheStoredThreshold) {
       m.showinterstitial();
       EXPECT_EQ(level.ads().interstitialShowing(), c.shown[i]);
       EXPECT_EQ(keys::countads.Get(), static_cast<int32_t>(i + 1));
-      ASSERT_EQ(log.lines.size(), c.warns ? 2u : 1u);
+      // Only an odd stored value is worth a line; the count itself is no news to a player.
+      ASSERT_EQ(log.lines.size(), c.warns ? 1u : 0u);
       if (c.warns) {
         EXPECT_THAT(log.lines.front(), StartsWith("countshowinterstitial "));
       }
-      EXPECT_EQ(log.lines.back(), "countads " + std::to_string(i + 1));
       level.Frames(1);
     }
   }
@@ -91,11 +91,12 @@ TEST_F(AdPlacementTest, AChanceWithoutAReadyInterstitialIsOnlyLogged) {
   scene.Seconds(2.0);
   LogLines log;
   m.showinterstitial();
-  EXPECT_THAT(log.lines, ElementsAre("Interstitial is not ready yet", "countads 3"));
+  EXPECT_THAT(log.lines, ElementsAre("Interstitial is not ready yet"));
   EXPECT_FALSE(m.isinterstitialaviable());
   log.lines.clear();
   m.showinterstitial();  // not a multiple: nothing asked of the ads
-  EXPECT_THAT(log.lines, ElementsAre("countads 4"));
+  EXPECT_THAT(log.lines, ElementsAre());
+  EXPECT_EQ(keys::countads.Get(), 4);
 }
 
 TEST_F(AdPlacementTest, TheCountGoesOnAcrossLevelsAndRestartsInTheGarage) {

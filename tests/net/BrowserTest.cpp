@@ -120,4 +120,30 @@ TEST(Browser, TheSystemsOpenerGetsOnlyTheAllowedLinkAsItsOneArgument) {
   EXPECT_THAT(log.lines, Not(testing::Contains(HasSubstr("cannot open"))));
 }
 
+// The desktop's opener (xdg-open here stands in for it, first on the PATH) gets the address as one
+// argument, with its output on /dev/null: what it says never reaches the game's stderr.
+TEST(Browser, TheDesktopsOpenerGetsTheLinkAndItsChatterGoesNowhere) {
+  TempDir folder;
+  const fs::path record = folder.path() / "record";
+  const fs::path opener = folder.path() / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho 'gio: no default browser'; echo 'xdg-open: oops' >&2\n"
+                        << "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+                        << "printf '%s\\n' \"$1\" \"$out\" \"$err\" > '" << record.string()
+                        << ".part' && mv '" << record.string() << ".part' '" << record.string()
+                        << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (folder.path().string() + ":" + path).c_str(), 1);
+  LogLines log;
+  const bool opened = browser::OpenUrl("https://example.org/parking?a=1&b=2");
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(opened);
+  for (int i = 0; i < 1000 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ostringstream seen;
+  seen << std::ifstream(record).rdbuf();
+  EXPECT_EQ(seen.str(), "https://example.org/parking?a=1&b=2\n/dev/null\n/dev/null\n");
+  EXPECT_TRUE(log.lines.empty());
+}
+
 }  // namespace

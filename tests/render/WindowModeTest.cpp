@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "support/ChildProcess.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -132,6 +135,28 @@ TEST_F(WindowModeTest, TheDisplaysModesAreListedDistinctAndAscending) {
     return r.width == 1280 && r.height == 720;  // the test command's virtual screen
   });
   EXPECT_TRUE(listsTheScreen);
+}
+
+// The task bar and the window switcher show the game's icon: the window carries it as the
+// display sees it (_NET_WM_ICON: width, height, then ARGB pixels).
+TEST_F(WindowModeTest, TheWindowCarriesTheGamesIcon) {
+  if (!std::filesystem::exists("/usr/bin/xprop")) GTEST_SKIP() << "xprop (x11-utils) is missing";
+  TempDir scratch;
+  const ProcessResult run = RunProcess(
+      "/usr/bin/xprop",
+      {"-name", "Parking window mode test", "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON"},
+      scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream numbers(run.out.substr(run.out.find('=') + 1));
+  std::vector<uint32_t> icon;
+  for (std::string number; std::getline(numbers, number, ',');) icon.push_back(std::stoul(number));
+  ASSERT_GE(icon.size(), 2u) << run.out;
+  EXPECT_EQ(icon[0], 64u);
+  EXPECT_EQ(icon[1], 64u);
+  ASSERT_EQ(icon.size(), 2u + 64 * 64);
+  const auto opaque = std::count_if(icon.begin() + 2, icon.end(),
+                                    [](uint32_t argb) { return (argb >> 24) == 0xff; });
+  EXPECT_GT(opaque, 64 * 64 * 3 / 4);  // the sign's plate, all but its rounded corners
 }
 
 }  // namespace

@@ -149,6 +149,20 @@ TEST_F(FocusTest, APanelTakesTheFocusAndGivesItBackWhenItCloses) {
   EXPECT_EQ(Focused(), "B3");
 }
 
+// A small card leaves buttons below it uncovered: a pointer may press them, the arrows may not.
+TEST_F(FocusTest, TheArrowsStayInsideAModalPanelThatLeavesButtonsUncovered) {
+  scene.engine.Find("Canvas/Panel")->GetComponent<RectTransform>()->sizeDelta = {220, 300};
+  Show(true);
+  scene.Frame();
+  ASSERT_EQ(Focused(), "Ok");
+  Tap(KeyCode::LeftArrow);  // shows the ring
+  for (const KeyCode key : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow,
+                            KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::RightArrow}) {
+    Tap(key);
+    EXPECT_TRUE(Focused() == "Ok" || Focused() == "Close") << Focused();
+  }
+}
+
 TEST_F(FocusTest, EnterSpaceAndPadAPressTheFocusAtOnce) {
   Tap(KeyCode::Return);  // the first press, before any arrow: the ring stays hidden
   EXPECT_FALSE(focus().shown());
@@ -183,6 +197,19 @@ TEST_F(FocusTest, EscapePadStartAndPadBPressTheTopPanelsBackButton) {
   Tap(KeyCode::Escape);
   Pad(GamepadButton::Start);
   EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11", "Clicked 11"));
+}
+
+// A panel whose first widget is switched off (a reward already claimed) keeps the keys: the focus
+// goes to its back button, and Enter and pad B close it.
+TEST_F(FocusTest, APanelWhoseFirstWidgetIsOffStillTakesTheKeys) {
+  scene.Get<Button>("Canvas/Panel/Ok").interactable = false;
+  Show(true);
+  scene.Frame();
+  Tap(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Close");
+  Tap(KeyCode::Return);
+  Pad(GamepadButton::East);
+  EXPECT_THAT(calls(), ElementsAre("Clicked 11", "Clicked 11"));
 }
 
 // Keys, pad buttons and the stick held while a panel comes up count for it only once let go and

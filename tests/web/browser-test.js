@@ -81,11 +81,13 @@ class Fingers {
     this.down.set(id, point);
     await this.send("touchMove");
   }
-  // DevTools lifts every finger at once: the others go straight back down where they were.
+  // A touchEnd that names a point lifts that finger alone: the others stay where they are, as a
+  // player lifts one finger off the pedal and keeps the wheel.
   async lift(id) {
+    const { x, y } = this.down.get(id);
     this.down.delete(id);
-    await this.session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    if (this.down.size) await this.send("touchStart");
+    await this.session.send("Input.dispatchTouchEvent",
+                            { type: "touchEnd", touchPoints: [{ x, y, id, radiusX: 4, radiusY: 4, force: 1 }] });
   }
   async tap(point) {
     await this.press(99, point);
@@ -152,14 +154,46 @@ async function checkPicture(page, scene, carPath, bayPath) {
   if (!(strip.g > strip.r + 20 && strip.g > strip.b + 20)) fail(`the bay is not green under the parked car: ${JSON.stringify(strip)}`);
 }
 
-// Drives level 0 forward into its bay: plans a speed that stops on the bay's centre, holds the
-// throttle or the brake with one finger and keeps the car on the bay's centre line with the
-// other, dragged around the wheel.
+// How long the game takes to show a press in what it reports: the browser's own delay, the probe's
+// round trip and a few of the page's frames (the press lands in the next frame, the physics steps
+// in the one after, the probe sees it then). Measured as the drive goes, so that a slow, loaded machine drives more
+// carefully instead of overshooting: a rise counts at once, a fall slowly.
+class Reaction {
+  constructor(scene) {
+    this.frames = scene.frames;
+    this.since = performance.now();
+    this.framePeriod = 1 / 30;
+    this.roundTrip = 0.05;
+  }
+  static follow(value, sample) {
+    return Math.max(sample, value * 0.95 + sample * 0.05);
+  }
+  observe(scene, askedAt, answeredAt) {
+    this.roundTrip = Reaction.follow(this.roundTrip, (answeredAt - askedAt) / 1000);
+    if (scene.frames > this.frames) {
+      this.framePeriod = Reaction.follow(this.framePeriod,
+                                         (answeredAt - this.since) / 1000 / (scene.frames - this.frames));
+      this.frames = scene.frames;
+      this.since = answeredAt;
+    }
+  }
+  // At the least the 0.3 s a press was seen to take on an idle machine.
+  get seconds() {
+    return 0.2 + 2 * this.roundTrip + 4 * this.framePeriod;
+  }
+}
+
+// Drives level 0 forward into its bay on what the game reports of the car (its position and its
+// body's velocity), never on timings: the speed asked for falls with the distance left, so that
+// the car could stop within the time the game takes to answer a press, and the brake goes down
+// once the car would otherwise roll past the bay's centre. One finger holds the throttle or the
+// brake, the other keeps the car on the bay's centre line, dragged around the wheel.
 async function driveIntoBay(page, session, carPath, bayPath) {
   const paths = { [carPath]: [kCarBody], [bayPath]: [kBayStrip], "Controls/OnScreen/Wheel": [],
                   "Controls/OnScreen/Throttle": [], "Controls/OnScreen/Brake": [], "Hud/FinishMenu": [], "Hud/Countdown": [] };
   let scene = await probe(page, paths);
   const fingers = new Fingers(session, scene);
+  const reaction = new Reaction(scene);
   const wheel = scene.found["Controls/OnScreen/Wheel"].rect;
   const wheelCentre = fingers.centre(wheel);
   const wheelRadius = (wheel[2] - wheel[0]) / 2 / fingers.scale * 0.7;
@@ -169,30 +203,25 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     x: wheelCentre.x + wheelRadius * Math.sin(degrees * Math.PI / 180),
     y: wheelCentre.y - wheelRadius * Math.cos(degrees * Math.PI / 180),
   });
+  const kBraking = 2.0;   // m/s², the brake's at the least
+  const kStopShort = 0.05;  // m before the bay's centre
   // Every press is a new finger, as on a phone: the pedal finger moves from one pedal to the other.
   const kWheel = 1;
   let kPedal = 2;
   await fingers.press(kWheel, onWheel(0));
-  const track = [];
-  let pedal = null, speed = 0, wheelDegrees = 0, stopping = false, pictured = false, stoodSince = 0;
+  let pedal = null, wheelDegrees = 0, stopping = false, pictured = false, stoodSince = 0;
+  const pedalChanges = [];  // the last few, for a failure's message
   const end = Date.now() + 90 * 1000;
   while (!shown(scene, "Hud/FinishMenu")) {
     if (Date.now() > end) {
       await page.screenshot({ path: "browser-test-failure.png" });
       const car = scene.found[carPath], bay = scene.found[bayPath];
-      fail(`the car was not scored within 90 s (car at ${car.position}, bay at ${bay.position}; browser-test-failure.png)`);
+      fail(`the car was not scored within 90 s (car at ${car.position}, bay at ${bay.position}; pedal changes ` +
+           `${JSON.stringify(pedalChanges)}; browser-test-failure.png)`);
     }
     const car = scene.found[carPath], bay = scene.found[bayPath];
-    // The page draws fewer frames than it is asked about: the speed over the last 0.3 s.
-    const now = performance.now();
-    track.push({ time: now, position: car.position });
-    while (track.length > 2 && now - track[1].time > 300) track.shift();
-    const first = track[0];
-    if (now > first.time) {
-      speed = Math.hypot(car.position[0] - first.position[0], car.position[2] - first.position[2]) /
-              ((now - first.time) / 1000);
-    }
     const forward = [bay.forward[0], bay.forward[2]];
+    const speed = car.velocity[0] * forward[0] + car.velocity[2] * forward[1];  // into the bay
     const toBay = [bay.position[0] - car.position[0], bay.position[2] - car.position[2]];
     const ahead = toBay[0] * forward[0] + toBay[1] * forward[1];
     // Pure pursuit of a point on the bay's centre line 4.5 m ahead; clockwise turns right.
@@ -202,16 +231,21 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     let alpha = yaw(aim[0], aim[1]) - yaw(car.forward[0], car.forward[2]);
     alpha = Math.atan2(Math.sin(alpha), Math.cos(alpha));
     const steer = Math.max(-1, Math.min(1, 2.5 * alpha));
-    // Slow enough for the page's frame rate; the brake goes down early enough for the time a
-    // press takes to reach the game (about 0.3 s) and the car's braking (about 2 m/s²), and is
-    // held until the level is scored.
-    const wanted = Math.min(1.2, Math.sqrt(2 * 0.6 * Math.max(ahead - 0.05, 0)));
-    if (ahead <= 0.05 + 0.3 * speed + (speed * speed) / 4) stopping = true;
-    const want = stopping || speed > wanted + 0.2 ? "brake" : speed < wanted - 0.2 ? "throttle" : null;
+    // The distance left, what the car rolls before a press takes hold and then under the brake,
+    // and a speed that covers at most half the distance left within one reaction.
+    const left = Math.max(ahead - kStopShort, 0);
+    const rolls = Math.max(speed, 0) * reaction.seconds + Math.max(speed, 0) ** 2 / (2 * kBraking);
+    const wanted = Math.min(1.2, Math.sqrt(2 * 0.6 * left), left / (2 * reaction.seconds));
+    if (left <= rolls && speed > 0.02) stopping = true;
+    if (shown(scene, "Hud/Countdown")) stopping = true;  // inside the lines: held there until scored
+    const band = Math.min(0.2, wanted / 2);
+    const want = stopping || speed > wanted + band ? "brake" : speed < wanted - band ? "throttle" : null;
     if (want !== pedal) {
       if (pedal) await fingers.lift(kPedal);
       if (want) await fingers.press(++kPedal, want === "brake" ? brake : throttle);
       pedal = want;
+      pedalChanges.push({ want, ahead: +ahead.toFixed(2), speed: +speed.toFixed(2), reaction: +reaction.seconds.toFixed(2) });
+      if (pedalChanges.length > 8) pedalChanges.shift();
     }
     const degrees = 90 * steer;
     if (Math.abs(degrees - wheelDegrees) > 2) {
@@ -220,18 +254,23 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     }
     // Standing still: inside the lines the countdown runs (time for the picture); short of them,
     // creep on; past them, the drive failed.
-    const standing = stopping && speed < 0.05;
+    const standing = Math.abs(speed) < 0.02;
     stoodSince = standing ? stoodSince || Date.now() : 0;
-    if (standing && shown(scene, "Hud/Countdown") && !pictured) {
+    if (standing && pedal === "brake" && shown(scene, "Hud/Countdown") && !pictured) {
       pictured = true;
       await sleep(500);  // the bay's marking is green while the car stands in it
       await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
     } else if (standing && !shown(scene, "Hud/Countdown") && Date.now() - stoodSince > 1500) {
-      if (ahead < -0.1) fail(`the car stopped ${(-ahead).toFixed(2)} m past the bay's centre, outside its lines`);
+      if (ahead < -0.1) {
+        fail(`the car stopped ${(-ahead).toFixed(2)} m past the bay's centre, outside its lines ` +
+             `(pedal changes ${JSON.stringify(pedalChanges)})`);
+      }
       stopping = false;
     }
     await sleep(20);
+    const askedAt = performance.now();
     scene = await probe(page, paths, false);
+    reaction.observe(scene, askedAt, performance.now());
   }
   if (pedal) await fingers.lift(kPedal);
   await fingers.lift(kWheel);

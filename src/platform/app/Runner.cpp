@@ -110,6 +110,64 @@ void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
   }
 }
 
+using Problem = std::optional<std::string>;  // what is wrong with an option's value, if anything
+
+// The options that take a value, and how each sets it.
+struct ValueOption {
+  std::string_view name;
+  Problem (*set)(RunOptions& options, std::string_view value);
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--scene",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       options.scene = value;
+       return std::nullopt;
+     }},
+    {"--frames",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       if (ParseNumber(value, options.frames) && options.frames >= 0) return std::nullopt;
+       return "--frames expects a whole number of frames";
+     }},
+    {"--dt",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       if (ParseNumber(value, options.frameTime) && options.frameTime > 0.0 &&
+           options.frameTime <= 10.0)
+         return std::nullopt;
+       return "--dt expects seconds between 0 and 10";
+     }},
+    {"--data-dir",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       options.dataDir = std::filesystem::path(value);
+       return std::nullopt;
+     }},
+    {"--dump",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       options.dump = std::filesystem::path(value);
+       return std::nullopt;
+     }},
+    {"--screenshot",
+     [](RunOptions& options, std::string_view value) -> Problem {
+       options.screenshot = std::filesystem::path(value);
+       return std::nullopt;
+     }},
+};
+
+const ValueOption* FindValueOption(std::string_view name) {
+  for (const ValueOption& option : kValueOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The switches that take no value; null for any other name.
+bool* Switch(RunOptions& options, std::string_view name) {
+  if (name == "--headless") return &options.headless;
+  if (name == "--dev") return &options.developer;
+  if (name == "--touch") return &options.touchOnly;
+  return nullptr;
+}
+
 }  // namespace
 
 void AddPlatform(Engine& engine) {
@@ -121,48 +179,40 @@ void AddPlatform(Engine& engine) {
 
 const char* Usage() {
   return "usage: parking [--headless] [--scene NAME] [--frames N] [--dt SECONDS]\n"
-         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE] [--dev]\n";
+         "               [--data-dir DIR] [--dump FILE] [--screenshot FILE] [--dev] [--touch]\n"
+         "       parking --help | --version\n"
+         "An option's value follows it or is joined to it by '=' (--scene=Sandbox).\n";
 }
 
-std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv) {
+const char* Version() {
+  return PARKING_VERSION;
+}
+
+std::variant<RunOptions, Printout, std::string> ParseArguments(int argc, const char* const* argv) {
   RunOptions options;
   options.assetsDir = DefaultAssetsDir();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--headless") {
-      options.headless = true;
+    if (arg == "--help" || arg == "-h") return Printout{Usage()};
+    if (arg == "--version") return Printout{std::string("parking ").append(Version()) + "\n"};
+    const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    if (bool* on = Switch(options, name)) {
+      if (equals != std::string_view::npos) return std::string(name) + " takes no value";
+      *on = true;
       continue;
     }
-    if (arg == "--dev") {
-      options.developer = true;
-      continue;
-    }
-    if (arg == "--touch") {
-      options.touchOnly = true;
-      continue;
-    }
-    if (i + 1 >= argc) return std::string(arg) + " needs a value";
-    const std::string_view value = argv[++i];
-    if (arg == "--scene") {
-      options.scene = value;
-    } else if (arg == "--frames") {
-      if (!ParseNumber(value, options.frames) || options.frames < 0) {
-        return "--frames expects a whole number of frames";
-      }
-    } else if (arg == "--dt") {
-      if (!ParseNumber(value, options.frameTime) || !(options.frameTime > 0.0) ||
-          options.frameTime > 10.0) {
-        return "--dt expects seconds between 0 and 10";
-      }
-    } else if (arg == "--data-dir") {
-      options.dataDir = std::filesystem::path(value);
-    } else if (arg == "--dump") {
-      options.dump = std::filesystem::path(value);
-    } else if (arg == "--screenshot") {
-      options.screenshot = std::filesystem::path(value);
+    const ValueOption* option = FindValueOption(name);
+    if (!option) return "unknown option " + std::string(name);
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
     } else {
-      return "unknown option " + std::string(arg);
+      return std::string(arg) + " needs a value";
     }
+    if (Problem problem = option->set(options, value)) return *std::move(problem);
   }
   if (options.screenshot && options.headless)
     return "--screenshot needs the window, not --headless";

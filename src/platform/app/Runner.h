@@ -29,9 +29,17 @@ constexpr int kExitFailure = 1;
 constexpr int kExitBadScene = 2;
 constexpr int kExitUsage = 64;
 
-// The options, or what is wrong with the command line.
-std::variant<RunOptions, std::string> ParseArguments(int argc, const char* const* argv);
+// What the command line asks to be printed on standard output instead of a run (the usage or the
+// version); the program then exits with 0.
+struct Printout {
+  std::string text;
+};
+
+// The options, the text asked for, or what is wrong with the command line.
+std::variant<RunOptions, Printout, std::string> ParseArguments(int argc, const char* const* argv);
 const char* Usage();
+// The game's version, set by the build.
+const char* Version();
 
 // Opens the store, loads the first scene and runs frames; returns the exit code.
 int Run(const RunOptions& options);

@@ -1,12 +1,14 @@
 #include "platform/app/Window.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "platform/app/LeakChecks.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/ExecutableFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -32,20 +35,58 @@ constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
 constexpr const char* kContextName = "WebGL 2";
 constexpr bool kOpensInStoredMode = false;
 constexpr bool kTakesSizeRequests = false;  // the page, like a phone, gives the game its size
+constexpr bool kNeedsADisplay = false;      // the page is the display
 glm::ivec2 OpeningSize(const Window::Options&) {
   return {EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
 }
+void CarryTheGameIcon(SDL_Window*) {}  // the page's manifest names its icons
 #else
 constexpr int kContextMinor = 3;
 constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr const char* kContextName = "OpenGL 3.3";
 constexpr bool kOpensInStoredMode = true;
 constexpr bool kTakesSizeRequests = true;
+constexpr bool kNeedsADisplay = true;  // X11 or Wayland
 glm::ivec2 OpeningSize(const Window::Options& options) {
   return {options.width, options.height};
 }
+// The desktop's task bar and window switcher show the game's icon, drawn at build time.
+void CarryTheGameIcon(SDL_Window* window) {
+  const std::filesystem::path file =
+      FindDataFolder("icons").value_or(ExecutableFolder() / "icons") / "parking-64.png";
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    Log::Write("cannot read the window's icon " + file.string() + ": " + stbi_failure_reason());
+    return;
+  }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
+}
 #endif
+
+// Without a display SDL falls back to drivers that show nothing: the game would run unseen.
+bool ShowsNothing(std::string_view videoDriver) {
+  return videoDriver == "offscreen" || videoDriver == "dummy";
+}
+
+bool Named(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+// No display is named and no video driver asked for: probing for one would only fill stderr with
+// the display libraries' complaints.
+bool NoDisplayNamed() {
+  return !Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER");
+}
 constexpr std::string_view kFullScreenKey = "screen.fullScreen";
+constexpr const char* kNoDisplay =
+    "no window: no display to open it on (see DISPLAY, WAYLAND_DISPLAY)";
 
 bool StoredFullScreen() {
   const Prefs* prefs = Prefs::Current();
@@ -240,11 +281,19 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   // The mouse acts as a touch on its own; SDL must not add synthetic ones either way.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (kNeedsADisplay && NoDisplayNamed()) {
+    Log::Write(kNoDisplay);
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Write(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    Log::Write(kNoDisplay);
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
@@ -260,6 +309,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     Log::Write(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
+  CarryTheGameIcon(impl->window);
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     Log::Write(std::string("no ").append(kContextName).append(" context: ").append(SDL_GetError()));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibraryMessages.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -36,6 +37,7 @@ class SpeakerDevice : public AudioDevice {
   }
 
   bool Open(std::string& error) {
+    SilenceSoundLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;

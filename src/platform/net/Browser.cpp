@@ -1,6 +1,16 @@
 #include "platform/net/Browser.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+#endif
 
 #include <algorithm>
 #include <string>
@@ -35,6 +45,36 @@ bool IsAllowed(std::string_view url) {
   return ParseWebAddress(url).has_value() || IsStoreLink(url);
 }
 
+#ifdef __EMSCRIPTEN__
+bool HandToSystem(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Write("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+#else
+// xdg-open with its input and output on /dev/null: what it and the browser it starts have to
+// say stays out of the game's log. It is reaped on a thread of its own, never waited for here.
+bool HandToSystem(const std::string& url) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+  char program[] = "xdg-open";
+  std::string address = url;
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    Log::Write("cannot open " + url + ": xdg-open does not start (" + std::strerror(error) + ")");
+    return false;
+  }
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+#endif
+
 }  // namespace
 
 bool OpenUrl(std::string_view url) {
@@ -44,11 +84,7 @@ bool OpenUrl(std::string_view url) {
     return false;
   }
   if (CurrentOpener()) return CurrentOpener()(url);
-  if (SDL_OpenURL(std::string(url).c_str()) != 0) {
-    Log::Write("cannot open " + std::string(url) + ": " + SDL_GetError());
-    return false;
-  }
-  return true;
+  return HandToSystem(std::string(url));
 }
 
 std::string_view ApplicationIdentifier() {

@@ -50,6 +50,13 @@ bool Usable(const Button* button) {
   return button && button->isActiveAndEnabled() && button->interactable;
 }
 
+bool Within(const SceneObject& object, const SceneObject& root) {
+  for (const SceneObject* at = &object; at; at = at->parent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FocusNavigator::FocusNavigator(UiSystem& ui, Input& input) : ui_(ui), input_(input) {}
@@ -82,10 +89,13 @@ void FocusNavigator::FollowPanels() {
   Highlight();
 }
 
+// A modal panel keeps the focus inside it, even where it leaves widgets below it uncovered.
 void FocusNavigator::Collect() {
   candidates_.clear();
+  const FocusScope* top = top_.get();
+  const SceneObject* panel = top && top->modal ? &top->sceneObject() : nullptr;
   for (const UiSystem::Node& node : ui_.nodes_) {
-    if (!node.rect.interactable) continue;
+    if (!node.rect.interactable || (panel && !Within(*node.object, *panel))) continue;
     for (size_t i = 0; i < node.object->componentCount(); ++i) {
       auto* widget = ComponentCast<Selectable>(node.object->component(i));
       if (widget && widget->isActiveAndEnabled() && widget->interactable && widget->navigable &&
@@ -118,15 +128,15 @@ bool FocusNavigator::Reachable(const Selectable& widget, const UiRect& rect,
   return view && inside && ui_.ScrollAt(*inside) == view;
 }
 
-// The last scope in drawing order whose first widget (or back button) is reachable; a scope
-// naming neither counts while it is active.
+// The last scope in drawing order whose first widget or back button is reachable (a claimed
+// reward's button is off, its Close is not); a scope naming neither counts while it is active.
 FocusScope* FocusNavigator::TopScope() const {
   for (auto node = ui_.nodes_.rbegin(); node != ui_.nodes_.rend(); ++node) {
     FocusScope* scope = node->parts->scope;
     if (!scope || !scope->isActiveAndEnabled()) continue;
-    const Selectable* anchor = scope->firstSelected.get();
-    if (!anchor) anchor = scope->backButton.get();
-    if (!anchor || SpotOf(anchor)) return scope;
+    const Selectable* first = scope->firstSelected.get();
+    const Selectable* back = scope->backButton.get();
+    if ((!first && !back) || SpotOf(first) || SpotOf(back)) return scope;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/vehicle/StatisticsScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -19,7 +20,8 @@ const ComponentRegistration<StatisticsScreen> registration("StatisticsScreen", [
       .Field("carNameText", &S::carNameText)
       .Field("speedText", &S::speedText)
       .Field("accelerationText", &S::accelerationText)
-      .Field("brakingText", &S::brakingText);
+      .Field("brakingText", &S::brakingText)
+      .Field("levelCount", &S::levelCount);
 });
 
 int32_t Saved(const char* key) {
@@ -35,7 +37,8 @@ std::string Number(const char* key) {
 
 void StatisticsScreen::OnEnable() {
   SetText(passedText, Number("TotalPassed"));
-  SetText(unlockedText, Number("PassedLevels"));
+  // "LevelNum" counts one past the last level once that one is completed.
+  SetText(unlockedText, std::to_string(std::clamp(Saved("LevelNum"), 0, levelCount)));
   SetText(failedText, Number("TotalFailed"));
   SetText(collisionsText, Number("TotalCollisions"));
   SetText(experienceText, "Level " + Number("Levelxpup") + "  (" + Number("LevelXP") + "/" +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
@@ -9,7 +11,7 @@
 class StatisticsScreen : public Component {
  public:
   Ref<Text> passedText;      // levels completed, all attempts
-  Ref<Text> unlockedText;    // levels unlocked by completing them
+  Ref<Text> unlockedText;    // levels the player can pick: the unlocked ones, up to levelCount
   Ref<Text> failedText;      // failed attempts
   Ref<Text> collisionsText;  // collisions, all levels
   Ref<Text> experienceText;  // experience level and points toward the next
@@ -17,6 +19,7 @@ class StatisticsScreen : public Component {
   Ref<Text> speedText;         // top speed
   Ref<Text> accelerationText;  // 0 to 15 km/h
   Ref<Text> brakingText;       // stopping distance from 15 km/h
+  int32_t levelCount = 0;      // the levels the game holds (set in the scene)
 
   void OnEnable() override;
 };

@@ -19,6 +19,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/net/RemoteAddress.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -153,13 +154,15 @@ nlohmann::json Vector(glm::vec3 v) {
   return {v.x, v.y, v.z};
 }
 
-// What the probe says of one object: its flags and text, where its rectangle is on the screen,
-// and where the main camera shows it and the points asked for in its own space.
+// What the probe says of one object: its flags and text, its body's velocity, where its rectangle
+// is on the screen, and where the main camera shows it and the points asked for in its own space.
 nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPoints) {
   nlohmann::json out{{"active", object.activeInHierarchy()},
                      {"position", Vector(object.transform().position())},
                      {"forward", Vector(object.transform().forward())}};
   if (const Text* text = object.GetComponent<Text>()) out["text"] = text->text();
+  if (const Rigidbody* body = object.GetComponent<Rigidbody>())
+    out["velocity"] = Vector(body->velocity());
   if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
     const UiRect& placed = rect->placed();
     const glm::vec2 low = placed.At({0.0f, 0.0f}), high = placed.At({1.0f, 1.0f});

@@ -105,11 +105,14 @@ int main(int argc, char** argv) {
     return 64;
   }
   const std::string folder = argv[1];
-  // parking-192/512.png: the web app's icons for a phone's home screen.
-  const bool written = Write(folder + "/parking.png", 128, DrawAppIcon) &&
-                       Write(folder + "/parking-192.png", 192, DrawAppIcon) &&
-                       Write(folder + "/parking-512.png", 512, DrawAppIcon) &&
-                       Write(folder + "/princess.png", 64, DrawPrincessIcon);
+  // parking-N.png: the desktop's hicolor sizes (the installed game's menus, the window) and the
+  // web app's icons for a phone's home screen (192, 512).
+  bool written = Write(folder + "/parking.png", 128, DrawAppIcon) &&
+                 Write(folder + "/princess.png", 64, DrawPrincessIcon);
+  for (int size : {48, 64, 128, 192, 256, 512}) {
+    written =
+        written && Write(folder + "/parking-" + std::to_string(size) + ".png", size, DrawAppIcon);
+  }
   if (!written) std::fprintf(stderr, "cannot write the icons into %s\n", folder.c_str());
   return written ? 0 : 1;
 }
