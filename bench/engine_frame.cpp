@@ -19,9 +19,15 @@ class Spinner : public Component {
 Routine WaitLong(int kind) {
   for (;;) {
     switch (kind % 3) {
-      case 0: co_await WaitForSeconds{3600.0f}; break;
-      case 1: co_await WaitForSecondsRealtime{3600.0f}; break;
-      default: co_await WaitUntil{[] { return false; }}; break;
+      case 0:
+        co_await WaitForSeconds{3600.0f};
+        break;
+      case 1:
+        co_await WaitForSecondsRealtime{3600.0f};
+        break;
+      default:
+        co_await WaitUntil{[] { return false; }};
+        break;
     }
   }
 }

@@ -15,10 +15,7 @@
 
 // Rules that break today, each until its fault is fixed: a run that breaks one says so and goes
 // on. Remove a rule from here once its fix is in.
-const std::vector<std::string> kExpectedToBreak{
-    "focus-on-the-top-panel",  // the arrows leave the level list's dialog for its Close
-    "a-touch-before-a-level-shows-its-controls",  // a level loaded after a touch forgets it
-};
+const std::vector<std::string> kExpectedToBreak{};
 
 namespace {
 

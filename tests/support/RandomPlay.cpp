@@ -1052,7 +1052,9 @@ void Player::WatchEnter(bool submit) {
   doing_.enterOn = focus->sceneObject().path();
 }
 
+// A key or a pad button is the player's latest input from then on, whatever action it serves.
 void Player::TapKey(KeyCode key) {
+  doing_.touched = false;
   WatchEnter(key == KeyCode::Return || key == KeyCode::Space);
   input_.Tap(key);
   Tick();
@@ -1060,6 +1062,7 @@ void Player::TapKey(KeyCode key) {
 }
 
 void Player::TapPad(GamepadButton button) {
+  doing_.touched = false;
   WatchEnter(button == GamepadButton::South);
   input_.SetGamepadButton(button, true);
   Tick();
@@ -1187,7 +1190,6 @@ void Player::Perform(size_t index, const Action& action) {
     case Action::Kind::Key:
       if (const std::optional<KeyCode> key = KeyNamed(action.what)) {
         doing_.pressed = true;
-        doing_.touched = false;
         TapKey(*key);
       }
       break;
@@ -1204,7 +1206,6 @@ void Player::Perform(size_t index, const Action& action) {
     case Action::Kind::Pad:
       if (const std::optional<GamepadButton> button = PadNamed(action.what)) {
         doing_.pressed = true;
-        doing_.touched = false;
         TapPad(*button);
       }
       break;
@@ -1343,8 +1344,9 @@ bool Player::FocusWithKeys(const Selectable& target) {
 
 // On the top panel, the button that leads back to driving or to the garage.
 Selectable* Player::WayBack() const {
-  static constexpr std::array<const char*, 5> kEndings{"/Resume", "/Next", "/Retry", "/Garage",
-                                                       "/Close"};
+  // The consent has no way back: a player accepts it.
+  static constexpr std::array<const char*, 6> kEndings{"/Resume", "/Next",  "/Retry",
+                                                       "/Garage", "/Close", "/Accept"};
   const bool walking = engine_.activeSceneName() == "Lot";
   for (const char* ending : kEndings) {
     if (walking && std::string_view(ending) != "/Garage") continue;
@@ -1358,11 +1360,11 @@ Selectable* Player::WayBack() const {
 }
 
 // A keyboard player who wants to drive or to be back in the garage: the arrows to the button
-// that leads there (resume, next, retry, the garage) and Enter, else Escape to close what is
-// open or to bring up the pause screen; an advert's card is given time to offer its close.
+// that leads there (resume, next, retry, the garage, the consent's accept) and Enter, else Escape
+// to close what is open or to bring up the pause screen; an advert's card is given time to offer
+// its close.
 void Player::RecoverWithKeys(size_t index) {
   action_ = index;
-  doing_.touched = false;
   for (int round = 0; round < kRecoveryRounds && going() && !Recovered(); ++round) {
     doing_.pressed = true;
     if (before_.advertShowing) Frames(240);

@@ -149,6 +149,20 @@ TEST_F(FocusTest, APanelTakesTheFocusAndGivesItBackWhenItCloses) {
   EXPECT_EQ(Focused(), "B3");
 }
 
+// A small card leaves buttons below it uncovered: a pointer may press them, the arrows may not.
+TEST_F(FocusTest, TheArrowsStayInsideAModalPanelThatLeavesButtonsUncovered) {
+  scene.engine.Find("Canvas/Panel")->GetComponent<RectTransform>()->sizeDelta = {220, 300};
+  Show(true);
+  scene.Frame();
+  ASSERT_EQ(Focused(), "Ok");
+  Tap(KeyCode::LeftArrow);  // shows the ring
+  for (const KeyCode key : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow,
+                            KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::RightArrow}) {
+    Tap(key);
+    EXPECT_TRUE(Focused() == "Ok" || Focused() == "Close") << Focused();
+  }
+}
+
 TEST_F(FocusTest, EnterSpaceAndPadAPressTheFocusAtOnce) {
   Tap(KeyCode::Return);  // the first press, before any arrow: the ring stays hidden
   EXPECT_FALSE(focus().shown());

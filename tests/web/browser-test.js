@@ -1,7 +1,8 @@
 // Plays the web build in headless Chromium the way a phone player does: a landscape phone-sized
 // viewport with touch, the consent accepted by a tap, "Play by day (touch)" from the garage,
 // level 0 driven into its bay with one finger on the throttle and one on the steering wheel,
-// the level scored; the page reloaded, and the coins still there, also without a network. A
+// the level scored; the page reloaded, and the coins still there, also without a network; then
+// level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
 // desktop render test.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
@@ -188,7 +189,7 @@ class Reaction {
 // the car could stop within the time the game takes to answer a press, and the brake goes down
 // once the car would otherwise roll past the bay's centre. One finger holds the throttle or the
 // brake, the other keeps the car on the bay's centre line, dragged around the wheel.
-async function driveIntoBay(page, session, carPath, bayPath) {
+async function driveIntoBay(page, session, carPath, bayPath, { picture = true } = {}) {
   const paths = { [carPath]: [kCarBody], [bayPath]: [kBayStrip], "Controls/OnScreen/Wheel": [],
                   "Controls/OnScreen/Throttle": [], "Controls/OnScreen/Brake": [], "Hud/FinishMenu": [], "Hud/Countdown": [] };
   let scene = await probe(page, paths);
@@ -256,7 +257,7 @@ async function driveIntoBay(page, session, carPath, bayPath) {
     // creep on; past them, the drive failed.
     const standing = Math.abs(speed) < 0.02;
     stoodSince = standing ? stoodSince || Date.now() : 0;
-    if (standing && pedal === "brake" && shown(scene, "Hud/Countdown") && !pictured) {
+    if (picture && standing && pedal === "brake" && shown(scene, "Hud/Countdown") && !pictured) {
       pictured = true;
       await sleep(500);  // the bay's marking is green while the car stands in it
       await checkPicture(page, await probe(page, paths, false), carPath, bayPath);
@@ -351,6 +352,19 @@ async function main() {
     if (coinsOffline !== coinsAfter) fail(`offline, the garage shows "${coinsOffline}"`);
     console.log("offline: the garage starts from the service worker's cache, with the coins");
     await page.setOfflineMode(false);
+
+    // A level picked from the garage's list loads the dusk scene: on a phone it too shows the
+    // on-screen controls and parks with touch alone.
+    await tapObject(page, session, "Menu/Sidebar/LevelsButton");
+    await tapObject(page, session, "Menu/Levels/Card/LevelList/Scroll/Grid/Level0");
+    await tapObject(page, session, "Menu/Levels/Card/LevelList/Dialog/Card/Play");
+    scene = await waitFor(page, "level 0 of the dusk scene from the level list",
+                          (s) => s.scene === "Game" && shown(s, "Levels/Level0") && carOf(s) &&
+                                 shown(s, "Controls/OnScreen/Throttle"), 60,
+                          { "Levels/Level0": [], "Controls/OnScreen/Throttle": [] });
+    await sleep(1500);  // the fade clears
+    await driveIntoBay(page, session, carOf(scene), "Levels/Level0/Bay", { picture: false });
+    console.log("level 0 picked from the level list: parked with touch alone in the dusk scene");
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
   } finally {
     await browser.close();

@@ -16,6 +16,11 @@ extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
 
+// The list of suppressions used would add lines to a run's stderr, which holds one line per event.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n"
          "leak:libSDL2-2.0.so\n";

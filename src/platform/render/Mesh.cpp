@@ -346,7 +346,8 @@ MeshData Build(MeshShape shape) {
       b.RoundedBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.1f, 2, kPaint);
       break;
     case MeshShape::Cylinder:
-      b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.5f, 48, kPaint, kPaint);  // round at the turntable's size
+      b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.5f, 48, kPaint,
+               kPaint);  // round at the turntable's size
       break;
     case MeshShape::Post:  // thin and seen from above: fewer sides, no foot
       b.Turned({0, 0, 0}, 1, 1.0f, 0.5f, 0.5f, 10, kPaint, kPaint, false);

@@ -20,8 +20,8 @@ struct Sprite {
   glm::vec4 border{0.0f};
 
   // Built-in pictures drawn in code: "White", "Rounded", "Circle", "Ring", "SteeringWheel",
-  // "Arrow", "Pedal", "Coin", "Can", "Star", and the lot's surfaces (SurfaceTextures.h). Null for other
-  // names.
+  // "Arrow", "Pedal", "Coin", "Can", "Star", and the lot's surfaces (SurfaceTextures.h). Null for
+  // other names.
   static std::shared_ptr<const Sprite> Named(std::string_view name);
   // The whole of a downloaded picture (rows from the top, as decoders deliver them).
   static std::shared_ptr<const Sprite> FromImage(const DecodedImage& image);

@@ -50,6 +50,13 @@ bool Usable(const Button* button) {
   return button && button->isActiveAndEnabled() && button->interactable;
 }
 
+bool Within(const SceneObject& object, const SceneObject& root) {
+  for (const SceneObject* at = &object; at; at = at->parent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FocusNavigator::FocusNavigator(UiSystem& ui, Input& input) : ui_(ui), input_(input) {}
@@ -82,10 +89,13 @@ void FocusNavigator::FollowPanels() {
   Highlight();
 }
 
+// A modal panel keeps the focus inside it, even where it leaves widgets below it uncovered.
 void FocusNavigator::Collect() {
   candidates_.clear();
+  const FocusScope* top = top_.get();
+  const SceneObject* panel = top && top->modal ? &top->sceneObject() : nullptr;
   for (const UiSystem::Node& node : ui_.nodes_) {
-    if (!node.rect.interactable) continue;
+    if (!node.rect.interactable || (panel && !Within(*node.object, *panel))) continue;
     for (size_t i = 0; i < node.object->componentCount(); ++i) {
       auto* widget = ComponentCast<Selectable>(node.object->component(i));
       if (widget && widget->isActiveAndEnabled() && widget->interactable && widget->navigable &&

@@ -69,8 +69,12 @@ void UiSystem::Add(Canvas* canvas) {
   }
 }
 
+// The laid-out nodes may point into the canvas's objects, which go with it: hit tests before the
+// next layout then find nothing rather than what is gone.
 void UiSystem::Remove(Canvas* canvas) {
   std::erase(canvases_, canvas);
+  nodes_.clear();
+  views_.clear();
 }
 
 void UiSystem::Add(FocusScope* scope) {
