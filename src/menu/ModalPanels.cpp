@@ -31,7 +31,7 @@ const std::vector<FocusScope*>& ModalPanels::Open() {
 
 void ModalPanels::OnEnable() {
   current_ = this;
-  ApplyGameTime();
+  ApplyGameTime(!Open().empty());
 }
 
 // Game time belongs to the next scene's panels.
@@ -58,14 +58,14 @@ void ModalPanels::LateUpdate() {
     top_ = top;
     if (UiSystem* ui = Engine::Get().FindSubsystem<UiSystem>()) ui->FollowPanels();
   }
-  ApplyGameTime();
+  ApplyGameTime(top != nullptr);
 }
 
 bool ModalPanels::BackPressed() const {
   return Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::East);
 }
 
-void ModalPanels::ApplyGameTime() {
-  const bool held = holdsGameTime && !Open().empty();
+void ModalPanels::ApplyGameTime(bool panelOpen) {
+  const bool held = holdsGameTime && panelOpen;
   Time::setTimeScale(held ? 0.0f : 1.0f);
 }

@@ -33,7 +33,7 @@ class ModalPanels : public Component {
 
  private:
   bool BackPressed() const;
-  void ApplyGameTime();
+  void ApplyGameTime(bool panelOpen);
 
   static Ref<ModalPanels> current_;
   std::vector<FocusScope*> open_;
