@@ -13,6 +13,7 @@
 #include "platform/car/CarPose.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/net/RemoteAddress.h"
 #include "platform/parking/LotMap.h"
 #include "platform/pilot/ParkingPilot.h"
 
@@ -106,6 +107,9 @@ std::optional<ReplayDigest> Drive(const ReplaySettings& settings) {
 }  // namespace
 
 std::optional<ReplayDigest> ReplayWithPilot(const ReplaySettings& settings) {
+  // What the network answers, and when, must not reach the replay: remote settings are off for
+  // the rest of the run, and the copies the game ships stand in.
+  remote_address::SetBase({});
   std::error_code ignored;
   std::filesystem::remove_all(settings.saveFolder, ignored);
   Prefs* const previous = Prefs::Current();

@@ -24,5 +24,6 @@ struct ReplayDigest {
   std::string where;  // the car's final position and the save's size, for a reader of a mismatch
 };
 
-// Nothing when the scene is refused or holds no car or no bay.
+// Turns remote settings off for the rest of the run. Nothing when the scene is refused or holds no
+// car or no bay.
 std::optional<ReplayDigest> ReplayWithPilot(const ReplaySettings& settings);
