@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-// The keys the game can ask about, independent of any device layer.
+// The keys the game can ask about, independent of any device layer. A key is known by its place
+// on the keyboard and named after the key in that place on a US layout (KeyCode::W is the key
+// left of E, whatever letter the player's layout gives it).
 enum class KeyCode : uint8_t {
   None,
   A,
