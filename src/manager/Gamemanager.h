@@ -82,6 +82,9 @@ class Gamemanager : public Component {
   // Daily rewards (garage only).
   void OnClaimPrizeDailyRewards(int32_t day);
   void sentrewaeddailynotify();
+  static constexpr int32_t kDailyReminderId = 1;
+  // The settings' switch: off cancels the pending reminder and schedules none until on again.
+  void SetDailyReminder(bool on);
 
   // Consent, rating and object toggles.
   void Gdpraccept();

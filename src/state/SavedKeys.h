@@ -72,6 +72,7 @@ inline constexpr IntKey Resolution{"Resolution"};            // drop-down index
 inline constexpr IntKey QualitySettings{"QualitySettings"};  // 1-based quality level
 inline constexpr IntKey MusicActive{"MusicActive"};          // 1 = music muted
 inline constexpr IntKey AudioActive{"AudioActive"};          // 1 = all sound off
+inline constexpr IntKey DailyReminderOff{"DailyReminderOff"};  // 1 = no daily-reward reminder
 
 // Fuel.
 inline constexpr IntKey CarFuel{"CarFuel"};  // percent of a full tank; negative once run dry

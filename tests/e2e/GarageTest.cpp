@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "manager/Gamemanager.h"
 #include "menu/CameraMainMenu.h"
 #include "menu/LevelSelect.h"
+#include "menu/ModalPanels.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -24,9 +26,11 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 #include "support/FramesUntil.h"
@@ -34,6 +38,7 @@
 #include "support/LevelDriver.h"
 #include "support/SceneAccess.h"
 #include "support/StoreFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -569,6 +574,56 @@ TEST_F(GarageTest, TheDeveloperShortcutsAnswerOnlyWithTheDeveloperSwitch) {
   EXPECT_TRUE(Shown("Menu/Exit"));
   Click("Menu/Exit/Card/No");
   EXPECT_FALSE(Shown("Menu/Exit"));
+}
+
+// "Reset progress" in the settings asks first; confirmed, the garage opens again exactly as on a
+// new save, and the old save is kept beside it.
+TEST_F(GarageTest, ResetProgressAsksThenStartsAgainAndKeepsACopy) {
+  Open();
+  Click("Menu/Consent/Accept");
+  keys::Coins.Set(5000);
+  keys::LevelNum.Set(7);
+  keys::carisBought.Set(3, 1);
+  keys::Star.Set(0, 3);
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/ResetProgress");
+  ASSERT_TRUE(Shown("Menu/ResetProgress"));
+  engine.Tick(kFrame);
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Menu/ResetProgress"));
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  input.Tap(KeyCode::Escape);  // back cancels
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Shown("Menu/ResetProgress"));
+  EXPECT_TRUE(Shown("Menu/Settings"));
+  EXPECT_EQ(keys::Coins.Get(), 5000);
+
+  Click("Menu/Settings/Card/ResetProgress");
+  Click("Menu/ResetProgress/Card/Reset");
+  engine.Tick(kFrame);
+  engine.Tick(kFrame);
+  EXPECT_EQ(engine.activeSceneName(), "Garage");
+  EXPECT_FALSE(Shown("Menu/Settings"));
+  EXPECT_TRUE(Shown("Menu/Consent"));  // as on the very first start
+  EXPECT_EQ(keys::Coins.Get(), 0);
+  EXPECT_EQ(keys::LevelNum.Get(), 1);
+  EXPECT_EQ(keys::carisBought.Get(3), 0);
+  EXPECT_EQ(keys::Star.Get(0), 0);
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "0 $");
+  ASSERT_TRUE(FramesUntil(engine, [] {
+    return keys::countshowinterstitial.Get(0) == 3 && !keys::Requestwebtextimg.Get().empty();
+  }));
+  EXPECT_TRUE(first_start::ValuesPresent());
+  store.prefs.WaitForWriter();
+  std::filesystem::path copy;
+  for (const auto& entry : std::filesystem::directory_iterator(store.folder.path())) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite.wiped-")) copy = entry.path();
+  }
+  ASSERT_FALSE(copy.empty());
+  TempDir kept;
+  std::filesystem::copy_file(copy, kept.path() / "prefs.sqlite");
+  Prefs old(kept.path());
+  EXPECT_EQ(old.GetInt("Coins"), 5000);
+  EXPECT_EQ(old.GetInt("LevelNum"), 7);
 }
 
 TEST_F(GarageTest, AFreshInstallAcceptsConsentAndThePlayButtonsLoadTheLevelScenes) {
