@@ -5,11 +5,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/notify/LocalNotifications.h"
-#include "platform/rewards/DailyRewards.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
