@@ -364,6 +364,20 @@ void Gamemanager::fillfueltankbtn(int32_t money) {
   StyleFilled(fuelSystem.FuelText);
 }
 
+std::optional<int32_t> Gamemanager::FuelSpend(int32_t money) const {
+  const std::optional<FuelOffer> offer = FuelOfferFor(money);
+  if (!offer || GettotalFuel() >= offer->fullAt || Wallet::Get().Balance() < offer->price) {
+    return std::nullopt;
+  }
+  return offer->price;
+}
+
+std::optional<int32_t> Gamemanager::CanSpend(int32_t count) const {
+  const std::optional<int32_t> price = CanPackPrice(count);
+  if (!price || Wallet::Get().Balance() < *price) return std::nullopt;
+  return price;
+}
+
 void Gamemanager::refreshdataUI() {
   ShowCans();
   Wallet::Get().ShowAgain();
