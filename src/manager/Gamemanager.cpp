@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TypeScale.h"
 #include "platform/ui/UiSystem.h"
+#include "promotion/LinkConfirmation.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -545,7 +546,7 @@ void Gamemanager::Gdpraccept() {
 }
 
 void Gamemanager::rateUs() {
-  browser::OpenUrl("market://details?id=" + std::string(browser::ApplicationIdentifier()));
+  LinkConfirmation::Ask("market://details?id=" + std::string(browser::ApplicationIdentifier()));
 }
 
 void Gamemanager::GameobjectInavtive(SceneObject* obj) {
@@ -590,7 +591,7 @@ void Gamemanager::UpdatePromotion() {
 }
 
 void Gamemanager::urladsapp() {
-  browser::OpenUrl(requistWebtext.appLink);
+  LinkConfirmation::Ask(requistWebtext.appLink);
 }
 
 Routine Gamemanager::loadImage() {

@@ -1,5 +1,7 @@
 #include "menu/MainUtility.h"
 
+#include <utility>
+
 #include "manager/Gamemanager.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -8,9 +10,9 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
-#include "platform/net/Browser.h"
 #include "platform/notify/LocalNotifications.h"
 #include "platform/render/Screen.h"
+#include "promotion/LinkConfirmation.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -144,5 +146,5 @@ void MainUtility::ToggleObject(SceneObject* target) {
 }
 
 void MainUtility::OpenURL(std::string link) {
-  browser::OpenUrl(link);
+  LinkConfirmation::Ask(std::move(link));
 }
