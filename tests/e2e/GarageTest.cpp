@@ -626,6 +626,80 @@ TEST_F(GarageTest, ResetProgressAsksThenStartsAgainAndKeepsACopy) {
   EXPECT_EQ(old.GetInt("LevelNum"), 7);
 }
 
+// The settings' driving keys: a key pressed for an action takes its place (one another action had
+// swaps), a key the game reads for something else is refused, Escape leaves the key as it was,
+// "Reset keys" brings back W/A/S/D, and a level drives with what was chosen.
+TEST_F(GarageTest, TheDrivingKeysAreChosenByPressingThemAndALevelDrivesWithThem) {
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  keys::firstgdpr.Set(4);
+  Open();
+  const std::string panel = "Menu/DrivingKeys/Card/";
+  const auto press = [&](KeyCode key) {
+    input.Tap(key);
+    engine.Tick(kFrame);
+  };
+  const auto shown = [&] {
+    std::vector<std::string> labels;
+    for (const char* action : {"Forward", "Back", "Left", "Right"})
+      labels.push_back(TextOf(panel + action + "/Label"));
+    return labels;
+  };
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/DrivingKeys");
+  engine.Tick(kFrame);
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+
+  Click(panel + "Forward");
+  engine.Tick(kFrame);
+  ASSERT_TRUE(Shown("Menu/KeyPrompt"));
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Menu/KeyPrompt"));
+  EXPECT_EQ(TextOf("Menu/KeyPrompt/Card/Prompt"), "Press a key for Forward (Escape cancels)");
+  press(KeyCode::C);
+  EXPECT_TRUE(Shown("Menu/KeyPrompt"));
+  EXPECT_EQ(TextOf("Menu/KeyPrompt/Card/Prompt"),
+            "C already switches the camera: choose another key");
+  press(KeyCode::Escape);
+  EXPECT_FALSE(Shown("Menu/KeyPrompt"));
+  EXPECT_TRUE(Shown("Menu/DrivingKeys"));  // back closed the prompt only
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+
+  Click(panel + "Forward");
+  engine.Tick(kFrame);
+  press(KeyCode::I);
+  EXPECT_FALSE(Shown("Menu/KeyPrompt"));
+  Click(panel + "Left");
+  engine.Tick(kFrame);
+  press(KeyCode::I);
+  EXPECT_THAT(shown(), ElementsAre("A", "S", "I", "D"));
+  EXPECT_EQ(TextOf(panel + "Status"), "Forward now uses A");
+  EXPECT_EQ(keys::DriveKey.Get(0), "A");
+  EXPECT_EQ(keys::DriveKey.Get(2), "I");
+
+  // A level reads the saved keys: A drives forward, I steers left, W does nothing.
+  Open("Game");
+  Frames(30);
+  input.KeyDown(KeyCode::A);
+  input.KeyDown(KeyCode::I);
+  input.KeyDown(KeyCode::W);
+  engine.Tick(kFrame);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  input.KeyUp(KeyCode::A);
+  input.KeyUp(KeyCode::I);
+  engine.Tick(kFrame);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+  input.KeyUp(KeyCode::W);
+
+  Open();
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/DrivingKeys");
+  engine.Tick(kFrame);
+  EXPECT_THAT(shown(), ElementsAre("A", "S", "I", "D"));
+  Click(panel + "ResetKeys");
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+  EXPECT_EQ(input.driveKeys(), kDefaultDriveKeys);
+}
+
 TEST_F(GarageTest, AFreshInstallAcceptsConsentAndThePlayButtonsLoadTheLevelScenes) {
   Open();
   EXPECT_EQ(keys::CarFuel.Get(), 100);

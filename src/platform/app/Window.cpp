@@ -168,6 +168,14 @@ KeyCode KeyOf(SDL_Scancode key) {
   }
 }
 
+SDL_Scancode ScancodeOf(KeyCode key) {
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    const auto scancode = static_cast<SDL_Scancode>(code);
+    if (KeyOf(scancode) == key) return scancode;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 GamepadAxis AxisOf(uint8_t axis) {
   switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
@@ -344,6 +352,12 @@ void Window::UpdateScreenState() {
   impl_->pointScale = {
       static_cast<float>(pixels) / static_cast<float>(std::max(points, 1)),
       static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
+}
+
+std::string Window::KeyLabel(KeyCode key) {
+  const SDL_Keycode printed = SDL_GetKeyFromScancode(ScancodeOf(key));
+  const char* name = printed == SDLK_UNKNOWN ? "" : SDL_GetKeyName(printed);
+  return name && *name ? std::string(name) : std::string(KeyName(key));
 }
 
 bool Window::PumpEvents(Input& input, AudioSystem* audio) {
