@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "hud/CoinFormat.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
@@ -354,6 +355,31 @@ TEST(GarageMoney, ShowsTheBalanceGroupedThePlayersWay) {
   } else {
     unsetenv("LC_ALL");
   }
+}
+
+// Each swatch says what its colour is to the player: in use on the car, owned, or its price.
+TEST_F(GarageTest, TheColourSwatchesShowWhatIsInUseOwnedAndWhatTheRestCost) {
+  keys::FirstRun.Set(3);
+  keys::carisBought0.Set(1);
+  keys::carisBought.Set(5, 1);
+  keys::Coins.Set(1500);
+  Open();
+  const auto tags = [&] {
+    std::vector<std::string> shown;
+    for (int colour = 0; colour < 8; ++colour)
+      shown.push_back(TextOf("Menu/Colours/Card/Colour" + std::to_string(colour) + "/Tag"));
+    return shown;
+  };
+  const std::string price = FormatCoins(1500);
+  Click("Menu/Sidebar/ColoursButton");
+  EXPECT_THAT(tags(), ElementsAre("In use", price, price, price, price, "Owned", price, price));
+  Click("Menu/Colours/Card/Colour3");
+  Click("Menu/BuyColour/Card/Buy");
+  engine.Tick(kFrame);
+  EXPECT_THAT(tags(), ElementsAre("Owned", price, price, "In use", price, "Owned", price, price));
+  Click("Menu/Colours/Card/Colour5");  // owned: worn at once
+  engine.Tick(kFrame);
+  EXPECT_THAT(tags(), ElementsAre("Owned", price, price, "Owned", price, "In use", price, price));
 }
 
 TEST_F(GarageTest, MoneyIsAddedNotSetAndFreeCoinsNeedAReadyVideo) {
