@@ -178,11 +178,11 @@ TEST_F(RemotePromotionTest, ALevelShowsThePictureOnItsHudAndMovesTheFinishScreen
 
   Click("Hud/Promotion");
   engine.Tick(kFrame);
-  ASSERT_TRUE(Shown("Hud/LinkQuestion"));
-  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Hud/LinkQuestion"));
+  ASSERT_TRUE(Shown("Controls/LinkQuestion"));
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Controls/LinkQuestion"));
   EXPECT_EQ(Time::timeScale(), 0.0f);  // the level waits while the player decides
   EXPECT_THAT(opened, testing::IsEmpty());
-  Click("Hud/LinkQuestion/Card/Open");
+  Click("Controls/LinkQuestion/Card/Open");
   EXPECT_THAT(opened, testing::ElementsAre(kStorePage));
   engine.Tick(kFrame);
   EXPECT_EQ(Time::timeScale(), 1.0f);
