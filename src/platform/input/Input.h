@@ -60,9 +60,9 @@ enum class NavigationStep : uint8_t { None, Up, Down, Left, Right };
 // player does.
 //
 // Axes: "Horizontal" and "Vertical" (arrows, the driving keys and the left stick; keys are
-// smoothed toward
-// their target and snap back through zero when reversed), "Mouse X" and "Mouse Y" (pointer
-// movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame × 0.1).
+// smoothed toward their target and snap back through zero when reversed), "Mouse X" and
+// "Mouse Y" (pointer movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame
+// × 0.1).
 // Gamepad buttons act as the keys the game reads: South = Space, West = R, North = C,
 // Start = Escape. East is no key: the menus read it as "back".
 //
