@@ -56,7 +56,7 @@ void DrivingKeysPanel::ResetKeys() {
   CancelRebind();
   driving_keys::Reset();
   ShowKeys();
-  Tell(status, "W, S, A and D drive again");
+  Tell(status, "The keys are back as they were at first");
 }
 
 void DrivingKeysPanel::Take(KeyCode key) {

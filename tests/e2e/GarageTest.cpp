@@ -715,6 +715,11 @@ TEST_F(GarageTest, TheDrivingKeysAreChosenByPressingThemAndALevelDrivesWithThem)
   engine.Tick(kFrame);
   EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
   input.KeyUp(KeyCode::W);
+  // The lot's help names them, forward, left, back, right.
+  Open("Lot");
+  EXPECT_EQ(TextOf("SandboxView/Hud/Help"),
+            "Arrows or AISD walk, F gets in and out of the car\nArrows or AISD drive, Space "
+            "brakes, R reverses");
 
   Open();
   Click("Menu/Sidebar/SettingsButton");
