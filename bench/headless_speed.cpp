@@ -1,0 +1,66 @@
+// Headless simulation speed where the level validator, the economy tool and the random player
+// spend their time: every level of a level scene parked by the planner's pilot through real
+// physics, 60 frames per second of game time, one core. Only the drives are timed (not the scene
+// loads, the settling frames or the plans): game seconds per wall second, beside the goal of
+// 2,000 in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "common/LevelDrive.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+constexpr double kGoal = 2000.0;  // game seconds per wall second
+
+using WallClock = std::chrono::steady_clock;
+
+struct Driven {
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  int32_t parked = 0;
+};
+
+void DriveLevel(const std::string& scene, int32_t level, Driven& driven) {
+  level_drive::ScratchStore store("bench-headless-speed");
+  keys::LevelID.Set(level);
+  keys::CarFuel.Set(100);
+  level_drive::LevelRun run(PARKING_ASSETS_DIR, scene);
+  run.Settle();
+  const double settled = run.engine().clock().time;
+  const auto began = WallClock::now();
+  const level_drive::Drive drive = run.ParkWithPilot();
+  const double wall = std::chrono::duration<double>(WallClock::now() - began).count();
+  driven.wallSeconds += wall - drive.planMs / 1000.0;
+  driven.gameSeconds += drive.seconds - settled;
+  driven.parked += drive.parked ? 1 : 0;
+}
+
+void BM_PilotDrives(benchmark::State& state, const std::string& scene) {
+  const Log::Capture quiet([](std::string_view) {});
+  const int32_t levels = level_drive::LevelCount(PARKING_ASSETS_DIR, scene);
+  Driven driven;
+  for (auto _ : state) {
+    for (int32_t level = 0; level < levels; ++level) DriveLevel(scene, level, driven);
+  }
+  state.counters["game_s"] = driven.gameSeconds;
+  state.counters["game_s_per_wall_s"] = driven.gameSeconds / driven.wallSeconds;
+  state.counters["goal"] = kGoal;
+  state.counters["parked"] = driven.parked;
+}
+BENCHMARK_CAPTURE(BM_PilotDrives, dusk, std::string("Game"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PilotDrives, day, std::string("Day_Scene"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
