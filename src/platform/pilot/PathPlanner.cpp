@@ -1,6 +1,7 @@
 #include "platform/pilot/PathPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -18,6 +19,8 @@ constexpr float kSteers[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 // Metres between the outline checks along an arc: well under the car's length and the margin's
 // sweep, so no outline slips between two checks.
 constexpr float kCheckEvery = 0.5f;
+// A finish's checks go every this many of them first (a power of two).
+constexpr int kCoarsestCheck = 8;
 // Margins tried, largest first, when the start or the bay itself leaves less room.
 constexpr float kFallbackMargins[] = {0.15f, 0.08f, 0.0f};
 // A Dubins finish is tried from every pose this close to the goal, and from every third beyond.
@@ -249,12 +252,35 @@ class PathPlanner::Search {
     return true;
   }
 
+  // The same poses as ArcClear along each piece, looked at coarse to fine: every eighth first,
+  // then the ones halfway between, and so on. A car that meets an outline overlaps it over
+  // several poses in a row, so a blocked way, which most tried finishes are, shows in a few
+  // checks.
   bool WayClear(const CarPose& from, const DubinsWays::Way& way) const {
+    struct Stretch {
+      CarPose from;
+      float curvature;
+      float length;
+      int steps;
+    };
+    std::array<Stretch, 3> stretches{};
+    size_t count = 0;
     CarPose at = from;
     for (const DubinsWays::Piece& piece : way.pieces) {
       if (piece.length <= 0.0f) continue;
-      const CarPose from = at;
-      if (!ArcClear(from, piece.curvature, piece.length, way.reverse, at)) return false;
+      const int steps = std::max(1, static_cast<int>(std::ceil(piece.length / kCheckEvery)));
+      stretches[count++] = {at, piece.curvature, piece.length, steps};
+      at = PlannedPath::Along(at, piece.curvature, piece.length, way.reverse);
+    }
+    for (int stride = kCoarsestCheck; stride >= 1; stride /= 2) {
+      for (size_t k = 0; k < count; ++k) {
+        const Stretch& s = stretches[k];
+        for (int i = stride; i <= s.steps; i += stride) {
+          if (stride != kCoarsestCheck && i % (2 * stride) == 0) continue;  // looked at already
+          const float d = s.length * (static_cast<float>(i) / static_cast<float>(s.steps));
+          if (!Clear(PlannedPath::Along(s.from, s.curvature, d, way.reverse))) return false;
+        }
+      }
     }
     return true;
   }
