@@ -1,11 +1,12 @@
 // Headless simulation speed where the level validator, the economy tool and the random player
 // spend their time: every level of a level scene parked by the planner's pilot through real
-// physics, 60 frames per second of game time, one core. Only the drives are timed (not the scene
-// loads, the settling frames or the plans): game seconds per wall second, beside the goal of
-// 2,000 in the same run.
+// physics, 60 frames per second of game time, one core. Only the pilot's work is timed, its plan
+// and its drive (not the scene loads or the settling frames): game seconds per second of the
+// thread's own CPU time (the machine's other work does not count), beside the goal of 2,000 in
+// the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "common/LevelDrive.h"
@@ -17,11 +18,15 @@ namespace {
 
 constexpr double kGoal = 2000.0;  // game seconds per wall second
 
-using WallClock = std::chrono::steady_clock;
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct Driven {
   double gameSeconds = 0.0;
-  double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;
   int32_t parked = 0;
 };
 
@@ -32,10 +37,9 @@ void DriveLevel(const std::string& scene, int32_t level, Driven& driven) {
   level_drive::LevelRun run(PARKING_ASSETS_DIR, scene);
   run.Settle();
   const double settled = run.engine().clock().time;
-  const auto began = WallClock::now();
+  const double began = ThreadSeconds();
   const level_drive::Drive drive = run.ParkWithPilot();
-  const double wall = std::chrono::duration<double>(WallClock::now() - began).count();
-  driven.wallSeconds += wall - drive.planMs / 1000.0;
+  driven.cpuSeconds += ThreadSeconds() - began;
   driven.gameSeconds += drive.seconds - settled;
   driven.parked += drive.parked ? 1 : 0;
 }
@@ -48,7 +52,7 @@ void BM_PilotDrives(benchmark::State& state, const std::string& scene) {
     for (int32_t level = 0; level < levels; ++level) DriveLevel(scene, level, driven);
   }
   state.counters["game_s"] = driven.gameSeconds;
-  state.counters["game_s_per_wall_s"] = driven.gameSeconds / driven.wallSeconds;
+  state.counters["game_s_per_cpu_s"] = driven.gameSeconds / driven.cpuSeconds;
   state.counters["goal"] = kGoal;
   state.counters["parked"] = driven.parked;
 }
