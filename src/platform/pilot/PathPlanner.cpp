@@ -25,6 +25,9 @@ constexpr int kCoarsestCheck = 8;
 // Metres of the cells in which the search notes the outlines within a car's reach.
 constexpr float kRoomCell = 0.5f;
 constexpr float kRoomSlack = 0.01f;
+constexpr uint8_t kDiscUnknown = 0;
+constexpr uint8_t kDiscFree = 1;
+constexpr uint8_t kDiscBlocked = 2;
 // Margins tried, largest first, when the start or the bay itself leaves less room.
 constexpr float kFallbackMargins[] = {0.15f, 0.08f, 0.0f};
 // A Dubins finish is tried from every pose this close to the goal, and from every third beyond.
@@ -91,7 +94,7 @@ class PathPlanner::Search {
 
   PlanResult Run() {
     const auto began = Clock::now();
-    FillDistances();
+    StartDistances();
     pages_.assign(static_cast<size_t>(nx_) * nz_, -1);
     roomAcross_ = static_cast<int32_t>(std::ceil(nx_ * settings_.cell / kRoomCell));
     roomAlong_ = static_cast<int32_t>(std::ceil(nz_ * settings_.cell / kRoomCell));
@@ -204,51 +207,63 @@ class PathPlanner::Search {
     return cell * settings_.headings + bin;
   }
 
-  // Distances from every cell to the goal's cell for a disc a little narrower than the car,
+  // Distances from the cells to the goal's cell for a disc a little narrower than the car,
   // around the outlines: what the search aims along, so that it does not dig into dead ends.
-  void FillDistances() {
+  // They are found outwards from the goal only as far as the search asks (a short search looks
+  // at a few cells of a wide area); in Dijkstra's order, so a cell's distance is final once the
+  // cell is taken from the queue.
+  void StartDistances() {
     const size_t cells = static_cast<size_t>(nx_) * nz_;
     distance_.assign(cells, kUnreached);
-    std::vector<uint8_t> blocked(cells, 0);
-    const float radius = planner_.car_.halfWidth * 0.7f;
-    for (int32_t iz = 0; iz < nz_; ++iz) {
-      for (int32_t ix = 0; ix < nx_; ++ix) {
-        const glm::vec2 centre = low_ + (glm::vec2(ix, iz) + 0.5f) * settings_.cell;
-        blocked[iz * nx_ + ix] = lot_.Blocks(GroundOutline::Disc(centre, radius));
-      }
-    }
+    taken_.assign(cells, 0);
+    discs_.assign(cells, kDiscUnknown);
     const int32_t goal = Cell(goal_.at());
     if (goal < 0) return;
-    using Entry = std::pair<float, int32_t>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     distance_[goal] = 0.0f;
-    queue.push({0.0f, goal});
+    distanceQueue_.push({0.0f, goal});
+  }
+
+  float DistanceAt(int32_t cell) {
+    while (!taken_[cell] && !distanceQueue_.empty()) TakeNearest();
+    return distance_[cell];
+  }
+
+  void TakeNearest() {
+    const auto [d, cell] = distanceQueue_.top();
+    distanceQueue_.pop();
+    if (d > distance_[cell]) return;
+    taken_[cell] = 1;
     const float diagonal = settings_.cell * std::sqrt(2.0f);
-    while (!queue.empty()) {
-      const auto [d, cell] = queue.top();
-      queue.pop();
-      if (d > distance_[cell]) continue;
-      const int32_t ix = cell % nx_, iz = cell / nx_;
-      for (int32_t dz = -1; dz <= 1; ++dz) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-          const int32_t x = ix + dx, z = iz + dz;
-          if ((dx == 0 && dz == 0) || x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
-          const int32_t next = z * nx_ + x;
-          if (blocked[next]) continue;
-          const float nd = d + (dx != 0 && dz != 0 ? diagonal : settings_.cell);
-          if (nd < distance_[next]) {
-            distance_[next] = nd;
-            queue.push({nd, next});
-          }
+    const int32_t ix = cell % nx_, iz = cell / nx_;
+    for (int32_t dz = -1; dz <= 1; ++dz) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const int32_t x = ix + dx, z = iz + dz;
+        if ((dx == 0 && dz == 0) || x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
+        const int32_t next = z * nx_ + x;
+        if (DiscBlocked(next)) continue;
+        const float nd = d + (dx != 0 && dz != 0 ? diagonal : settings_.cell);
+        if (nd < distance_[next]) {
+          distance_[next] = nd;
+          distanceQueue_.push({nd, next});
         }
       }
     }
   }
 
-  float Heuristic(const CarPose& axle) const {
+  bool DiscBlocked(int32_t cell) {
+    uint8_t& disc = discs_[static_cast<size_t>(cell)];
+    if (disc == kDiscUnknown) {
+      const glm::vec2 centre = low_ + (glm::vec2(cell % nx_, cell / nx_) + 0.5f) * settings_.cell;
+      const float radius = planner_.car_.halfWidth * 0.7f;
+      disc = lot_.Blocks(GroundOutline::Disc(centre, radius)) ? kDiscBlocked : kDiscFree;
+    }
+    return disc == kDiscBlocked;
+  }
+
+  float Heuristic(const CarPose& axle) {
     const int32_t cell = Cell(axle.at());
     const float straight = glm::length(goal_.at() - axle.at());
-    const float around = cell < 0 ? kUnreached : distance_[cell];
+    const float around = cell < 0 ? kUnreached : DistanceAt(cell);
     // A blocked or cut-off cell still leads on (the disc is only a guide), at the straight line.
     float guide = std::isfinite(around) ? std::max(around, straight) : straight * 1.5f;
     // Mirrored, the search's forwards are the car's backwards, which cost more.
@@ -283,11 +298,12 @@ class PathPlanner::Search {
 
   void Expand(int32_t id) {
     const Node from = nodes_[id];
+    const glm::vec2 sinCos = PlannedPath::SinCos(from.axle.yaw);
     for (bool reverse : {false, true}) {
       for (float share : kSteers) {
         const float curvature = share / planner_.radius_;
         CarPose end;
-        if (!ArcClear(from.axle, curvature, settings_.step, reverse, end)) continue;
+        if (!ArcClear(from.axle, sinCos, curvature, settings_.step, reverse, end)) continue;
         const int32_t state = State(end);
         if (state < 0) continue;
         Visit& visit = At(state);
@@ -302,13 +318,14 @@ class PathPlanner::Search {
   }
 
   // The end first: an arc that runs into an outline mostly ends in it, and one check tells.
-  bool ArcClear(const CarPose& from, float curvature, float length, bool reverse, CarPose& end) {
-    end = PlannedPath::Along(from, curvature, length, reverse);
+  bool ArcClear(const CarPose& from, glm::vec2 sinCos, float curvature, float length, bool reverse,
+                CarPose& end) {
+    end = PlannedPath::Along(from, sinCos, curvature, length, reverse);
     if (!Clear(end)) return false;
     const int steps = std::max(1, static_cast<int>(std::ceil(length / kCheckEvery)));
     for (int i = 1; i < steps; ++i) {
       const float d = length * (static_cast<float>(i) / static_cast<float>(steps));
-      if (!Clear(PlannedPath::Along(from, curvature, d, reverse))) return false;
+      if (!Clear(PlannedPath::Along(from, sinCos, curvature, d, reverse))) return false;
     }
     return true;
   }
@@ -320,6 +337,7 @@ class PathPlanner::Search {
   bool WayClear(const CarPose& from, const DubinsWays::Way& way) {
     struct Stretch {
       CarPose from;
+      glm::vec2 sinCos;
       float curvature;
       float length;
       int steps;
@@ -330,7 +348,7 @@ class PathPlanner::Search {
     for (const DubinsWays::Piece& piece : way.pieces) {
       if (piece.length <= 0.0f) continue;
       const int steps = std::max(1, static_cast<int>(std::ceil(piece.length / kCheckEvery)));
-      stretches[count++] = {at, piece.curvature, piece.length, steps};
+      stretches[count++] = {at, PlannedPath::SinCos(at.yaw), piece.curvature, piece.length, steps};
       at = PlannedPath::Along(at, piece.curvature, piece.length, way.reverse);
     }
     for (int stride = kCoarsestCheck; stride >= 1; stride /= 2) {
@@ -339,7 +357,9 @@ class PathPlanner::Search {
         for (int i = stride; i <= s.steps; i += stride) {
           if (stride != kCoarsestCheck && i % (2 * stride) == 0) continue;  // looked at already
           const float d = s.length * (static_cast<float>(i) / static_cast<float>(s.steps));
-          if (!Clear(PlannedPath::Along(s.from, s.curvature, d, way.reverse))) return false;
+          if (!Clear(PlannedPath::Along(s.from, s.sinCos, s.curvature, d, way.reverse))) {
+            return false;
+          }
         }
       }
     }
@@ -396,6 +416,10 @@ class PathPlanner::Search {
   int32_t nx_ = 0;
   int32_t nz_ = 0;
   std::vector<float> distance_;
+  std::vector<uint8_t> taken_;  // by cell: whether its distance is final
+  std::vector<uint8_t> discs_;  // by cell: kDiscUnknown, kDiscFree or kDiscBlocked
+  using DistanceEntry = std::pair<float, int32_t>;
+  std::priority_queue<DistanceEntry, std::vector<DistanceEntry>, std::greater<>> distanceQueue_;
   std::vector<Room> rooms_;
   std::vector<uint32_t> nearby_;  // the rooms' outlines
   int32_t roomAcross_ = 0;
