@@ -11,7 +11,7 @@ constexpr float kArrival = 0.02f;  // metres and radians a word may miss the goa
 // An angle in [0, 2 pi); a hair below a full turn is none, or a straight way would loop once.
 float Turn(float angle) {
   constexpr float kHair = 1e-4f;
-  float a = std::fmod(angle, 2.0f * kPi);
+  float a = TurnRemainder(angle, 2.0f * kPi);
   if (a < 0.0f) a += 2.0f * kPi;
   return a > 2.0f * kPi - kHair ? 0.0f : a;
 }
