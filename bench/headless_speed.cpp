@@ -6,6 +6,7 @@
 // beside the goal of 2,000 in the same run.
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <string>
 
 #include "common/LevelDrive.h"
@@ -42,7 +43,11 @@ void BM_PilotDrives(benchmark::State& state, const std::string& scene) {
   const int32_t levels = level_drive::LevelCount(PARKING_ASSETS_DIR, scene);
   Driven driven;
   for (auto _ : state) {
-    for (int32_t level = 0; level < levels; ++level) DriveLevel(scene, level, driven);
+    try {
+      for (int32_t level = 0; level < levels; ++level) DriveLevel(scene, level, driven);
+    } catch (const std::exception& error) {
+      return state.SkipWithError(error.what());
+    }
   }
   state.counters["game_s"] = driven.gameSeconds;
   state.counters["game_s_per_cpu_s"] = driven.gameSeconds / driven.cpuSeconds;
