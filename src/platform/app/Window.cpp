@@ -337,6 +337,7 @@ void Window::UpdateScreenState() {
   impl_->pointScale = {
       static_cast<float>(pixels) / static_cast<float>(std::max(points, 1)),
       static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
+  Screen::SetPixelsPerPoint(impl_->pointScale.x);
 }
 
 bool Window::PumpEvents(Input& input, AudioSystem* audio) {

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/DrawBatches.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Light.h"
@@ -23,7 +25,7 @@
 #include "platform/render/Sky.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/StaticBatch.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/ui/DrawList.h"
 
 namespace {
 
@@ -313,6 +315,17 @@ Camera::Viewport ScaledViewport(const Camera::Viewport& port, float scale) {
   return {at(port.x), y, Scaled(port.width, scale), std::max(1, at(port.y + port.height) - y)};
 }
 
+// Mesa's and Chromium's CPU rasterisers: every sample and every pixel costs CPU time there, so
+// multisampling is left to hardware.
+bool SoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // The window's colour format: a multisample resolve needs the same one on both sides.
 GLenum WindowColorFormat() {
   GLint alphaBits = 0;
@@ -365,6 +378,8 @@ struct GlRenderer::Impl {
   SceneTarget target;
   GLenum targetFormat = GL_RGBA8;
   GLint maxSamples = 0, windowSamples = 0;
+  bool software = false;
+  float sceneScale = 0.0f;  // asked for by dynamic resolution; 0: the quality level's
   std::string sceneName;
   FrameSettings frame;
 
@@ -388,6 +403,8 @@ struct GlRenderer::Impl {
     glGenRenderbuffers(1, &target.color);
     glGenRenderbuffers(1, &target.depth);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    software = SoftwareRenderer();
+    if (software) maxSamples = 0;
     glGetIntegerv(GL_SAMPLES, &windowSamples);
     targetFormat = WindowColorFormat();
     sceneName = engine.activeSceneName();
@@ -548,23 +565,43 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  int32_t SamplesOf(const QualitySettings::Level& quality) const {
+    return std::min<int32_t>(quality.samples, maxSamples);
+  }
+
+  // The level's scale at most; down to half the screen's points (a phone's CSS pixels) for
+  // dynamic resolution, unless the level multisamples, which resolves at one size only.
+  DynamicResolution::Limits SceneScaleLimits(const QualitySettings::Level& quality) const {
+    if (SamplesOf(quality) > 0) return {quality.renderScale, quality.renderScale};
+    return {std::min(quality.renderScale, 0.5f / Screen::pixelsPerPoint()), quality.renderScale};
+  }
+
+  float SceneScale(const QualitySettings::Level& quality) const {
+    if (sceneScale <= 0.0f) return quality.renderScale;
+    const DynamicResolution::Limits limits = SceneScaleLimits(quality);
+    return std::clamp(sceneScale, limits.floor, limits.ceiling);
+  }
+
   // Multisampling or a scaled scene draws offscreen; false when the scene goes straight to the
-  // window at no extra cost.
-  bool BeginOffscreen(const QualitySettings::Level& quality, int32_t width, int32_t height) {
-    const int32_t samples = std::min<int32_t>(quality.samples, maxSamples);
-    if (samples == 0 && quality.renderScale == 1.0f) return false;
+  // window at no extra cost. The target is as large as the level's scale asks, so that dynamic
+  // resolution moves only the part of it drawn into and never reallocates it.
+  bool BeginOffscreen(const QualitySettings::Level& quality, float scale, int32_t width,
+                      int32_t height) {
+    const int32_t samples = SamplesOf(quality);
+    if (samples == 0 && scale == 1.0f) return false;
     ResizeSceneTarget(Scaled(width, quality.renderScale), Scaled(height, quality.renderScale),
                       samples);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     return true;
   }
 
-  void ResolveIntoWindow(int32_t width, int32_t height) {
+  // `drawn`, the part of the target the scene covers, stretched over the window.
+  void ResolveIntoWindow(const Camera::Viewport& drawn, int32_t width, int32_t height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool scaled = target.width != width || target.height != height;
-    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+    const bool scaled = drawn.width != width || drawn.height != height;
+    glBlitFramebuffer(drawn.x, drawn.y, drawn.x + drawn.width, drawn.y + drawn.height, 0, 0, width,
+                      height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -815,13 +852,25 @@ struct GlRenderer::Impl {
     return *program;
   }
 
+  // The sky covers every pixel of `port` that nothing nearer does, so only what lies outside it
+  // in `drawn` (the strips an overlay keeps for itself) needs the background colour; the clear
+  // keeps to `drawn`, the part of a larger target that reaches the window.
+  void ClearFor(const Camera::Viewport& port, const Camera::Viewport& drawn, const Color& sky) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
+    const bool skyCoversAll = port.x == drawn.x && port.y == drawn.y &&
+                              port.width == drawn.width && port.height == drawn.height;
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(skyCoversAll ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
   void ScenePass(const Camera& camera, const Light* light, const ShadowBox* shadows,
                  const QualitySettings::Level& quality, const glm::mat4& viewProjection,
-                 const Camera::Viewport& port) {
-    glViewport(port.x, port.y, port.width, port.height);
+                 const Camera::Viewport& port, const Camera::Viewport& drawn) {
     const Color& sky = camera.backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearFor(port, drawn, sky);
+    glViewport(port.x, port.y, port.width, port.height);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the view mirrors x (see Camera)
@@ -868,11 +917,7 @@ struct GlRenderer::Impl {
     if (DebugOverlay::shown()) GizmoPass(viewProjection);
   }
 
-  void UiPass(int32_t width, int32_t height) {
-    UiSystem* system = engine.FindSubsystem<UiSystem>();
-    if (!system) return;
-    const DrawList& list =
-        system->BuildDrawList({static_cast<float>(width), static_cast<float>(height)});
+  void UiPass(const DrawList& list, int32_t width, int32_t height) {
     if (list.indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -915,7 +960,7 @@ struct GlRenderer::Impl {
     QualitySettings::SceneSwitched();
   }
 
-  void Frame() {
+  void Frame(const DrawList* ui) {
     DeleteFreedTextures();
     FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
@@ -932,7 +977,7 @@ struct GlRenderer::Impl {
       DrawScene(*camera, width, height);
     }
     glViewport(0, 0, width, height);  // the UI covers the window whatever the scene's scale
-    UiPass(width, height);
+    if (ui) UiPass(*ui, width, height);
   }
 
   void DrawScene(const Camera& camera, int32_t width, int32_t height) {
@@ -975,14 +1020,17 @@ struct GlRenderer::Impl {
     frame.hazeEnd = camera.farClipPlane * quality.hazeEnd;
     // The offscreen target covers the whole window, so that its resolve is one blit of equal
     // rectangles (which a multisampled one must be); the viewport lies inside it.
-    const bool offscreen = BeginOffscreen(quality, width, height);
-    const float scale = offscreen ? static_cast<float>(target.width) / std::max(1, width) : 1.0f;
+    const float scale = SceneScale(quality);
+    const bool offscreen = BeginOffscreen(quality, scale, width, height);
+    const Camera::Viewport window{0, 0, width, height};
+    const Camera::Viewport drawn = offscreen ? ScaledViewport(window, scale) : window;
     const Camera::Viewport inTarget = offscreen ? ScaledViewport(port, scale) : port;
     frame.samples = offscreen ? target.reportedSamples : windowSamples;
     frame.sceneWidth = inTarget.width;
     frame.sceneHeight = inTarget.height;
-    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget);
-    if (offscreen) ResolveIntoWindow(width, height);
+    frame.renderScale = scale;
+    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget, drawn);
+    if (offscreen) ResolveIntoWindow(drawn, width, height);
   }
 };
 
@@ -990,8 +1038,16 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Render() {
-  impl_->Frame();
+void GlRenderer::Draw(const DrawList* ui) {
+  impl_->Frame(ui);
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+  impl_->sceneScale = scale;
+}
+
+DynamicResolution::Limits GlRenderer::SceneScaleLimits() const {
+  return impl_->SceneScaleLimits(QualitySettings::Current());
 }
 
 GlRenderer::FrameSettings GlRenderer::lastFrameSettings() const {
