@@ -2,9 +2,9 @@
 // and CPU per frame (every thread of the process, the GL driver's included, and the main thread
 // alone) and the 3D scene's render scale (the last frame's and the mean) of a level driven into
 // its bay at the default quality, pinned to two cores (taskset -c 0,1) and on all cores; at every
-// quality level and with dynamic resolution on two cores; the same level with 10× and 100× its obstacles, windowed and headless;
-// and the draw calls of a frame of every shipped scene. Run it on a display or under xvfb-run;
-// nothing is asserted.
+// quality level and with dynamic resolution on two cores; the same level with 10× and 100× its
+// obstacles, windowed and headless; and the draw calls of a frame of every shipped scene. Run it on
+// a display or under xvfb-run; nothing is asserted.
 //
 //   bench_window_frame [--seconds S]          the whole table
 //   bench_window_frame --level T [--headless] [--seconds S] [--quality Q] [--unmerged] [--dynamic]

@@ -1,5 +1,3 @@
-#include "platform/render/DynamicResolution.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/render/DynamicResolution.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Scales {
 };
 
 Scales Play(const Renderer& renderer, int frames, float start = 1.0f,
-         DynamicResolution::Limits limits = kLimits) {
+            DynamicResolution::Limits limits = kLimits) {
   DynamicResolution controller;
   controller.Reset(start);
   Scales run;

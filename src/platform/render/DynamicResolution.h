@@ -26,13 +26,13 @@ class DynamicResolution {
     float ceiling = 1.0f;
   };
 
-  static constexpr size_t kWindow = 7;           // frames whose median decides
-  static constexpr float kSlow = 1.2f;           // frame time / target above which it lowers
-  static constexpr float kSpare = 0.7f;          // ... below which it raises
-  static constexpr float kHolding = 1.05f;       // ... up to which the target counts as held
-  static constexpr float kAim = 0.85f;           // where a lowering or raising step aims
-  static constexpr float kProbeStep = 1.1f;      // a blind raise, at the target
-  static constexpr int32_t kFirstProbe = 120;    // frames at the target before one
+  static constexpr size_t kWindow = 7;            // frames whose median decides
+  static constexpr float kSlow = 1.2f;            // frame time / target above which it lowers
+  static constexpr float kSpare = 0.7f;           // ... below which it raises
+  static constexpr float kHolding = 1.05f;        // ... up to which the target counts as held
+  static constexpr float kAim = 0.85f;            // where a lowering or raising step aims
+  static constexpr float kProbeStep = 1.1f;       // a blind raise, at the target
+  static constexpr int32_t kFirstProbe = 120;     // frames at the target before one
   static constexpr int32_t kLongestProbe = 1920;  // the wait after many missed ones
   static constexpr float kQuantum = 1.0f / 40.0f;
 

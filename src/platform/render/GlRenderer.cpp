@@ -250,6 +250,8 @@ struct SceneProgram {
   }
 };
 
+constexpr int32_t kSoftwareShadowMap = 1024;  // texels per side at most on a CPU rasteriser
+
 // Taps per side of the largest shadow kernel a level may ask for.
 constexpr int32_t kMaxShadowKernel = 4;
 static_assert(std::all_of(QualitySettings::levels.begin(), QualitySettings::levels.end(),
@@ -565,6 +567,12 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  // A software renderer clears and fills every texel of the map whenever a caster moves (every
+  // frame of a drive): there the map keeps to the size of the first level with shadows.
+  int32_t ShadowMapSizeOf(const QualitySettings::Level& quality) const {
+    return software ? std::min(quality.shadowMapSize, kSoftwareShadowMap) : quality.shadowMapSize;
+  }
+
   int32_t SamplesOf(const QualitySettings::Level& quality) const {
     return std::min<int32_t>(quality.samples, maxSamples);
   }
@@ -582,26 +590,26 @@ struct GlRenderer::Impl {
     return std::clamp(sceneScale, limits.floor, limits.ceiling);
   }
 
-  // Multisampling or a scaled scene draws offscreen; false when the scene goes straight to the
-  // window at no extra cost. The target is as large as the level's scale asks, so that dynamic
-  // resolution moves only the part of it drawn into and never reallocates it.
-  bool BeginOffscreen(const QualitySettings::Level& quality, float scale, int32_t width,
-                      int32_t height) {
+  // Multisampling or a scaled scene draws offscreen, into a target of the `drawn` size; false
+  // when the scene goes straight to the window at no extra cost.
+  bool BeginOffscreen(const QualitySettings::Level& quality, const Camera::Viewport& drawn,
+                      float scale) {
     const int32_t samples = SamplesOf(quality);
     if (samples == 0 && scale == 1.0f) return false;
-    ResizeSceneTarget(Scaled(width, quality.renderScale), Scaled(height, quality.renderScale),
-                      samples);
+    ResizeSceneTarget(drawn.width, drawn.height, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     return true;
   }
 
-  // `drawn`, the part of the target the scene covers, stretched over the window.
-  void ResolveIntoWindow(const Camera::Viewport& drawn, int32_t width, int32_t height) {
+  // The target stretched over the window: pixel for pixel, or by whole multiples, each pixel is
+  // copied (the cheapest stretch, and as sharp); other scales are filtered, so that the picture
+  // keeps its lines straight.
+  void ResolveIntoWindow(int32_t width, int32_t height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool scaled = drawn.width != width || drawn.height != height;
-    glBlitFramebuffer(drawn.x, drawn.y, drawn.x + drawn.width, drawn.y + drawn.height, 0, 0, width,
-                      height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    const bool whole = width % target.width == 0 && height % target.height == 0;
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -853,16 +861,13 @@ struct GlRenderer::Impl {
   }
 
   // The sky covers every pixel of `port` that nothing nearer does, so only what lies outside it
-  // in `drawn` (the strips an overlay keeps for itself) needs the background colour; the clear
-  // keeps to `drawn`, the part of a larger target that reaches the window.
-  void ClearFor(const Camera::Viewport& port, const Camera::Viewport& drawn, const Color& sky) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
-    const bool skyCoversAll = port.x == drawn.x && port.y == drawn.y &&
-                              port.width == drawn.width && port.height == drawn.height;
+  // in `drawn` (the strips an overlay keeps for itself) needs the background colour.
+  static void ClearFor(const Camera::Viewport& port, const Camera::Viewport& drawn,
+                       const Color& sky) {
+    const bool skyCoversAll = port.x == drawn.x && port.y == drawn.y && port.width == drawn.width &&
+                              port.height == drawn.height;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(skyCoversAll ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
   }
 
   void ScenePass(const Camera& camera, const Light* light, const ShadowBox* shadows,
@@ -995,7 +1000,7 @@ struct GlRenderer::Impl {
     DrawBatches& casters = batches[static_cast<size_t>(DrawPass::Shadows)];
     ShadowBox box;
     if (shadowed) {
-      ResizeShadowMap(quality.shadowMapSize);
+      ResizeShadowMap(ShadowMapSizeOf(quality));
       const ShadowBox::View view{camera.transform().position(),
                                  camera.transform().forward(),
                                  camera.fieldOfView,
@@ -1018,19 +1023,20 @@ struct GlRenderer::Impl {
     }
     frame.hazeStart = camera.farClipPlane * quality.hazeStart;
     frame.hazeEnd = camera.farClipPlane * quality.hazeEnd;
-    // The offscreen target covers the whole window, so that its resolve is one blit of equal
-    // rectangles (which a multisampled one must be); the viewport lies inside it.
+    // The offscreen target is the whole window scaled, so that a multisampled one (at scale 1)
+    // resolves in one blit of equal rectangles, as it must; the viewport lies inside it.
     const float scale = SceneScale(quality);
-    const bool offscreen = BeginOffscreen(quality, scale, width, height);
     const Camera::Viewport window{0, 0, width, height};
-    const Camera::Viewport drawn = offscreen ? ScaledViewport(window, scale) : window;
+    const Camera::Viewport scaled = ScaledViewport(window, scale);
+    const bool offscreen = BeginOffscreen(quality, scaled, scale);
+    const Camera::Viewport drawn = offscreen ? scaled : window;
     const Camera::Viewport inTarget = offscreen ? ScaledViewport(port, scale) : port;
     frame.samples = offscreen ? target.reportedSamples : windowSamples;
     frame.sceneWidth = inTarget.width;
     frame.sceneHeight = inTarget.height;
     frame.renderScale = scale;
     ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget, drawn);
-    if (offscreen) ResolveIntoWindow(drawn, width, height);
+    if (offscreen) ResolveIntoWindow(width, height);
   }
 };
 
