@@ -601,15 +601,15 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  // The target stretched over the window: pixel for pixel, or by whole multiples, each pixel is
-  // copied (the cheapest stretch, and as sharp); other scales are filtered, so that the picture
-  // keeps its lines straight.
+  // The target stretched over the window, filtered at every scale: copying pixels at whole
+  // multiples saves about a millisecond in 13 on a software renderer, but its stair-stepped edges
+  // would come and go as dynamic resolution crosses those scales.
   void ResolveIntoWindow(int32_t width, int32_t height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool whole = width % target.width == 0 && height % target.height == 0;
+    const bool scaled = target.width != width || target.height != height;
     glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      whole ? GL_NEAREST : GL_LINEAR);
+                      scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -1050,6 +1050,10 @@ void GlRenderer::Draw(const DrawList* ui) {
 
 void GlRenderer::SetSceneScale(float scale) {
   impl_->sceneScale = scale;
+}
+
+bool GlRenderer::softwareRasteriser() const {
+  return impl_->software;
 }
 
 DynamicResolution::Limits GlRenderer::SceneScaleLimits() const {

@@ -47,6 +47,8 @@ class GlRenderer : public Subsystem {
   // default) draws at the quality level's own scale.
   void SetSceneScale(float scale);
   DynamicResolution::Limits SceneScaleLimits() const;
+  // True on a CPU rasteriser (Mesa's llvmpipe, SwiftShader): no multisampling, a smaller map.
+  bool softwareRasteriser() const;
 
   // The latest frame as RGBA rows from the top (before it is shown).
   void ReadPixels(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) const;
