@@ -281,7 +281,10 @@ async function driveIntoBay(page, session, carPath, bayPath, { picture = true } 
 // A level's frame rate and the 3D scene's render scale that dynamic resolution settles on, at a
 // pixel ratio of 1 and at a phone's 2.6 (the canvas's backing store at devicePixelRatio): each in
 // a page of its own, driven to the day scene's first level and left to settle before it counts.
-async function frameRateAtPixelRatios(browser) {
+// The game in `otherPage` is frozen meanwhile: it would take its share of the CPU's drawing.
+async function frameRateAtPixelRatios(browser, otherPage) {
+  const other = await otherPage.target().createCDPSession();
+  await other.send("Page.setWebLifecycleState", { state: "frozen" });
   for (const deviceScaleFactor of [1, 2.6]) {
     const context = await browser.createIncognitoBrowserContext();
     try {
@@ -316,6 +319,7 @@ async function frameRateAtPixelRatios(browser) {
       await context.close();
     }
   }
+  await other.send("Page.setWebLifecycleState", { state: "active" });
 }
 
 async function main() {
@@ -405,7 +409,7 @@ async function main() {
     await sleep(1500);  // the fade clears
     await driveIntoBay(page, session, carOf(scene), "Levels/Level0/Bay", { picture: false });
     console.log("level 0 picked from the level list: parked with touch alone in the dusk scene");
-    await frameRateAtPixelRatios(browser);
+    await frameRateAtPixelRatios(browser, page);
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
   } finally {
     await browser.close();
