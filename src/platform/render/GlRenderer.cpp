@@ -328,6 +328,15 @@ bool SoftwareRenderer() {
   return false;
 }
 
+// A window without a depth buffer (the web's canvas, which the browser would clear at its full
+// pixel density every frame) has the scene drawn offscreen at every scale.
+bool WindowHasDepth() {
+  GLint bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  return bits > 0;
+}
+
 // The window's colour format: a multisample resolve needs the same one on both sides.
 GLenum WindowColorFormat() {
   GLint alphaBits = 0;
@@ -381,6 +390,7 @@ struct GlRenderer::Impl {
   GLenum targetFormat = GL_RGBA8;
   GLint maxSamples = 0, windowSamples = 0;
   bool software = false;
+  bool windowDepth = true;
   float sceneScale = 0.0f;  // asked for by dynamic resolution; 0: the quality level's
   std::string sceneName;
   FrameSettings frame;
@@ -409,6 +419,7 @@ struct GlRenderer::Impl {
     if (software) maxSamples = 0;
     glGetIntegerv(GL_SAMPLES, &windowSamples);
     targetFormat = WindowColorFormat();
+    windowDepth = WindowHasDepth();
     sceneName = engine.activeSceneName();
   }
 
@@ -595,7 +606,7 @@ struct GlRenderer::Impl {
   bool BeginOffscreen(const QualitySettings::Level& quality, const Camera::Viewport& drawn,
                       float scale) {
     const int32_t samples = SamplesOf(quality);
-    if (samples == 0 && scale == 1.0f) return false;
+    if (samples == 0 && scale == 1.0f && windowDepth) return false;
     ResizeSceneTarget(drawn.width, drawn.height, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     return true;
