@@ -95,6 +95,7 @@ double Seconds(std::chrono::steady_clock::duration span) {
 void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   Input& input = engine.GetOrAddSubsystem<Input>();
+  input.SetKeyLabeler(&Window::KeyLabel);
   AudioSystem* audio = engine.FindSubsystem<AudioSystem>();
   const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
   FrameComposer& composer = engine.GetOrAddSubsystem<FrameComposer>();
