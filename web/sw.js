@@ -1,21 +1,38 @@
-// The offline cache: every file of the game is fetched from the network when there is one (so an
-// update is never mixed with an older build) and from the cache when there is none. Pages get
-// the cross-origin isolation headers the game's threads need, whatever the host sends.
+// The offline cache. Each build's files go into a cache of their own, named by the build's
+// version: a new build is fetched whole into its new cache while the old one keeps serving, and
+// takes over only once no page of the old build is open, so a page never mixes two builds. The
+// game's files come from the cache first (a start never waits for the network); the published
+// remote folder comes from the network first, since it changes between builds. Pages get the
+// cross-origin isolation headers the game's threads need, whatever the host sends.
 "use strict";
 
-const CACHE = "parking";
+// The build's version and its files with a hash of their content, written in by the build.
+const kBuild = {};
+const kCache = "parking-" + kBuild.version;
+const kRemote = "remote/";
 
 self.addEventListener("install", function (event) {
-  const files = ["./", "index.html", "page.js", "parking.js", "parking.wasm", "parking.worker.js",
-                 "parking.data", "manifest.webmanifest", "icons/parking-192.png",
-                 "icons/parking-512.png", "remote/settings.txt", "remote/promotion.txt",
-                 "remote/promotion.png"];
-  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(files); })
-    .then(function () { return self.skipWaiting(); }));
+  // The hash in the query makes each address name one content: a host may keep it for good, and
+  // no copy of an older build's file can come back from the browser's own cache.
+  const fetchAll = Object.entries(kBuild.files).map(function ([name, hash]) {
+    return fetch(name + "?v=" + hash).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status);
+      return [name, response];
+    });
+  });
+  event.waitUntil(Promise.all(fetchAll).then(function (answers) {
+    return caches.open(kCache).then(function (cache) {
+      return Promise.all(answers.map(function ([name, response]) { return cache.put(name, response); }));
+    });
+  }));
 });
 
 self.addEventListener("activate", function (event) {
-  event.waitUntil(self.clients.claim());
+  const dropOld = caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) { return name.startsWith("parking") && name !== kCache; })
+      .map(function (name) { return caches.delete(name); }));
+  });
+  event.waitUntil(dropOld.then(function () { return self.clients.claim(); }));
 });
 
 function isolated(response) {
@@ -27,18 +44,31 @@ function isolated(response) {
   return new Response(response.body, { status: response.status, statusText: response.statusText, headers: headers });
 }
 
-self.addEventListener("fetch", function (event) {
-  const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(function (response) {
+function fromCache(request) {
+  return caches.open(kCache).then(function (cache) { return cache.match(request, { ignoreSearch: true }); });
+}
+
+function cacheFirst(request) {
+  return fromCache(request).then(function (cached) { return cached || fetch(request); });
+}
+
+function networkFirst(request) {
+  return fetch(request).then(function (response) {
     if (response.ok) {
       const copy = response.clone();
-      caches.open(CACHE).then(function (cache) { cache.put(request, copy); });
+      caches.open(kCache).then(function (cache) { cache.put(request, copy); });
     }
-    return isolated(response);
+    return response;
   }).catch(function () {
-    return caches.match(request, { ignoreSearch: true }).then(function (cached) {
-      return cached ? isolated(cached) : Response.error();
-    });
-  }));
+    return fromCache(request).then(function (cached) { return cached || Response.error(); });
+  });
+}
+
+self.addEventListener("fetch", function (event) {
+  const request = event.request;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  const inScope = url.href.startsWith(self.registration.scope);
+  const remote = inScope && url.href.slice(self.registration.scope.length).startsWith(kRemote);
+  event.respondWith((remote ? networkFirst(request) : cacheFirst(request)).then(isolated));
 });
