@@ -1,5 +1,6 @@
 // The page around the game: the canvas, loading and closing lines, the first tap (full screen,
-// landscape, sound, tilt permission), the device's tilt, and the offline cache.
+// landscape, sound, tilt permission), the device's tilt, the offline cache and the save's
+// persistent storage.
 "use strict";
 
 const statusLine = document.getElementById("status");
@@ -30,6 +31,20 @@ if ("serviceWorker" in navigator && window.isSecureContext) {
   });
 }
 
+// Without it a browser short of space may clear the site's storage, and the save with it. The
+// answer is the browser's to give (some grant it to an installed app only); the developer's
+// page (?dev) says what it was.
+if (navigator.storage && navigator.storage.persist) {
+  navigator.storage.persisted()
+    .then(function (already) { return already || navigator.storage.persist(); })
+    .then(function (granted) {
+      if (new URLSearchParams(location.search).has("dev")) {
+        console.info("persistent storage " + (granted ? "granted" : "not granted"));
+      }
+    })
+    .catch(function () {});
+}
+
 // Gravity in the screen's axes (x right, y up, z out of the screen; 1 = g) from the device's
 // orientation angles, turned by the angle the screen is rotated from the device's natural one.
 function gravityOf(event) {
@@ -55,8 +70,10 @@ function followTilt() {
 function onFirstTap(event) {
   removeEventListener("touchend", onFirstTap, true);
   removeEventListener("pointerup", onFirstTap, true);
-  const audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (audio && audio.state !== "running") audio.resume();
+  // The game's AudioWorklet, or SDL's fallback where the browser has none.
+  for (const audio of [Module.parkingAudio && Module.parkingAudio.context, Module.SDL2 && Module.SDL2.audioContext]) {
+    if (audio && audio.state !== "running") audio.resume();
+  }
   const touch = event.type === "touchend" || event.pointerType === "touch";
   const standalone = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
   if (touch && !standalone && !document.fullscreenElement && document.documentElement.requestFullscreen) {

@@ -4,7 +4,9 @@
 // the level scored; the page reloaded, and the coins still there, also without a network; then
 // level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
-// desktop render test.
+// desktop render test. On the way: the sound plays through an AudioWorklet, Quit returns to the
+// garage's title, the page asks for persistent storage, and a player's page keeps the console
+// clean.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
 //
 // usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
@@ -278,6 +280,70 @@ async function driveIntoBay(page, session, carPath, bayPath, { picture = true } 
   return scene;
 }
 
+// The sound goes through the game's AudioWorklet (no deprecated ScriptProcessorNode) and keeps
+// playing: over a second the worklet renders about a second of frames, and the game's mixer keeps
+// writing ahead of it.
+async function checkSoundPlays(page) {
+  await page.waitForFunction(() => Module.parkingAudio && Module.parkingAudio.node, { timeout: 20000 })
+    .catch(() => fail("the game's sound has no AudioWorklet node"));
+  const sample = () => page.evaluate(() => {
+    const audio = Module.parkingAudio;
+    return { worklet: audio.node instanceof AudioWorkletNode, state: audio.context.state,
+             rate: audio.context.sampleRate, written: Atomics.load(audio.counters, 0),
+             rendered: Atomics.load(audio.counters, 2), processor: !!(Module.SDL2 && Module.SDL2.audioContext) };
+  });
+  const before = await sample();
+  await sleep(1000);
+  const after = await sample();
+  console.log(`sound: ${JSON.stringify(after)}`);
+  if (!after.worklet || after.processor) fail(`the sound does not go through the AudioWorklet: ${JSON.stringify(after)}`);
+  if (after.state !== "running") fail(`the sound's context is ${after.state}`);
+  const rendered = after.rendered - before.rendered, written = after.written - before.written;
+  if (rendered < after.rate / 4) fail(`the worklet rendered ${rendered} frames in a second`);
+  if (written < rendered / 2) fail(`the mixer wrote ${written} frames while the worklet rendered ${rendered}`);
+}
+
+// Quit in the garage's confirmation leaves no dead page: the garage's title comes back and the
+// game goes on (the page's status line stays hidden).
+async function checkQuitReturnsToTitle(page, session) {
+  await tapObject(page, session, "Menu/Sidebar/QuitButton");
+  await tapObject(page, session, "Menu/Exit/Card/Yes");
+  const scene = await waitFor(page, "the garage's title after Quit",
+                              (s) => s.scene === "Garage" && !shown(s, "Menu/Exit") && shown(s, "Menu/Sidebar/QuitButton"),
+                              30, { "Menu/Exit": [], "Menu/Sidebar/QuitButton": [] }, false);
+  await waitFor(page, "frames after Quit", (s) => s.frames > scene.frames + 10, 30, {}, false);
+  const status = await page.evaluate(() => getComputedStyle(document.getElementById("status")).display);
+  if (status !== "none") fail("after Quit the page shows its status line");
+  console.log("Quit: back at the garage's title, the game goes on");
+}
+
+// The developer's page says once per load what the browser answered to the request for
+// persistent storage, so the request was made.
+function checkPersistentStorageAsked(consoleLines) {
+  const answers = consoleLines.filter((line) => /^persistent storage (granted|not granted)$/.test(line.text));
+  if (answers.length === 0) fail("the page did not ask for persistent storage");
+  console.log(`${answers[0].text} (${answers.length} page loads)`);
+}
+
+// A player's page (no ?dev) writes nothing to the console while the garage starts and its sound
+// plays: no debugging line, no warning.
+async function checkPlayersConsoleIsClean(browser, developersPage) {
+  await developersPage.close();
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const lines = [];
+  page.on("console", (message) => lines.push(`${message.type()}: ${message.text()}`));
+  page.on("pageerror", (error) => lines.push(`error: ${error.message}`));
+  await page.goto(address);
+  await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+  await page.waitForFunction(() => Module.parkingAudio && Module.parkingAudio.node, { timeout: 20000 })
+    .catch(() => lines.push("(the sound's AudioWorklet node never came)"));
+  await sleep(3000);
+  await page.close();
+  if (lines.length) fail(`a player's page wrote to the console:\n  ${lines.join("\n  ")}`);
+  console.log("a player's page: the console stays clean");
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "parking-browser-"));
   const browser = await puppeteer.launch({
@@ -288,11 +354,13 @@ async function main() {
            "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"],
   });
   const errors = [];
+  const consoleLines = [];
   try {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     page.on("pageerror", (error) => errors.push(error.message));
     page.on("console", (message) => {
+      consoleLines.push({ type: message.type(), text: message.text() });
       if (message.type() === "warning" || message.type() === "error") console.log(`page: ${message.text()}`);
     });
     const session = await page.target().createCDPSession();
@@ -308,6 +376,7 @@ async function main() {
     const interactive = await page.evaluate(() => performance.now());
     bench("navigation to an interactive garage (consent tapped away)", Math.round(interactive), " ms", "< 2000 ms");
     const coinsBefore = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
+    await checkSoundPlays(page);
 
     await tapObject(page, session, "Menu/PlayDay");
     const carOf = (s) => (s.objects.find((o) => o.components.includes("CarController")) || {}).path;
@@ -352,6 +421,7 @@ async function main() {
     if (coinsOffline !== coinsAfter) fail(`offline, the garage shows "${coinsOffline}"`);
     console.log("offline: the garage starts from the service worker's cache, with the coins");
     await page.setOfflineMode(false);
+    await checkQuitReturnsToTitle(page, session);
 
     // A level picked from the garage's list loads the dusk scene: on a phone it too shows the
     // on-screen controls and parks with touch alone.
@@ -366,6 +436,8 @@ async function main() {
     await driveIntoBay(page, session, carOf(scene), "Levels/Level0/Bay", { picture: false });
     console.log("level 0 picked from the level list: parked with touch alone in the dusk scene");
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
+    checkPersistentStorageAsked(consoleLines);
+    await checkPlayersConsoleIsClean(browser, page);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
