@@ -1,5 +1,6 @@
 // The web site's parts that need no browser: the local server's answers (compression, caching,
-// the address it listens on), the manifest, and the maskable icon a home screen cuts to shape.
+// the address it listens on), the service worker's list of the build's files, the manifest, and
+// the maskable icon a home screen cuts to shape.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,12 +13,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -185,6 +190,61 @@ TEST(ServeWebTest, ListensOnTheAddressAskedFor) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 200);
   }
+}
+
+// What the build writes into the site's service worker: the cache's name and each file's hash.
+struct WorkerBuild {
+  std::string version;
+  std::map<std::string, std::string> files;
+};
+
+WorkerBuild StampWorker(const fs::path& site) {
+  TempDir scratch;
+  const ProcessResult result =
+      RunProcess(PARKING_CMAKE_COMMAND,
+                 {"-DSITE=" + site.string(), "-DTEMPLATE=" + (kSource / "web" / "sw.js").string(),
+                  "-DVERSION=2.5.1", "-P", (kSource / "cmake" / "WebServiceWorker.cmake").string()},
+                 scratch);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string worker = ReadFile(site / "sw.js");
+  WorkerBuild build;
+  std::smatch match;
+  const std::regex version(R"re(^ *version: "([^"]+)",$)re");
+  const std::regex file(R"re(^ *"([^"]+)": "([0-9a-f]+)",?$)re");
+  std::istringstream lines(worker);
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, match, version)) build.version = match[1];
+    if (std::regex_match(line, match, file)) build.files[match[1]] = match[2];
+  }
+  return build;
+}
+
+// Every file of the site is listed (the page also as "./"), each with a hash of its content; the
+// worker itself and hidden files are not. A changed file changes its own hash and the build's
+// version, so that the cache of the new build is a new one.
+TEST(ServiceWorkerTest, ListsEveryFileOfTheBuildByItsContent) {
+  Site site;
+  WriteFile(site.folder.path() / ".page", "");
+  const WorkerBuild first = StampWorker(site.folder.path());
+  EXPECT_EQ(first.version.rfind("2.5.1-", 0), 0u) << first.version;
+  const std::map<std::string, std::string>& files = first.files;
+  std::vector<std::string> names;
+  for (const auto& [name, hash] : files) names.push_back(name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"./", "icons/parking-192.png", "index.html", "parking.js",
+                                      "parking.wasm", "remote/settings.json"}));
+  EXPECT_EQ(files.at("./"), files.at("index.html"));
+  EXPECT_NE(files.at("parking.js"), files.at("parking.wasm"));
+
+  const WorkerBuild again = StampWorker(site.folder.path());
+  EXPECT_EQ(again.version, first.version);
+  EXPECT_EQ(again.files, first.files);
+
+  WriteFile(site.folder.path() / "parking.wasm", "a new program");
+  const WorkerBuild changed = StampWorker(site.folder.path());
+  EXPECT_NE(changed.version, first.version);
+  EXPECT_NE(changed.files.at("parking.wasm"), first.files.at("parking.wasm"));
+  EXPECT_EQ(changed.files.at("parking.js"), first.files.at("parking.js"));
 }
 
 nlohmann::json Manifest() {

@@ -281,8 +281,8 @@ async function driveIntoBay(page, session, carPath, bayPath, { picture = true } 
 }
 
 // The sound goes through the game's AudioWorklet (no deprecated ScriptProcessorNode) and keeps
-// playing: over a second the worklet renders about a second of frames, and the game's mixer keeps
-// writing ahead of it.
+// playing: over a second the worklet renders about a second of frames, the game's mixer keeps
+// writing ahead of it, and what it writes is the garage's music, not silence.
 async function checkSoundPlays(page) {
   await page.waitForFunction(() => Module.parkingAudio && Module.parkingAudio.node, { timeout: 20000 })
     .catch(() => fail("the game's sound has no AudioWorklet node"));
@@ -290,7 +290,8 @@ async function checkSoundPlays(page) {
     const audio = Module.parkingAudio;
     return { worklet: audio.node instanceof AudioWorkletNode, state: audio.context.state,
              rate: audio.context.sampleRate, written: Atomics.load(audio.counters, 0),
-             rendered: Atomics.load(audio.counters, 2), processor: !!(Module.SDL2 && Module.SDL2.audioContext) };
+             rendered: Atomics.load(audio.counters, 2), processor: !!(Module.SDL2 && Module.SDL2.audioContext),
+             loudest: audio.samples.reduce((most, sample) => Math.max(most, Math.abs(sample)), 0) };
   });
   const before = await sample();
   await sleep(1000);
@@ -301,6 +302,7 @@ async function checkSoundPlays(page) {
   const rendered = after.rendered - before.rendered, written = after.written - before.written;
   if (rendered < after.rate / 4) fail(`the worklet rendered ${rendered} frames in a second`);
   if (written < rendered / 2) fail(`the mixer wrote ${written} frames while the worklet rendered ${rendered}`);
+  if (!(after.loudest > 0.001)) fail("the garage's music is silent in the worklet's ring");
 }
 
 // Quit in the garage's confirmation leaves no dead page: the garage's title comes back and the

@@ -31,7 +31,8 @@ struct Ring {
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
 // Creates the context and the worklet's node (once its script has loaded); 0 where the browser
-// has none. The page resumes the context at the first tap, as browsers ask.
+// has none. The page resumes the context at the first tap, as browsers ask. Module.parkingAudio
+// shows the page the context, the node, the counters and the ring.
 // clang-format off
 EM_JS(int, StartWorklet, (void* counters, float* samples, int frames, int rate), {
   if (typeof AudioWorkletNode === "undefined" || typeof AudioContext === "undefined") return 0;
@@ -46,7 +47,8 @@ EM_JS(int, StartWorklet, (void* counters, float* samples, int frames, int rate),
     return 0;
   }
   const audio = Module.parkingAudio = {context: context, node: null,
-                                       counters: new Uint32Array(HEAPU8.buffer, counters, 3)};
+                                       counters: new Uint32Array(HEAPU8.buffer, counters, 3),
+                                       samples: new Float32Array(HEAPU8.buffer, samples, frames * 2)};
   context.audioWorklet.addModule("audio-worklet.js").then(function() {
     audio.node = new AudioWorkletNode(context, "parking-speaker", {
       numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
