@@ -290,7 +290,7 @@ async function checkSoundPlays(page) {
     const audio = Module.parkingAudio;
     return { worklet: audio.node instanceof AudioWorkletNode, state: audio.context.state,
              rate: audio.context.sampleRate, written: Atomics.load(audio.counters, 0),
-             rendered: Atomics.load(audio.counters, 2), processor: !!(Module.SDL2 && Module.SDL2.audioContext),
+             rendered: Atomics.load(audio.counters, 2), starved: Atomics.load(audio.counters, 3), processor: !!(Module.SDL2 && Module.SDL2.audioContext),
              loudest: audio.samples.reduce((most, sample) => Math.max(most, Math.abs(sample)), 0) };
   });
   const before = await sample();
@@ -302,6 +302,10 @@ async function checkSoundPlays(page) {
   const rendered = after.rendered - before.rendered, written = after.written - before.written;
   if (rendered < after.rate / 4) fail(`the worklet rendered ${rendered} frames in a second`);
   if (written < rendered / 2) fail(`the mixer wrote ${written} frames while the worklet rendered ${rendered}`);
+  const starved = after.starved - before.starved;
+  bench("the sound's frames left silent for want of a mix, over a second in the garage", starved, " frames",
+        "< 10 % of those rendered");
+  if (starved > rendered / 10) fail(`the worklet went without a mix for ${starved} of ${rendered} frames`);
   if (!(after.loudest > 0.001)) fail("the garage's music is silent in the worklet's ring");
 }
 

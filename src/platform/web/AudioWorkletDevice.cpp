@@ -14,18 +14,22 @@
 namespace {
 
 // The ring's frames (a power of two, so that its counters may wrap), the frames mixed at a time
-// (the worklet's own quantum) and how far ahead of the worklet the mix runs: 46 ms, SDL's latency.
+// (the worklet's own quantum) and how far ahead of the worklet the mix runs (46 ms).
 constexpr uint32_t kRingFrames = 4096;
 constexpr uint32_t kChunkFrames = 128;
 constexpr uint32_t kAheadFrames = 2048;
+// The worklet plays 441 frames in a refill period: the ring never runs dry in between.
+constexpr std::chrono::milliseconds kRefillPeriod{10};
 static_assert(kRingFrames % kChunkFrames == 0 && (kRingFrames & (kRingFrames - 1)) == 0);
 
 // Shared with the worklet, which reads the counters with Atomics: frames written and read since
-// the start, and frames the worklet has rendered (silence included), which the page can read.
+// the start, and, for the page to read, frames the worklet has rendered and how many of them it
+// had to leave silent because the mix was late.
 struct Ring {
   std::atomic<uint32_t> written{0};
   std::atomic<uint32_t> read{0};
   std::atomic<uint32_t> rendered{0};
+  std::atomic<uint32_t> starved{0};
   std::array<float, kRingFrames * 2> samples{};  // interleaved stereo
 };
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
@@ -47,7 +51,7 @@ EM_JS(int, StartWorklet, (void* counters, float* samples, int frames, int rate),
     return 0;
   }
   const audio = Module.parkingAudio = {context: context, node: null,
-                                       counters: new Uint32Array(HEAPU8.buffer, counters, 3),
+                                       counters: new Uint32Array(HEAPU8.buffer, counters, 4),
                                        samples: new Float32Array(HEAPU8.buffer, samples, frames * 2)};
   context.audioWorklet.addModule("audio-worklet.js").then(function() {
     audio.node = new AudioWorkletNode(context, "parking-speaker", {
@@ -94,12 +98,16 @@ class AudioWorkletDevice : public AudioDevice {
   // full and the voices wait, as they do for SDL's device.
   void Produce() {
     while (running_) {
+      FillAhead();
+      std::this_thread::sleep_for(kRefillPeriod);
+    }
+  }
+
+  void FillAhead() {
+    for (;;) {
       const uint32_t written = ring_->written.load(std::memory_order_relaxed);
       const uint32_t ahead = written - ring_->read.load(std::memory_order_acquire);
-      if (ahead + kChunkFrames > kAheadFrames) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        continue;
-      }
+      if (ahead + kChunkFrames > kAheadFrames) return;
       float* chunk = ring_->samples.data() + (written % kRingFrames) * 2;
       std::fill_n(chunk, kChunkFrames * 2, 0.0f);
       mixer_.Mix(chunk, kChunkFrames);
