@@ -1,9 +1,11 @@
 # Writes the site's service worker (cmake -P, after the rest of the site is in place): the
 # template from web/ with the build's version and every file of the site with a hash of its
 # content, so that the worker's cache is named by the build and a changed file is fetched anew.
+# The published remote folder is left out: it is republished between builds, and the worker keeps
+# whatever it last fetched of it.
 #   cmake -DSITE=<site folder> -DTEMPLATE=<web/sw.js> -DVERSION=<version> -P WebServiceWorker.cmake
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
-list(FILTER files EXCLUDE REGEX "(^|/)\\.|^sw\\.js$")
+list(FILTER files EXCLUDE REGEX "(^|/)\\.|^sw\\.js$|^remote/")
 list(SORT files)
 set(entries "")
 set(all_hashes "")

@@ -2,7 +2,8 @@
 // version: a new build is fetched whole into its new cache while the old one keeps serving, and
 // takes over only once no page of the old build is open, so a page never mixes two builds. The
 // game's files come from the cache first (a start never waits for the network); the published
-// remote folder comes from the network first, since it changes between builds. Pages get the
+// remote folder, which changes between builds and is not in the build's list, comes from the
+// network first, and from the last copy kept when there is none. Pages get the
 // cross-origin isolation headers the game's threads need, whatever the host sends.
 "use strict";
 
@@ -11,15 +12,33 @@ const kBuild = {};
 const kCache = "parking-" + kBuild.version;
 const kRemote = "remote/";
 
-self.addEventListener("install", function (event) {
-  // The hash in the query makes each address name one content: a host may keep it for good, and
-  // no copy of an older build's file can come back from the browser's own cache.
-  const fetchAll = Object.entries(kBuild.files).map(function ([name, hash]) {
-    return fetch(name + "?v=" + hash).then(function (response) {
-      if (!response.ok) throw new Error(name + ": " + response.status);
-      return [name, response];
-    });
+function hashOf(body) {
+  return crypto.subtle.digest("SHA-256", body).then(function (digest) {
+    return Array.from(new Uint8Array(digest).slice(0, 8), function (byte) {
+      return byte.toString(16).padStart(2, "0");
+    }).join("");
   });
+}
+
+// One file of this build: the browser's own copy when it is this build's (the page has usually
+// just loaded it, so nothing is downloaded twice), else the address with the hash in its query,
+// which names that content alone. A host that serves another content (an upload half done) fails
+// the install, and the build installed before stays.
+function fetchOfBuild(name, hash) {
+  const checked = function (response) {
+    if (!response.ok) throw new Error(name + ": " + response.status);
+    return response.clone().arrayBuffer().then(hashOf).then(function (got) { return got === hash ? response : null; });
+  };
+  return fetch(name, { cache: "no-cache" }).then(checked).then(function (response) {
+    return response || fetch(name + "?v=" + hash, { cache: "reload" }).then(checked);
+  }).then(function (response) {
+    if (!response) throw new Error(name + " is not the content this build lists");
+    return [name, response];
+  });
+}
+
+self.addEventListener("install", function (event) {
+  const fetchAll = Object.entries(kBuild.files).map(function ([name, hash]) { return fetchOfBuild(name, hash); });
   event.waitUntil(Promise.all(fetchAll).then(function (answers) {
     return caches.open(kCache).then(function (cache) {
       return Promise.all(answers.map(function ([name, response]) { return cache.put(name, response); }));

@@ -219,9 +219,10 @@ WorkerBuild StampWorker(const fs::path& site) {
   return build;
 }
 
-// Every file of the site is listed (the page also as "./"), each with a hash of its content; the
-// worker itself and hidden files are not. A changed file changes its own hash and the build's
-// version, so that the cache of the new build is a new one.
+// Every file of the build is listed (the page also as "./"), each with a hash of its content; the
+// worker itself, hidden files and the remote folder (republished between builds) are not. A changed
+// file changes its own hash and the build's version, so that the cache of the new build is a new
+// one.
 TEST(ServiceWorkerTest, ListsEveryFileOfTheBuildByItsContent) {
   Site site;
   WriteFile(site.folder.path() / ".page", "");
@@ -230,9 +231,8 @@ TEST(ServiceWorkerTest, ListsEveryFileOfTheBuildByItsContent) {
   const std::map<std::string, std::string>& files = first.files;
   std::vector<std::string> names;
   for (const auto& [name, hash] : files) names.push_back(name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"./", "icons/parking-192.png", "index.html", "parking.js",
-                                      "parking.wasm", "remote/settings.json"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"./", "icons/parking-192.png", "index.html",
+                                             "parking.js", "parking.wasm"}));
   EXPECT_EQ(files.at("./"), files.at("index.html"));
   EXPECT_NE(files.at("parking.js"), files.at("parking.wasm"));
 
