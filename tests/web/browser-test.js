@@ -5,13 +5,14 @@
 // level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
 // desktop render test. On the way: the sound plays through an AudioWorklet, Quit returns to the
-// garage's title, the page asks for persistent storage, and a player's page keeps the console
-// clean.
+// garage's title, the page asks for persistent storage, a player's page keeps the console clean,
+// and a new build of the site takes over whole, once the old one's page is closed.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
 //
 // usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
 "use strict";
 
+const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -350,6 +351,69 @@ async function checkPlayersConsoleIsClean(browser, developersPage) {
   console.log("a player's page: the console stays clean");
 }
 
+// A new build reaches a player whole: served from a copy of the site, the installed build keeps
+// serving its own files while a page of it is open (a new build's service worker waits, its files
+// already in a cache of their own); once that page is closed the next start is the new build's
+// alone, and the old cache is gone.
+async function checkAnUpdateNeverMixesBuilds(browser) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "parking-site-"));
+  fs.cpSync(siteFolder, copy, { recursive: true });
+  const server = spawn(path.join(__dirname, "../../scripts/serve-web"), [copy, "--port", "0", "--quiet"],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  try {
+    const origin = await new Promise((resolve, reject) => {
+      server.stdout.once("data", (line) => resolve(String(line).trim()));
+      server.once("exit", () => reject(new Error("the copy's server did not start")));
+    });
+    const marker = "// the next build";
+    const startPage = async () => {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.goto(origin);
+      await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      return page;
+    };
+    const seen = (page) => page.evaluate(async (text) => ({
+      newPage: (await (await fetch("page.js")).text()).includes(text),
+      caches: (await caches.keys()).filter((name) => name.startsWith("parking")),
+      waiting: !!(await navigator.serviceWorker.getRegistration()).waiting,
+    }), marker);
+    let page = await startPage();
+    const installed = await seen(page);
+    if (installed.caches.length !== 1) fail(`the first start left the caches ${installed.caches}`);
+
+    fs.appendFileSync(path.join(copy, "page.js"), `\n${marker}\n`);
+    execFileSync("cmake", [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(__dirname, "../../web/sw.js")}`,
+                           "-DVERSION=next", "-P", path.join(__dirname, "../../cmake/WebServiceWorker.cmake")]);
+    await page.reload();
+    await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+    const end = Date.now() + 30000;
+    let during = await seen(page);
+    for (; !during.waiting; during = await seen(page)) {
+      if (Date.now() > end) fail("the new build's service worker was never installed");
+      await sleep(200);
+    }
+    if (during.newPage) fail("an open page of the old build got the new build's page.js");
+    if (during.caches.length !== 2 || !during.caches.includes(installed.caches[0])) {
+      fail(`while the old build's page is open the caches are ${during.caches}`);
+    }
+    await page.close();
+
+    page = await startPage();
+    const after = await seen(page);
+    await page.close();
+    if (!after.newPage) fail("the start after the old page was closed is not the new build");
+    if (after.caches.length !== 1 || after.caches[0] === installed.caches[0]) {
+      fail(`after the update the caches are ${after.caches}`);
+    }
+    console.log(`update: ${installed.caches[0]} served until its page closed, then ${after.caches[0]} alone`);
+  } finally {
+    server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "parking-browser-"));
   const browser = await puppeteer.launch({
@@ -444,6 +508,7 @@ async function main() {
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
     checkPersistentStorageAsked(consoleLines);
     await checkPlayersConsoleIsClean(browser, page);
+    await checkAnUpdateNeverMixesBuilds(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
