@@ -12,7 +12,7 @@ struct DailyReward {
   std::string rewardName;  // display name
   int32_t reward = 0;      // amount
   SpriteRef sprite;
-  std::string playerPrefsKey;
+  std::string saveKey;  // the counter of the save the prize adds to
 };
 
 template <>
@@ -20,5 +20,5 @@ struct RecordFields<DailyReward> {
   static constexpr std::tuple list{RecordField{"rewardName", &DailyReward::rewardName},
                                    RecordField{"reward", &DailyReward::reward},
                                    RecordField{"sprite", &DailyReward::sprite},
-                                   RecordField{"playerPrefsKey", &DailyReward::playerPrefsKey}};
+                                   RecordField{"saveKey", &DailyReward::saveKey}};
 };
