@@ -401,14 +401,24 @@ async function checkAnUpdateNeverMixesBuilds(browser) {
     }
     await page.close();
 
-    page = await startPage();
-    const after = await seen(page);
-    await page.close();
-    if (!after.newPage) fail("the start after the old page was closed is not the new build");
+    // The browser hands over to the waiting worker once it has let the closed page go, which may
+    // take it past the next start: until then a start is the old build's whole.
+    let after = null, starts = 0;
+    for (; !(after && after.newPage); ++starts) {
+      if (starts === 5) fail("five starts after the old page was closed, none is the new build");
+      await sleep(1000);
+      page = await startPage();
+      after = await seen(page);
+      await page.close();
+      if (!after.newPage && !after.caches.includes(installed.caches[0])) {
+        fail(`a start serves the old page.js without the old build's cache: ${after.caches}`);
+      }
+    }
     if (after.caches.length !== 1 || after.caches[0] === installed.caches[0]) {
       fail(`after the update the caches are ${after.caches}`);
     }
-    console.log(`update: ${installed.caches[0]} served until its page closed, then ${after.caches[0]} alone`);
+    console.log(`update: ${installed.caches[0]} served until its page closed, then ${after.caches[0]} alone ` +
+                `(start ${starts} after the close)`);
   } finally {
     server.kill();
     fs.rmSync(copy, { recursive: true, force: true });
