@@ -24,6 +24,9 @@ function needsIsolationReload() {
 
 if ("serviceWorker" in navigator && window.isSecureContext) {
   navigator.serviceWorker.register("sw.js").then(function (registration) {
+    // Every start looks for a new build, in the background: the running one is served meanwhile,
+    // and a new one installs to take over at a later start.
+    if (registration.active) registration.update().catch(function () {});
     if (!needsIsolationReload()) return;
     const reload = function () { location.reload(); };
     if (registration.active) reload();

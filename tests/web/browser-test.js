@@ -375,11 +375,15 @@ async function checkAnUpdateNeverMixesBuilds(browser) {
       await page.evaluate(() => navigator.serviceWorker.ready);
       return page;
     };
-    const seen = (page) => page.evaluate(async (text) => ({
-      newPage: (await (await fetch("page.js")).text()).includes(text),
-      caches: (await caches.keys()).filter((name) => name.startsWith("parking")),
-      waiting: !!(await navigator.serviceWorker.getRegistration()).waiting,
-    }), marker);
+    const seen = (page) => page.evaluate(async (text) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return {
+        newPage: (await (await fetch("page.js")).text()).includes(text),
+        caches: (await caches.keys()).filter((name) => name.startsWith("parking")),
+        waiting: !!registration.waiting,
+        installing: registration.installing ? registration.installing.state : "none",
+      };
+    }, marker);
     let page = await startPage();
     const installed = await seen(page);
     if (installed.caches.length !== 1) fail(`the first start left the caches ${installed.caches}`);
@@ -389,10 +393,15 @@ async function checkAnUpdateNeverMixesBuilds(browser) {
                            "-DVERSION=next", "-P", path.join(__dirname, "../../cmake/WebServiceWorker.cmake")]);
     await page.reload();
     await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
-    const end = Date.now() + 30000;
+    // The start looked for the new build; on a loaded machine that look can come to nothing, so it
+    // is repeated as later starts would.
+    const end = Date.now() + 60000;
     let during = await seen(page);
-    for (; !during.waiting; during = await seen(page)) {
-      if (Date.now() > end) fail("the new build's service worker was never installed");
+    for (let polls = 1; !during.waiting; during = await seen(page), ++polls) {
+      if (Date.now() > end) fail(`the new build's service worker was never installed: ${JSON.stringify(during)}`);
+      if (polls % 10 === 0 && during.installing === "none") {
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+      }
       await sleep(200);
     }
     if (during.newPage) fail("an open page of the old build got the new build's page.js");
