@@ -11,20 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "support/Journal.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-// Collects every log line written while it lives.
-struct LogLines {
-  std::vector<std::string> lines;
-  Log::Capture capture{[this](std::string_view line) { lines.emplace_back(line); }};
-};
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
