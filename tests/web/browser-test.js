@@ -153,7 +153,22 @@ async function checkPicture(page, scene, carPath, bayPath) {
     const [x, y] = scene.found[object].screen[0];
     return picture.pixel(x, scene.height - 1 - y);
   };
-  const body = at(carPath), strip = at(bayPath);
+  // The marking is a thin line, which a lowered render scale spreads over a few pixels: its
+  // greenest pixel near where the game says it is.
+  const greenest = (object) => {
+    const [x, y] = scene.found[object].screen[0];
+    let best = null;
+    for (let dy = -6; dy <= 6; ++dy) {
+      for (let dx = -6; dx <= 6; ++dx) {
+        const px = Math.min(Math.max(x + dx, 0), picture.width - 1);
+        const py = Math.min(Math.max(scene.height - 1 - y + dy, 0), picture.height - 1);
+        const p = picture.pixel(px, py);
+        if (!best || p.g - Math.max(p.r, p.b) > best.g - Math.max(best.r, best.b)) best = p;
+      }
+    }
+    return best;
+  };
+  const body = at(carPath), strip = greenest(bayPath);
   console.log(`screenshot ${picture.width} x ${picture.height}: car ${JSON.stringify(body)}, bay ${JSON.stringify(strip)}`);
   if (!(body.r > body.g + 80)) fail(`the car is not where the game says: ${JSON.stringify(body)}`);
   if (!(strip.g > strip.r + 20 && strip.g > strip.b + 20)) fail(`the bay is not green under the parked car: ${JSON.stringify(strip)}`);

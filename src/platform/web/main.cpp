@@ -145,7 +145,7 @@ EM_JS(void, TellReplay, (const char* pose, const char* save, const char* where),
 void Replay(const std::string& scene) {
   const std::optional<ReplayDigest> digest =
       ReplayWithPilot({.assets = "/assets",
-                       .saveFolder = "/tmp/replay",
+                       .saveFolder = "/replay",
                        .scene = scene,
                        .frames = std::atoi(FromAddress("frames").c_str()),
                        .frameTime = 1.0 / std::atof(FromAddress("fps").c_str())});
