@@ -337,6 +337,8 @@ void Window::UpdateScreenState() {
   impl_->pointScale = {
       static_cast<float>(pixels) / static_cast<float>(std::max(points, 1)),
       static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
+  // A window point is a CSS pixel in the browser and the desktop's logical pixel elsewhere.
+  Screen::SetPixelRatio(impl_->pointScale.y);
 }
 
 bool Window::PumpEvents(Input& input, AudioSystem* audio) {

@@ -1,6 +1,7 @@
 #include "platform/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 struct State {
   int32_t width = 1280;
   int32_t height = 720;
+  float pixelRatio = 1.0f;
+  SafeArea safeArea;
   bool fullScreen = false;
   std::vector<Resolution> resolutions{{1280, 720, 60}};
   Screen::Request request;
@@ -26,6 +29,14 @@ int32_t Screen::width() {
 
 int32_t Screen::height() {
   return state().height;
+}
+
+float Screen::pixelRatio() {
+  return state().pixelRatio;
+}
+
+SafeArea Screen::safeArea() {
+  return state().safeArea;
 }
 
 bool Screen::fullScreen() {
@@ -53,6 +64,20 @@ Screen::Request Screen::TakeRequest() {
 void Screen::SetDrawableSize(int32_t width, int32_t height) {
   if (width > 0) state().width = width;
   if (height > 0) state().height = height;
+}
+
+void Screen::SetPixelRatio(float pixelsPerCssPixel) {
+  if (pixelsPerCssPixel > 0.0f && std::isfinite(pixelsPerCssPixel)) {
+    state().pixelRatio = pixelsPerCssPixel;
+  }
+}
+
+// An inset is never negative.
+void Screen::SetSafeArea(SafeArea area) {
+  const auto clean = [](float inset) {
+    return std::isfinite(inset) ? std::max(inset, 0.0f) : 0.0f;
+  };
+  state().safeArea = {clean(area.left), clean(area.right), clean(area.top), clean(area.bottom)};
 }
 
 void Screen::SetFullScreenState(bool fullScreen) {

@@ -221,6 +221,11 @@ EMSCRIPTEN_KEEPALIVE void parking_set_tilt(float x, float y, float z) {
   if (game->engine) game->engine->GetOrAddSubsystem<Input>().SetAcceleration({x, y, z});
 }
 
+// The notches' and rounded corners' insets of the page (CSS pixels), as the page measures them.
+EMSCRIPTEN_KEEPALIVE void parking_set_safe_area(float left, float right, float top, float bottom) {
+  Screen::SetSafeArea({left, right, top, bottom});
+}
+
 // `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true}. Answers the
 // scene's name, the drawable's size, every object's path and active flag (unless "objects" is
 // false), and a description of each path asked for.
