@@ -231,10 +231,10 @@ void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
   const int32_t amount = SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward);
   Prefs& prefs = *Prefs::Current();
-  if (reward.playerPrefsKey == keys::Coins.name) {
+  if (reward.saveKey == keys::Coins.name) {
     Wallet::Get().Earn(amount);
   } else {
-    prefs.SetInt(reward.playerPrefsKey, SaturatingAdd(amount, prefs.GetInt(reward.playerPrefsKey)));
+    prefs.SetInt(reward.saveKey, SaturatingAdd(amount, prefs.GetInt(reward.saveKey)));
   }
   prefs.Flush();
   refreshdataUI();

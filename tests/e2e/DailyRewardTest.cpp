@@ -5,13 +5,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/notify/LocalNotifications.h"
-#include "platform/rewards/DailyRewards.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -23,12 +24,14 @@ constexpr int64_t kDay = SetClock::kDay;
 const std::string kPanel = "Menu/DailyReward";
 
 // The shipped garage's calendar panel, claimed through its button, with the clock set.
-class DailyRewardTest : public ::testing::Test {
+class DailyRewardTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   SetClock clock;  // outlives the engine, whose subsystems read it until they go
   Engine engine{PARKING_ASSETS_DIR};
+
+  DailyRewardTest() : ScenePlay(engine, {.framesAfterClick = 1}) {}
 
   void SetUp() override {
     DailyRewardsService::Get().setClock(&clock);
@@ -38,21 +41,6 @@ class DailyRewardTest : public ::testing::Test {
     settings.handOverAtQuit = false;  // never touch the machine's service manager
     settings.busAddress = "unix:path=/nonexistent";
     notifications.setSettings(settings);
-  }
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
-  template <class T>
-  T& Get(const std::string& path) const {
-    SceneObject* object = engine.Find(path);
-    if (!object || !object->GetComponent<T>()) throw std::runtime_error("nothing on " + path);
-    return *object->GetComponent<T>();
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  void Click(const std::string& path) {
-    Get<Button>(path).onClick.Invoke();
-    engine.Tick(kFrame);
   }
   void ClaimOnPanel() {
     Click("Menu/Sidebar/DailyRewardButton");

@@ -5,16 +5,16 @@
 
 #include "level/InputSystem.h"
 #include "menu/LevelSelect.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/vehicle/CarController.h"
 #include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
@@ -23,25 +23,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // A new save opened first by each of the shipped scenes.
-class FirstStartTest : public ::testing::TestWithParam<const char*> {
+class FirstStartTest : public ::testing::TestWithParam<const char*>, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
 
-  void Open(const std::string& scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    Frames(2);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  bool Shown(const std::string& path) const { return SceneAt(engine, path).activeInHierarchy(); }
-  void Click(const std::string& path) {
-    SceneGet<Button>(engine, path).onClick.Invoke();
-    engine.Tick(kFrame);
-  }
+  FirstStartTest() : ScenePlay(engine, {.framesAfterOpen = 2, .framesAfterClick = 1}) {}
 };
 
 // Whichever scene opens it, a new save gets the first-start values before anything else runs,
@@ -54,8 +43,8 @@ TEST_P(FirstStartTest, ANewSaveGetsTheFirstStartValuesInTheSceneThatOpensIt) {
   EXPECT_EQ(keys::LevelNum.Get(), 1);
   EXPECT_EQ(keys::carisBought0.Get(), 1);
   EXPECT_EQ(keys::AmbientSound.Get(), 3);
-  EXPECT_EQ(keys::Car0.Get(), 3);
-  EXPECT_EQ(keys::CarColor1.Get(), 3);
+  EXPECT_EQ(keys::Car.Get(0), 3);
+  EXPECT_EQ(keys::CarColor.Get(1), 3);
   EXPECT_EQ(keys::LevelXPtoUp.Get(), 10);
   EXPECT_EQ(keys::Mirror0.Get(9), 3);
   EXPECT_EQ(keys::CarFuel.Get(), 100);

@@ -3,7 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "garage/CarCatalogue.h"
+#include "garage/CarColorLoader.h"
+#include "garage/CarGarage.h"
+#include "hud/CoinFormat.h"
 #include "menu/CameraMainMenu.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -12,21 +17,16 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CoinFormat.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/vehicle/CarCatalogue.h"
-#include "platform/vehicle/CarColorLoader.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/CarGarage.h"
 #include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,12 +34,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The shipped garage on a real store that can be closed and opened again like a restart.
-class GarageCarsTest : public ::testing::Test {
+class GarageCarsTest : public ::testing::Test, public ScenePlay {
  protected:
   TempDir folder;
   std::optional<Prefs> prefs;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
+
+  GarageCarsTest() : ScenePlay(engine, {.framesAfterClick = 1}) {}
 
   void SetUp() override {
     Restart();
@@ -53,21 +55,6 @@ class GarageCarsTest : public ::testing::Test {
     prefs.reset();
     prefs.emplace(folder.path());
     Prefs::SetCurrent(&*prefs);
-  }
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) {
-    Get<Button>(path).onClick.Invoke();
-    engine.Tick(kFrame);
   }
   void Coins(int32_t coins) { keys::Coins.Set(coins); }
   int32_t Saved(const std::string& key) const { return prefs->GetInt(key); }
@@ -156,8 +143,8 @@ TEST_F(GarageCarsTest, TheCarChosenInTheGarageDrivesInEveryScene) {
 
 TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
   prefs->SetInt("Car1", 3);
-  keys::CarColor0.Set(0);
-  keys::CarColor1.Set(3);
+  keys::CarColor.Set(0, 0);
+  keys::CarColor.Set(1, 3);
   keys::carisBought.Set(0, 1);
   Coins(1500 + 900 + 1000);
   Open();
@@ -170,7 +157,7 @@ TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
   Click("Menu/Sidebar/ColoursButton");
   Click("Menu/Colours/Card/Colour2");
   Click("Menu/BuyColour/Card/Buy");
-  EXPECT_EQ(keys::CarColor1.Get(), 2);
+  EXPECT_EQ(keys::CarColor.Get(1), 2);
   Click("Menu/Colours/Card/Close");
   Click("Menu/CarBar/Parts");
   ASSERT_TRUE(Shown("Menu/Parts"));
@@ -350,7 +337,7 @@ TEST_F(GarageCarsTest, ALevelSceneOpenedFirstGetsTheFirstStartValuesAndTheFirstC
   EXPECT_TRUE(first_start::ValuesPresent());
   EXPECT_EQ(keys::LevelNum.Get(), 1);
   EXPECT_EQ(keys::carisBought0.Get(), 1);
-  EXPECT_EQ(keys::Car0.Get(), 3);
+  EXPECT_EQ(keys::Car.Get(0), 3);
   EXPECT_EQ(Body(), MeshShape::CarBody);
 }
 

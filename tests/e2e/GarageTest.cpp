@@ -32,7 +32,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -43,27 +43,14 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLevels = 30;
 
 // The shipped garage scene on a real store, played through its buttons.
-class GarageTest : public ::testing::Test {
+class GarageTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
 
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);  // starts
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) { Get<Button>(path).onClick.Invoke(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
+  GarageTest() : ScenePlay(engine) {}
+
   // Frames until the scene `name` runs (asynchronous loads take a few) and has started.
   void FramesUntilScene(const std::string& name) {
     FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
@@ -113,7 +100,7 @@ TEST_F(GarageTest, AFreshStoreGetsExactlyTheFirstStartValues) {
   EXPECT_EQ(KeysOnDisk(), expected);
   EXPECT_EQ(keys::Ring0(3), "3Ring0");
   EXPECT_EQ(keys::LevelNum.Get(), 1);
-  EXPECT_EQ(keys::CarColor1.Get(), 3);
+  EXPECT_EQ(keys::CarColor.Get(1), 3);
   EXPECT_EQ(keys::QualitySettings.Get(), 4);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
   EXPECT_EQ(TextOf("Menu/TopBar/Experience/Bar/Points"), "0/10 xp");

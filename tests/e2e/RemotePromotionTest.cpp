@@ -21,7 +21,7 @@
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -41,8 +41,10 @@ std::string Shipped(const std::string& name) {
 
 // The shipped garage and level scenes with the studio's remote folder published on a local web
 // server (or nothing published), played frame by frame.
-class RemotePromotionTest : public ::testing::Test {
+class RemotePromotionTest : public ::testing::Test, public ScenePlay {
  protected:
+  RemotePromotionTest() : ScenePlay(engine) {}
+
   void SetUp() override {
     browser::SetOpener([this](std::string_view url) {
       opened.emplace_back(url);
@@ -69,10 +71,6 @@ class RemotePromotionTest : public ::testing::Test {
     server.Start();
     remote_address::SetBase(server.url("/parking/"));
   }
-  void Open(const char* scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
   // Frames until `done`, giving the local server time to answer; false if it never came.
   template <class Done>
   bool FramesUntil(Done done) {
@@ -82,16 +80,6 @@ class RemotePromotionTest : public ::testing::Test {
     }
     return done();
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) { Get<Button>(path).onClick.Invoke(); }
   Gamemanager& Manager() const { return Get<Gamemanager>("Manager"); }
   bool ShowsPicture(const std::string& path) const {
     const Image& image = Get<Image>(path);

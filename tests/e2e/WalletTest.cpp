@@ -5,22 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "garage/CarCatalogue.h"
+#include "hud/CoinFormat.h"
 #include "manager/Gamemanager.h"
 #include "platform/app/Locale.h"
 #include "platform/engine/Engine.h"
 #include "platform/notify/LocalNotifications.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CoinFormat.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarCatalogue.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelScene.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -28,12 +28,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The shipped scenes on a real store, where the player earns and spends coins.
-class WalletTest : public ::testing::Test {
+class WalletTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   SetClock clock;  // outlives the engine, whose subsystems read it until they go
   Engine engine{PARKING_ASSETS_DIR};
+
+  WalletTest() : ScenePlay(engine) {}
 
   void SetUp() override {
     DailyRewardsService::Get().setClock(&clock);
@@ -52,8 +54,6 @@ class WalletTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     engine.Tick(kFrame);
   }
-  std::string TextOf(const std::string& path) const { return SceneGet<Text>(engine, path).text(); }
-  void Click(const std::string& path) { SceneGet<Button>(engine, path).onClick.Invoke(); }
   void Seconds(double seconds) {
     for (int i = 0; i < seconds / kFrame; ++i) engine.Tick(kFrame);
   }

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <atomic>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/PngOf.h"
 #include "support/RemoteBase.h"
 
 namespace {
@@ -27,16 +27,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-std::string PngOf(int width, int height) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 255);
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
-      },
-      &png, width, height, 4, pixels.data(), width * 4);
-  return png;
-}
+constexpr std::array<uint8_t, 4> kWhite{255, 255, 255, 255};
 
 // Serves the bodies a test puts under a path, with their status; counts picture requests.
 class RemoteFiles {
@@ -55,7 +46,7 @@ class RemoteFiles {
       res.status = found->second.first;
       res.set_content(found->second.second, "application/octet-stream");
     });
-    Put("/promo.png", PngOf(4, 3));
+    Put("/promo.png", PngOf(4, 3, kWhite));
     Put("/missing.png", "gone", 404);
     server_.Start();
     base_.emplace(server_.url("/"));
