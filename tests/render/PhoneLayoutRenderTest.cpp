@@ -32,16 +32,17 @@ struct PhoneScreen {
   std::vector<std::string> shown;
   std::vector<std::string> measured;
   std::vector<std::pair<std::string, std::string>> texts{};  // labels the game fills in by then
+  bool reachable = true;  // its targets' size and its layout are held too, not only its text
 };
 
 const std::vector<PhoneScreen> kGarage = {
     {"garage", {}, {"Menu"}},
-    {"level list", {"Menu/Levels"}, {"Menu/Levels"}},
-    {"colours", {"Menu/Colours"}, {"Menu/Colours"}},
-    {"settings", {"Menu/Settings"}, {"Menu/Settings"}},
-    {"parts", {"Menu/Parts"}, {"Menu/Parts"}},
-    {"upgrades", {"Menu/Upgrades"}, {"Menu/Upgrades"}},
-    {"statistics", {"Menu/Statistics"}, {"Menu/Statistics"}},
+    {"level list", {"Menu/Levels"}, {"Menu/Levels"}, {}, false},
+    {"colours", {"Menu/Colours"}, {"Menu/Colours"}, {}, false},
+    {"settings", {"Menu/Settings"}, {"Menu/Settings"}, {}, false},
+    {"parts", {"Menu/Parts"}, {"Menu/Parts"}, {}, false},
+    {"upgrades", {"Menu/Upgrades"}, {"Menu/Upgrades"}, {}, false},
+    {"statistics", {"Menu/Statistics"}, {"Menu/Statistics"}, {}, false},
 };
 
 const std::vector<PhoneScreen> kLevel = {
@@ -63,7 +64,8 @@ const std::vector<PhoneScreen> kLevel = {
 };
 
 // The garage and the touch level's screens in a real window at phone sizes: no text under 12 CSS
-// pixels, no target under 44 × 44, nothing over anything else or off the screen.
+// pixels, no target under 44 × 44, nothing over anything else or off the safe area. The garage's
+// panels are held to their text so far: their cards are laid out for a taller screen.
 class PhoneLayoutRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,9 +94,7 @@ class PhoneLayoutRenderTest : public ::testing::Test {
     }
   }
 
-  // `reachable`: the targets' size and the layout are held too, not only the text.
-  void ExpectEveryScreenFits(const char* scene, const std::vector<PhoneScreen>& screens,
-                             bool reachable) {
+  void ExpectEveryScreenFits(const char* scene, const std::vector<PhoneScreen>& screens) {
     Engine& engine = view->engine();
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     view->Draw(60);  // the fade clears
@@ -115,7 +115,7 @@ class PhoneLayoutRenderTest : public ::testing::Test {
         const UiMeasure measure = MeasureUi(engine, drawable, screen.measured);
         std::cout << name << ": " << measure << "\n";
         EXPECT_GE(measure.text.size, kSmallestText) << measure;
-        if (reachable) {
+        if (screen.reachable) {
           EXPECT_GE(measure.target.size, kSmallestTarget) << measure;
           EXPECT_TRUE(measure.overlaps.empty()) << measure;
           EXPECT_TRUE(measure.offScreen.empty()) << measure;
@@ -130,12 +130,12 @@ class PhoneLayoutRenderTest : public ::testing::Test {
   std::unique_ptr<RenderWindow> view;
 };
 
-TEST_F(PhoneLayoutRenderTest, EveryGarageScreenIsReadable) {
-  ExpectEveryScreenFits("Garage", kGarage, false);
+TEST_F(PhoneLayoutRenderTest, EveryGarageScreenIsReadableAndItsMenuReachable) {
+  ExpectEveryScreenFits("Garage", kGarage);
 }
 
 TEST_F(PhoneLayoutRenderTest, EveryScreenOfTheTouchLevelIsReadableAndReachable) {
-  ExpectEveryScreenFits("Day_Scene", kLevel, true);
+  ExpectEveryScreenFits("Day_Scene", kLevel);
 }
 
 }  // namespace
