@@ -32,17 +32,16 @@ struct PhoneScreen {
   std::vector<std::string> shown;
   std::vector<std::string> measured;
   std::vector<std::pair<std::string, std::string>> texts{};  // labels the game fills in by then
-  bool reachable = true;  // its targets' size and its layout are held too, not only its text
 };
 
 const std::vector<PhoneScreen> kGarage = {
     {"garage", {}, {"Menu"}},
-    {"level list", {"Menu/Levels"}, {"Menu/Levels"}, {}, false},
-    {"colours", {"Menu/Colours"}, {"Menu/Colours"}, {}, false},
-    {"settings", {"Menu/Settings"}, {"Menu/Settings"}, {}, false},
-    {"parts", {"Menu/Parts"}, {"Menu/Parts"}, {}, false},
-    {"upgrades", {"Menu/Upgrades"}, {"Menu/Upgrades"}, {}, false},
-    {"statistics", {"Menu/Statistics"}, {"Menu/Statistics"}, {}, false},
+    {"level list", {"Menu/Levels"}, {"Menu/Levels"}},
+    {"colours", {"Menu/Colours"}, {"Menu/Colours"}},
+    {"settings", {"Menu/Settings"}, {"Menu/Settings"}},
+    {"parts", {"Menu/Parts"}, {"Menu/Parts"}},
+    {"upgrades", {"Menu/Upgrades"}, {"Menu/Upgrades"}},
+    {"statistics", {"Menu/Statistics"}, {"Menu/Statistics"}},
 };
 
 const std::vector<PhoneScreen> kLevel = {
@@ -64,8 +63,7 @@ const std::vector<PhoneScreen> kLevel = {
 };
 
 // The garage and the touch level's screens in a real window at phone sizes: no text under 12 CSS
-// pixels, no target under 44 × 44, nothing over anything else or off the safe area. The garage's
-// panels are held to their text so far: their cards are laid out for a taller screen.
+// pixels, no target under 44 × 44, nothing over anything else or off the safe area.
 class PhoneLayoutRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,11 +113,9 @@ class PhoneLayoutRenderTest : public ::testing::Test {
         const UiMeasure measure = MeasureUi(engine, drawable, screen.measured);
         std::cout << name << ": " << measure << "\n";
         EXPECT_GE(measure.text.size, kSmallestText) << measure;
-        if (screen.reachable) {
-          EXPECT_GE(measure.target.size, kSmallestTarget) << measure;
-          EXPECT_TRUE(measure.overlaps.empty()) << measure;
-          EXPECT_TRUE(measure.offScreen.empty()) << measure;
-        }
+        EXPECT_GE(measure.target.size, kSmallestTarget) << measure;
+        EXPECT_TRUE(measure.overlaps.empty()) << measure;
+        EXPECT_TRUE(measure.offScreen.empty()) << measure;
         SetShown(screen.shown, false);
       }
     }
@@ -130,7 +126,7 @@ class PhoneLayoutRenderTest : public ::testing::Test {
   std::unique_ptr<RenderWindow> view;
 };
 
-TEST_F(PhoneLayoutRenderTest, EveryGarageScreenIsReadableAndItsMenuReachable) {
+TEST_F(PhoneLayoutRenderTest, EveryGarageScreenIsReadableAndReachable) {
   ExpectEveryScreenFits("Garage", kGarage);
 }
 
