@@ -7,11 +7,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiMeasure.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/RenderWindow.h"
 #include "support/StoreFixture.h"
-#include "support/UiMeasure.h"
 
 namespace {
 

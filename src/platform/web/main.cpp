@@ -28,6 +28,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiMeasure.h"
 
 namespace {
 
@@ -216,6 +217,19 @@ nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPo
   return out;
 }
 
+nlohmann::json Measure(Engine& engine, const nlohmann::json& roots) {
+  std::vector<std::string> paths;
+  for (const auto& root : roots) {
+    if (root.is_string()) paths.push_back(root.get<std::string>());
+  }
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const UiMeasure seen = MeasureUi(engine, screen, paths);
+  return {{"text", seen.text.size},         {"textPath", seen.text.path},
+          {"capital", seen.capital.size},   {"target", seen.target.size},
+          {"targetPath", seen.target.path}, {"overlaps", seen.overlaps},
+          {"offScreen", seen.offScreen},    {"pixelRatio", Screen::pixelRatio()}};
+}
+
 }  // namespace
 
 extern "C" {
@@ -262,9 +276,10 @@ EMSCRIPTEN_KEEPALIVE void parking_set_safe_area(float left, float right, float t
   Screen::SetSafeArea({left, right, top, bottom});
 }
 
-// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true}. Answers the
-// scene's name, the drawable's size, every object's path and active flag (unless "objects" is
-// false), and a description of each path asked for.
+// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true,
+// "measure": ["Path/Of/Screen", …]}. Answers the scene's name, the drawable's size, every
+// object's path and active flag (unless "objects" is false), a description of each path asked
+// for, and what a player sees of the screens under "measure" (UiMeasure, in CSS pixels).
 EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   if (!Application::developerMode() || !game->engine) return "{}";
   const auto asked = nlohmann::json::parse(request, nullptr, false);
@@ -283,6 +298,7 @@ EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   auto scene = asked.value("objects", true) ? nlohmann::json::parse(DumpScene(engine))
                                             : nlohmann::json{{"scene", engine.activeSceneName()}};
   scene["found"] = std::move(found);
+  if (asked.contains("measure")) scene["measure"] = Measure(*game->engine, asked["measure"]);
   scene["frames"] = game->frames;
   scene["frameMilliseconds"] = game->frameMilliseconds;
   scene["width"] = Screen::width();

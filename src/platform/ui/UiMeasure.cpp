@@ -1,4 +1,4 @@
-#include "support/UiMeasure.h"
+#include "platform/ui/UiMeasure.h"
 
 #include <algorithm>
 #include <cmath>

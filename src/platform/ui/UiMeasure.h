@@ -14,7 +14,9 @@ class Engine;
 // of a widget that a pointer at its middle reaches), and what overlaps or leaves the screen's
 // safe area. Texts are measured by their ink (the laid-out lines), not their rectangles, so a
 // label in a wide box overlaps only where its words are. A text inside a widget, or a widget
-// inside another, is part of it; content that a scroll view clips away is not on screen.
+// inside another, is part of it; content that a scroll view clips away is not on screen, and
+// neither is what a nearly opaque image drawn later covers (a locked tile's veil). Tests and the
+// web build's developer probe measure with it.
 struct UiMeasure {
   struct Smallest {
     std::string path;
