@@ -111,6 +111,20 @@ TEST(LayoutTest, APhoneLaysOutByItsCssSizeWhateverItsDensity) {
   }
 }
 
+// Glyphs are baked at whole pixels: on a phone of any density a caption at the least scale still
+// draws at 12 CSS pixels or more, and a whole size stays that size.
+TEST(LayoutTest, ACaptionAtTheLeastScaleKeepsTwelveCssPixelsAtAnyDensity) {
+  Text caption;
+  caption.fontSize = type_scale::kCaption;
+  const float least = Canvas().minimumScale;
+  for (const float ratio : {1.0f, 1.5f, 2.0f, 2.25f, 2.6f, 2.625f, 2.75f, 3.0f, 3.5f}) {
+    SCOPED_TRACE(ratio);
+    EXPECT_GE(static_cast<float>(caption.PixelSize(least * ratio)) / ratio, 12.0f);
+  }
+  EXPECT_EQ(caption.PixelSize(1.0f), type_scale::kCaption);
+  EXPECT_EQ(caption.PixelSize(1.0f + 1e-6f), type_scale::kCaption);
+}
+
 // Notches and rounded corners (CSS pixels) take their edges off the canvas: what is anchored to
 // an edge keeps its distance from the safe area's edge instead; insets that leave no screen are
 // not followed.

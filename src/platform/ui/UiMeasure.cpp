@@ -138,8 +138,7 @@ class Measurer {
   }
 
   int Pixels(const SceneObject& object, const Text& text) const {
-    return static_cast<int>(
-        std::lround(static_cast<float>(text.fontSize) * CanvasScale(object, screen_)));
+    return text.PixelSize(CanvasScale(object, screen_));
   }
 
   void MeasureText(const SceneObject& object) {
