@@ -84,7 +84,7 @@ document.addEventListener("touchmove", function (event) { event.preventDefault()
 // The game keeps its buttons and text out of the notches and rounded corners.
 const safeProbe = document.getElementById("safe");
 function passSafeArea() {
-  if (!Module._parking_set_safe_area) return;
+  if (!parkingTimes.firstFrame) return;  // the game's functions are not callable before it runs
   const style = getComputedStyle(safeProbe);
   const inset = function (side) { return parseFloat(style["padding" + side]) || 0; };
   Module._parking_set_safe_area(inset("Left"), inset("Right"), inset("Top"), inset("Bottom"));
