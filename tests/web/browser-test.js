@@ -96,11 +96,36 @@ async function checkPhoneSizes(page) {
   await waitFor(page, "the garage at the test's size", (s) => s.width === viewport.width, 20, {}, false);
 }
 
+// Held upright, the phone shows the "turn your phone" notice over the game: a tap on a button
+// under it and a key press reach nothing.
+async function checkTurnNotice(page, session) {
+  const upright = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true,
+                    isLandscape: false };
+  await page.setViewport(upright);
+  const button = "Menu/Sidebar/LevelsButton";
+  const scene = await waitFor(page, "the garage held upright",
+                              (s) => Math.abs(s.width - Math.round(upright.width * 2.6)) <= 2, 20,
+                              { [button]: [] }, false);
+  const notice = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  if (notice === "none") fail("held upright, the page does not ask to turn the phone");
+  const fingers = new Fingers(session, scene, upright.deviceScaleFactor);
+  await fingers.tap(fingers.centre(scene.found[button].rect));
+  await page.keyboard.press("Escape");
+  await sleep(500);
+  const after = await probe(page, { "Menu/Levels": [], "Menu/Exit": [] }, false);
+  if (shown(after, "Menu/Levels") || shown(after, "Menu/Exit")) {
+    fail("a tap or a key reached the game under the \"turn your phone\" notice");
+  }
+  await page.setViewport(viewport);
+  await waitFor(page, "the garage at the test's size", (s) => s.width === viewport.width, 20, {}, false);
+  console.log("held upright: the notice takes the tap and the key");
+}
+
 // Fingers on the screen, in CSS pixels; the game gets them as touches.
 class Fingers {
-  constructor(session, scene) {
+  constructor(session, scene, scale = viewport.deviceScaleFactor) {
     this.session = session;
-    this.scale = viewport.deviceScaleFactor;
+    this.scale = scale;
     this.height = scene.height;
     this.down = new Map();
   }
@@ -383,6 +408,7 @@ async function main() {
     bench("navigation to an interactive garage (consent tapped away)", Math.round(interactive), " ms", "< 2000 ms");
     const coinsBefore = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
     await checkPhoneSizes(page);
+    await checkTurnNotice(page, session);
     await checkSizes(page, "the garage", ["Menu"]);
 
     await tapObject(page, session, "Menu/PlayDay");
