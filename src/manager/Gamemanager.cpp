@@ -1,5 +1,6 @@
 #include "manager/Gamemanager.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TypeScale.h"
 #include "platform/ui/UiSystem.h"
+#include "promotion/LinkConfirmation.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -56,6 +58,7 @@ const ComponentRegistration<Gamemanager> registration("Gamemanager", [](auto& ty
       .Operation("rateUs", &G::rateUs)
       .Operation("GameobjectInavtive", &G::GameobjectInavtive)
       .Operation("showhidegameobject", &G::showhidegameobject)
+      .Operation("SetDailyReminder", &G::SetDailyReminder)
       .Operation("changeImage", &G::changeImage)
       .Operation("urladsapp", &G::urladsapp)
       .Operation("testfade", &G::testfade);
@@ -66,6 +69,18 @@ const std::vector<std::string> kAdUnits = {"rewardedvideo", "interstitial", "off
 constexpr Color kRed = Color::red();
 constexpr Color kGreen = Color::green();
 constexpr Color kBlue = Color::blue();
+
+// The promotion's size comes from the remote text: kept within a corner tile of the HUD, so that
+// it never covers the bay or the buttons (a tap on it opens a link), and never too small to tap.
+constexpr glm::vec2 kPromotionMaxSize{400.0f, 300.0f};
+constexpr float kPromotionMinSide = 44.0f;
+
+glm::vec2 PromotionSize(int32_t width, int32_t height) {
+  const glm::vec2 asked = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)),
+                                   glm::vec2(kPromotionMinSide));
+  const float fit = std::min({1.0f, kPromotionMaxSize.x / asked.x, kPromotionMaxSize.y / asked.y});
+  return glm::max(asked * fit, glm::vec2(kPromotionMinSide));
+}
 
 // A fuel text after a refill: white, large.
 void StyleFilled(const Ref<Text>& label) {
@@ -227,7 +242,7 @@ void Gamemanager::UnsubscribeDailyRewards() {
 // --- Daily rewards -------------------------------------------------------------------------
 
 void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
-  LocalNotifications::Get().Cancel(1);
+  LocalNotifications::Get().Cancel(kDailyReminderId);
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
   const int32_t amount = SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward);
   Prefs& prefs = *Prefs::Current();
@@ -242,8 +257,9 @@ void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
 }
 
 void Gamemanager::sentrewaeddailynotify() {
+  if (keys::DailyReminderOff.Get() != 0) return;
   Notification reminder;
-  reminder.id = 1;
+  reminder.id = kDailyReminderId;
   reminder.title = "Zendrik";
   reminder.message = "Your Free Reward is ready to open!";
   reminder.ticker = "Ticker";
@@ -252,6 +268,11 @@ void Gamemanager::sentrewaeddailynotify() {
   reminder.smallIconColor = {248, 159, 2, 255};
   reminder.largeIcon = "app_icon";
   LocalNotifications::Get().Schedule(std::move(reminder), std::chrono::hours(24));
+}
+
+void Gamemanager::SetDailyReminder(bool on) {
+  keys::DailyReminderOff.Set(on ? 0 : 1);
+  if (!on) LocalNotifications::Get().Cancel(kDailyReminderId);
 }
 
 // --- Fuel tank -----------------------------------------------------------------------------
@@ -342,6 +363,20 @@ void Gamemanager::fillfueltankbtn(int32_t money) {
   showmsg("The fuel tank \n was filled", kGreen);
   ShowFuelLevel(offer->level);
   StyleFilled(fuelSystem.FuelText);
+}
+
+std::optional<int32_t> Gamemanager::FuelSpend(int32_t money) const {
+  const std::optional<FuelOffer> offer = FuelOfferFor(money);
+  if (!offer || GettotalFuel() >= offer->fullAt || Wallet::Get().Balance() < offer->price) {
+    return std::nullopt;
+  }
+  return offer->price;
+}
+
+std::optional<int32_t> Gamemanager::CanSpend(int32_t count) const {
+  const std::optional<int32_t> price = CanPackPrice(count);
+  if (!price || Wallet::Get().Balance() < *price) return std::nullopt;
+  return price;
 }
 
 void Gamemanager::refreshdataUI() {
@@ -511,7 +546,7 @@ void Gamemanager::Gdpraccept() {
 }
 
 void Gamemanager::rateUs() {
-  browser::OpenUrl("market://details?id=" + std::string(browser::ApplicationIdentifier()));
+  LinkConfirmation::Ask("market://details?id=" + std::string(browser::ApplicationIdentifier()));
 }
 
 void Gamemanager::GameobjectInavtive(SceneObject* obj) {
@@ -556,7 +591,7 @@ void Gamemanager::UpdatePromotion() {
 }
 
 void Gamemanager::urladsapp() {
-  browser::OpenUrl(requistWebtext.appLink);
+  LinkConfirmation::Ask(requistWebtext.appLink);
 }
 
 Routine Gamemanager::loadImage() {
@@ -573,8 +608,7 @@ void Gamemanager::changeImage() {
     image->setEnabled(r.isichharapp);
   }
   if (r.ischangeichharsize) {
-    const glm::vec2 size(static_cast<float>(r.widthichharapp),
-                         static_cast<float>(r.heightichharapp));
+    const glm::vec2 size = PromotionSize(r.widthichharapp, r.heightichharapp);
     for (const Ref<Image>& image : {r.imgIchhar, r.imgIchharSucc}) {
       if (auto* rect = image ? image->sceneObject().GetComponent<RectTransform>() : nullptr) {
         rect->sizeDelta = size;

@@ -1,5 +1,7 @@
 #include "menu/MainUtility.h"
 
+#include <utility>
+
 #include "manager/Gamemanager.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -8,8 +10,9 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
-#include "platform/net/Browser.h"
+#include "platform/notify/LocalNotifications.h"
 #include "platform/render/Screen.h"
+#include "promotion/LinkConfirmation.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -36,7 +39,8 @@ const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& ty
       .Operation("SetFalse", &M::SetFalse)
       .Operation("ToggleObject", &M::ToggleObject)
       .Operation("OpenURL", &M::OpenURL)
-      .Operation("levelxp", &M::levelxp);
+      .Operation("levelxp", &M::levelxp)
+      .Operation("ResetProgress", &M::ResetProgress);
 });
 
 constexpr int32_t kDeveloperCoinBonus = 14000;
@@ -84,13 +88,27 @@ void MainUtility::Update() {
 // H wipes the save (a copy is kept beside it) and E adds coins: for testing the game only.
 void MainUtility::DeveloperShortcuts() const {
   if (Input::GetKeyDown(KeyCode::H)) {
-    if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
-    Wallet::Get().ShowAgain();
+    WipeSave();
     Log::Write("all preferences deleted");
   }
   if (Input::GetKeyDown(KeyCode::E)) {
     Wallet::Get().Earn(kDeveloperCoinBonus);
   }
+}
+
+// The reminder goes first: its pending list lives in the save, and a reminder of a wiped
+// calendar would call the player back to nothing.
+void MainUtility::WipeSave() {
+  LocalNotifications::Get().Cancel(Gamemanager::kDailyReminderId);
+  if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
+  Wallet::Get().ShowAgain();
+}
+
+// Reloading the scene writes the first-start values before any of its objects is made again, so
+// every screen shows the new save.
+void MainUtility::ResetProgress() {
+  WipeSave();
+  Engine::Get().LoadScene(Engine::Get().activeSceneName());
 }
 
 void MainUtility::StartGame() {
@@ -128,5 +146,5 @@ void MainUtility::ToggleObject(SceneObject* target) {
 }
 
 void MainUtility::OpenURL(std::string link) {
-  browser::OpenUrl(link);
+  LinkConfirmation::Ask(std::move(link));
 }

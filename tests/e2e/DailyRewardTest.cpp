@@ -7,6 +7,7 @@
 #include "platform/notify/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "rewards/DailyRewards.h"
 #include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
@@ -95,6 +96,38 @@ TEST_F(DailyRewardTest, ConsecutiveClaimsLeaveOneReminderDueADayAfterTheSecond) 
   EXPECT_EQ(reminder.smallIconColor.b, 2);
   EXPECT_EQ(reminder.smallIconColor.a, 255);
   EXPECT_EQ(reminder.largeIcon, "app_icon");
+}
+
+TEST_F(DailyRewardTest, TheSettingsSwitchCancelsThePendingReminderAndKeepsItOff) {
+  Open();
+  ClaimOnPanel();
+  ASSERT_EQ(LocalNotifications::Get().pending().size(), 1u);
+  Click("Menu/Sidebar/SettingsButton");
+  Toggle& reminder = Get<Toggle>("Menu/Settings/Card/Reminder");
+  EXPECT_TRUE(reminder.isOn());
+  reminder.setIsOn(false);
+  EXPECT_TRUE(LocalNotifications::Get().pending().empty());
+  EXPECT_EQ(keys::DailyReminderOff.Get(), 1);
+
+  // Off, a claim schedules nothing, in this run and the next.
+  clock.now += kDay;
+  Open();
+  Click("Menu/Sidebar/SettingsButton");
+  EXPECT_FALSE(Get<Toggle>("Menu/Settings/Card/Reminder").isOn());
+  Click("Menu/Settings/Card/Close");
+  ClaimOnPanel();
+  EXPECT_EQ(TextOf(kPanel + "/Card/Days/Day2/Mark"), "Claimed");
+  EXPECT_TRUE(LocalNotifications::Get().pending().empty());
+
+  // On again, the next claim schedules it as before.
+  Click("Menu/Sidebar/SettingsButton");
+  Get<Toggle>("Menu/Settings/Card/Reminder").setIsOn(true);
+  Click("Menu/Settings/Card/Close");
+  clock.now += kDay;
+  engine.Tick(1.5);
+  Click(kPanel + "/Card/Claim");
+  ASSERT_EQ(LocalNotifications::Get().pending().size(), 1u);
+  EXPECT_EQ(LocalNotifications::Get().pending()[0].dueAt, clock.now + kDay);
 }
 
 TEST_F(DailyRewardTest, ACanDayRedrawsTheCanCounterAtOnce) {

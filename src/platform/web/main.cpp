@@ -250,7 +250,9 @@ EMSCRIPTEN_KEEPALIVE void parking_start() {
   if (!(game->window = Window::Open({}))) return;
   game->engine = std::make_unique<Engine>("/assets");
   AddPlatform(*game->engine);
-  game->engine->GetOrAddSubsystem<Input>().SetTouchOnlyDevice(TouchOnlyDevice());
+  Input& input = game->engine->GetOrAddSubsystem<Input>();
+  input.SetTouchOnlyDevice(TouchOnlyDevice());
+  input.SetKeyLabeler(&Window::KeyLabel);
   if (!game->engine->LoadSceneNow("Garage")) return;
   game->lastFrameSeconds = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(Frame, 0, false);
