@@ -42,12 +42,18 @@ const std::vector<PhoneScreen> kGarage = {
     {"parts", {"Menu/Parts"}, {"Menu/Parts"}},
     {"upgrades", {"Menu/Upgrades"}, {"Menu/Upgrades"}},
     {"statistics", {"Menu/Statistics"}, {"Menu/Statistics"}},
+    {"reset progress", {"Menu/ResetProgress"}, {"Menu/ResetProgress"}},
+    {"driving keys", {"Menu/DrivingKeys"}, {"Menu/DrivingKeys"}},
+    {"link question", {"Menu/LinkQuestion"}, {"Menu/LinkQuestion"}},
 };
 
 const std::vector<PhoneScreen> kLevel = {
     {"driving", {"Hud/BuyFuel", "Hud/TimeLimit"}, {"Hud", "Controls"}},
     {"paused", {"Controls/PauseScreen"}, {"Controls/PauseScreen"}},
     {"fuel shop", {"Controls/FuelShop"}, {"Controls/FuelShop"}},
+    {"fuel confirmation", {"Controls/FuelConfirm"}, {"Controls/FuelConfirm"}},
+    {"link question", {"Controls/LinkQuestion"}, {"Controls/LinkQuestion"}},
+    {"how to park", {"Controls/HowToPark"}, {"Controls/HowToPark"}},
     {"level list", {"Controls/LevelsPanel"}, {"Controls/LevelsPanel"}},
     {"settings", {"Controls/SettingsPanel"}, {"Controls/SettingsPanel"}},
     {"finished",

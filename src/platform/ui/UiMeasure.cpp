@@ -106,8 +106,10 @@ class Measurer {
 
   UiMeasure Finish() {
     std::erase_if(items_, [this](const Item& item) { return Veiled(item); });
+    // An icon alone is a pictogram, not text to read: it counts for the layout only.
     for (const Item& item : items_) {
-      if (const Text* text = item.object->GetComponent<Text>()) KeepTextSize(*item.object, *text);
+      const Text* text = item.object->GetComponent<Text>();
+      if (text && !text->text().empty()) KeepTextSize(*item.object, *text);
     }
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& a = items_[i];

@@ -9,7 +9,8 @@
 class Engine;
 
 // What a player sees of a shown screen, in CSS pixels (the screen's drawable pixels divided by
-// its pixel ratio): the smallest text (its em size as the renderer rasterises it, and the
+// its pixel ratio): the smallest text (an icon alone is not text; its em size as the renderer
+// rasterises it, and the
 // capital height of DejaVu Sans at that size), the smallest pressable target (the shorter side
 // of a widget that a pointer at its middle reaches), and what overlaps or leaves the screen's
 // safe area. Texts are measured by their ink (the laid-out lines), not their rectangles, so a
