@@ -170,4 +170,27 @@ TEST(Layers, OnlyTheStateFolderSpellsASavedKey) {
   EXPECT_THAT(faults, ::testing::IsEmpty());
 }
 
+// Inside the platform, the arrows that would run back up: a service that is handed its input by
+// the frame's owner never fetches it from the service that makes it.
+TEST(Layers, NoServiceOfThePlatformReachesIntoOneThatFeedsIt) {
+  struct Forbidden {
+    std::string_view folder;  // of the including file, relative to src/
+    std::string_view header;  // what it may not include
+    std::string_view because;
+  };
+  const Forbidden table[] = {
+      {"platform/render/", "platform/ui/UiSystem.h",
+       "the frame's owner hands the UI's draw list to the renderer"},
+  };
+  std::vector<std::string> faults;
+  for (const Include& i : IncludesOf(SourceTree())) {
+    for (const Forbidden& rule : table) {
+      if (i.quoted && i.file.starts_with(rule.folder) && i.header == rule.header) {
+        faults.push_back(i.file + " includes " + i.header + ": " + std::string(rule.because));
+      }
+    }
+  }
+  EXPECT_THAT(faults, ::testing::IsEmpty());
+}
+
 }  // namespace

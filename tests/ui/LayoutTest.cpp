@@ -97,7 +97,7 @@ TEST(LayoutTest, APhoneLaysOutByItsCssSizeWhateverItsDensity) {
       UiScene scene(kHud);
       const glm::vec2 pixels = glm::round(c.css * ratio);
       Screen::SetDrawableSize(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
-      Screen::SetPixelRatio(ratio);
+      Screen::SetPixelsPerPoint(ratio);
       scene.Layout();
       const float scale = scene.Get<Canvas>("Canvas").ScaleFor(pixels);
       EXPECT_NEAR(scale / ratio, c.cssPerUnit, 2e-3f);
@@ -132,7 +132,7 @@ TEST(LayoutTest, TheSafeAreaKeepsTheEdgesClear) {
   UiScene scene(kHud);
   const float ratio = 2.0f;
   Screen::SetDrawableSize(1830, 824);  // 915 × 412 CSS pixels
-  Screen::SetPixelRatio(ratio);
+  Screen::SetPixelsPerPoint(ratio);
   Screen::SetSafeArea({40.0f, 30.0f, 10.0f, 20.0f});
   scene.Layout();
   const float pixelsPerUnit = ratio * 2.0f / 3.0f;

@@ -27,7 +27,7 @@ struct UiScene {
   ~UiScene() { ResetScreen(); }
   static void ResetScreen() {
     Screen::SetDrawableSize(1280, 720);
-    Screen::SetPixelRatio(1.0f);
+    Screen::SetPixelsPerPoint(1.0f);
     Screen::SetSafeArea({});
   }
 

@@ -127,10 +127,10 @@ void HouseAdScreen::ReserveBannerStrip() {
     return;
   }
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  const float cssPerUnit = canvas->ScaleFor(screen) / Screen::pixelRatio();
+  const float cssPerUnit = canvas->ScaleFor(screen) / Screen::pixelsPerPoint();
   auto* rect = strip->GetComponent<RectTransform>();
   rect->sizeDelta = kBannerCss / cssPerUnit;
-  const auto pixels = static_cast<int32_t>(std::ceil(kBannerCss.y * Screen::pixelRatio()));
+  const auto pixels = static_cast<int32_t>(std::ceil(kBannerCss.y * Screen::pixelsPerPoint()));
   const bool bottom = rect->anchorMin.y == 0.0f;
   Camera::ReserveScreenEdges(bottom ? pixels : 0, bottom ? 0 : pixels);
 }

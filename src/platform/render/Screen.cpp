@@ -9,7 +9,7 @@ namespace {
 struct State {
   int32_t width = 1280;
   int32_t height = 720;
-  float pixelRatio = 1.0f;
+  float pixelsPerPoint = 1.0f;
   SafeArea safeArea;
   bool fullScreen = false;
   std::vector<Resolution> resolutions{{1280, 720, 60}};
@@ -31,8 +31,8 @@ int32_t Screen::height() {
   return state().height;
 }
 
-float Screen::pixelRatio() {
-  return state().pixelRatio;
+float Screen::pixelsPerPoint() {
+  return state().pixelsPerPoint;
 }
 
 SafeArea Screen::safeArea() {
@@ -66,10 +66,8 @@ void Screen::SetDrawableSize(int32_t width, int32_t height) {
   if (height > 0) state().height = height;
 }
 
-void Screen::SetPixelRatio(float pixelsPerCssPixel) {
-  if (pixelsPerCssPixel > 0.0f && std::isfinite(pixelsPerCssPixel)) {
-    state().pixelRatio = pixelsPerCssPixel;
-  }
+void Screen::SetPixelsPerPoint(float pixels) {
+  if (pixels > 0.0f) state().pixelsPerPoint = pixels;
 }
 
 // An inset is never negative.

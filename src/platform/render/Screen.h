@@ -22,9 +22,9 @@ struct Resolution {
   auto operator<=>(const Resolution&) const = default;
 };
 
-// The drawable's size in pixels, its density (pixels per CSS pixel: what a browser calls the
-// device pixel ratio, on the desktop the drawable's pixels per window point, 1 unless the desktop
-// scales), the safe area, the window mode and the display's modes. The window keeps them
+// The drawable's size in pixels, its density (pixelsPerPoint: a window point is a CSS pixel in
+// the browser and the desktop's logical pixel elsewhere), the safe area (in points), the window
+// mode and the display's modes. The window keeps them
 // current; headless runs keep the 1280 × 720 window mode they start with and list that one mode.
 //
 // The window mode is the player's choice: F11 flips it through setFullScreen(), and the window
@@ -37,7 +37,9 @@ class Screen {
  public:
   static int32_t width();
   static int32_t height();
-  static float pixelRatio();
+  // Drawable pixels per window point: above 1 on a high-density screen (a phone's
+  // devicePixelRatio), where half the points is still a sharp enough 3D scene.
+  static float pixelsPerPoint();
   static SafeArea safeArea();
   static bool fullScreen();
   static void setFullScreen(bool fullScreen);
@@ -53,7 +55,7 @@ class Screen {
   };
   static Request TakeRequest();
   static void SetDrawableSize(int32_t width, int32_t height);
-  static void SetPixelRatio(float pixelsPerCssPixel);
+  static void SetPixelsPerPoint(float pixels);
   static void SetSafeArea(SafeArea area);
   static void SetFullScreenState(bool fullScreen);
   static void SetResolutions(std::vector<Resolution> modes);

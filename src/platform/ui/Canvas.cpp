@@ -9,7 +9,7 @@
 #include "platform/ui/UiSystem.h"
 
 float Canvas::ScaleFor(glm::vec2 screen) const {
-  const float ratio = Screen::pixelRatio();
+  const float ratio = Screen::pixelsPerPoint();
   const glm::vec2 css = glm::max(screen / ratio, glm::vec2(1.0f));
   const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
   const float byWidth = std::log2(css.x / reference.x);
@@ -21,7 +21,7 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
 
 UiRect Canvas::ScreenRect(glm::vec2 screen) const {
   const float scale = ScaleFor(screen);
-  const float ratio = Screen::pixelRatio();
+  const float ratio = Screen::pixelsPerPoint();
   const SafeArea safe = Screen::safeArea();
   UiRect rect;
   rect.toScreen = glm::mat3(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));

@@ -82,7 +82,9 @@ bool Within(const SceneObject& inner, const SceneObject& outer) {
 class Measurer {
  public:
   Measurer(Engine& engine, glm::vec2 screen)
-      : ui_(engine.GetOrAddSubsystem<UiSystem>()), screen_(screen), ratio_(Screen::pixelRatio()) {
+      : ui_(engine.GetOrAddSubsystem<UiSystem>()),
+        screen_(screen),
+        ratio_(Screen::pixelsPerPoint()) {
     const SafeArea safe = Screen::safeArea();
     safe_.Add(glm::vec2(safe.left, safe.bottom) * ratio_);
     safe_.Add(screen - glm::vec2(safe.right, safe.top) * ratio_);
