@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/DrawBatches.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Gl.h"
@@ -25,7 +26,6 @@
 #include "platform/render/Sky.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/StaticBatch.h"
-#include "platform/ui/DrawList.h"
 
 namespace {
 
