@@ -5,8 +5,8 @@
 // Goals: about 20 and 10 km/h, a coast stop within 3 m, about 0.3 s each way.
 #include <cstdio>
 
+#include "garage/CarCatalogue.h"
 #include "platform/engine/Log.h"
-#include "platform/vehicle/CarCatalogue.h"
 #include "support/HandlingTrial.h"
 
 int main() {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/PathPlanner.h"
+#include "platform/pilot/PathPlanner.h"
 #include "state/SavedKeys.h"
 #include "support/TempDir.h"
 

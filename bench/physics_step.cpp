@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
+#include "platform/parking/Obstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/Obstacle.h"
 
 namespace {
 std::atomic<int64_t> allocations{0};

@@ -31,13 +31,13 @@
 #include <vector>
 
 #include "common/LevelDrive.h"
+#include "garage/CarCatalogue.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
 #include "menu/CameraMainMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/vehicle/CarCatalogue.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 

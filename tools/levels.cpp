@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "common/LevelDrive.h"
+#include "garage/CarCatalogue.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
-#include "platform/vehicle/CarCatalogue.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 
 namespace {

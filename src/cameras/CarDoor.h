@@ -3,10 +3,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/vehicle/CarController.h"
 
 // Gets the walking character into the car and out again: F, or the on-screen door button that
 // shows while the character stands within `reach` of the driver's door (and while driving).

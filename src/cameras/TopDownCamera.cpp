@@ -5,10 +5,10 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/parking/BayLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
-#include "platform/vehicle/BayLines.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "level/BayEdgeWarning.h"
 
 #include "level/ParkingManager.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/car/CarShape.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/vehicle/BayLines.h"
-#include "platform/vehicle/CarShape.h"
+#include "platform/parking/BayLines.h"
 
 class ParkingManager;
 

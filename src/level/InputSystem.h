@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "manager/TankBrake.h"
+#include "platform/car/CameraSwitcher.h"
+#include "platform/car/CarController.h"
+#include "platform/car/SteeringWheel.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
-#include "platform/vehicle/CameraSwitcher.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/SteeringWheel.h"
 
 // Keys and named axes, or the on-screen controls.
 enum class InputType : int32_t { Keyboard = 0, Mobile = 1 };

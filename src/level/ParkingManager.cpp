@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Time.h"
+#include "platform/parking/FailureReason.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/FailureReason.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 

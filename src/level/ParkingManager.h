@@ -8,10 +8,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/parking/ParkingSite.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/ParkingSite.h"
 
 class Gamemanager;
 

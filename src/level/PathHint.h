@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/pilot/BackgroundPlanner.h"
 #include "platform/render/Material.h"
-#include "platform/vehicle/BackgroundPlanner.h"
-#include "platform/vehicle/CarController.h"
 
 // "Show me" in the pause menu: for coins, a ghost line on the ground from the car to the bay, the
 // way the planner would park it, in one colour forwards and another backwards. Bought once for

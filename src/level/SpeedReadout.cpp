@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 

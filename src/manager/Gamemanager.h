@@ -11,9 +11,9 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Text.h"
 #include "promotion/RequistWebtext.h"
+#include "rewards/DailyRewardsService.h"
 #include "transitions/FadeDirection.h"
 #include "transitions/FadeSence.h"
 

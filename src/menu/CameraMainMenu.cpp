@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "garage/CarGarage.h"
 #include "manager/Gamemanager.h"
 #include "menu/SoundOptions.h"
 #include "platform/app/Application.h"
@@ -16,7 +17,6 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/vehicle/CarGarage.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 

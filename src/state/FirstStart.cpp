@@ -18,18 +18,26 @@ constexpr int32_t kCarsWithParts = 10;
 constexpr int32_t kFullTank = 100;
 
 struct FirstValue {
-  const keys::IntKey* key;
+  std::string key;
   int32_t value;
 };
 
-// In the order they are written.
-constexpr FirstValue kValues[] = {
-    {&keys::carisBought0, 1}, {&keys::FirstRun, kDone}, {&keys::LevelNum, 1},
-    {&keys::AmbientSound, 3}, {&keys::Car0, 3},         {&keys::CarColor0, 0},
-    {&keys::CarColor1, 3},    {&keys::LevelXP, 0},      {&keys::LevelXPtoUp, 10}};
+// In the order they are written: named once, so that asking for them every frame makes no
+// strings.
+const std::vector<FirstValue>& Values() {
+  static const std::vector<FirstValue> values{{std::string(keys::carisBought0.name), 1},
+                                              {std::string(keys::FirstRun.name), kDone},
+                                              {std::string(keys::LevelNum.name), 1},
+                                              {std::string(keys::AmbientSound.name), 3},
+                                              {keys::Car(0), 3},
+                                              {keys::CarColor(0), 0},
+                                              {keys::CarColor(1), 3},
+                                              {std::string(keys::LevelXP.name), 0},
+                                              {std::string(keys::LevelXPtoUp.name), 10}};
+  return values;
+}
 
-// Then the first ring, spoiler and mirror of every car, car by car: named once, so that asking
-// for them every frame makes no strings.
+// Then the first ring, spoiler and mirror of every car, car by car.
 constexpr int32_t kOwnedPart = 3;
 
 const std::vector<std::string>& PartKeys() {
@@ -52,7 +60,7 @@ void WriteIfNew() {
   // replace at the next flush: it is told new only once its contents are known.
   const Prefs* prefs = Prefs::Current();
   if (!prefs || !prefs->WasRead() || keys::FirstRun.Get() == kDone) return;
-  for (const FirstValue& first : kValues) first.key->Set(first.value);
+  for (const FirstValue& first : Values()) keys::IntKey{first.key}.Set(first.value);
   for (const std::string& part : PartKeys()) keys::IntKey{part}.Set(kOwnedPart);
   // A tank already in the save is the player's; a new one starts full, so that a level opened
   // first can be driven.
@@ -60,8 +68,8 @@ void WriteIfNew() {
 }
 
 bool ValuesPresent() {
-  for (const FirstValue& first : kValues) {
-    if (!first.key->Written()) return false;
+  for (const FirstValue& first : Values()) {
+    if (!keys::IntKey{first.key}.Written()) return false;
   }
   for (const std::string& part : PartKeys()) {
     if (!keys::IntKey{part}.Written()) return false;

@@ -1,10 +1,17 @@
 #include "state/SavedKeys.h"
 
+#include "platform/engine/KitKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
 namespace keys {
 namespace {
+
+// The kits remember what they keep for the player under the game's names, from the first scene.
+const bool kitKeysNamed =
+    (KitKeys::Get() = {std::string(ScreenFullScreen.name), std::string(CameraChoice.name),
+                       std::string(PendingNotifications.name)},
+     true);
 
 // The store's reader and writer for each value type.
 template <class Value>
@@ -60,6 +67,10 @@ template struct TypedKey<std::string, std::string_view>;
 std::string IndexedName(std::string_view word, IndexPlace place, int32_t index) {
   const std::string number = std::to_string(index);
   return place == IndexPlace::AfterWord ? std::string(word) + number : number + std::string(word);
+}
+
+std::string OwnedPart(int32_t car, std::string_view kindWord, int32_t part) {
+  return std::to_string(car) + std::string(kindWord) + std::to_string(part);
 }
 
 }  // namespace keys

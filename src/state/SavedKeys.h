@@ -60,9 +60,7 @@ inline constexpr IntKey Levelxpup{"Levelxpup"};      // experience levels reache
 // Garage: car, colours and parts.
 inline constexpr IntKey carisBought0{"carisBought0"};              // 1 = colour 0 owned
 inline constexpr IntKey numbercoloronstart{"numbercoloronstart"};  // colour in use
-inline constexpr IntKey Car0{"Car0"};                              // 3 = car 0 owned
-inline constexpr IntKey CarColor0{"CarColor0"};
-inline constexpr IntKey CarColor1{"CarColor1"};
+inline constexpr IntKey SelectedCar{"SelectedCar"};  // the car that drives in the levels
 
 // Options.
 inline constexpr IntKey AmbientSound{"AmbientSound"};        // 3 = the level's ambient sound plays
@@ -72,10 +70,17 @@ inline constexpr IntKey Resolution{"Resolution"};            // drop-down index
 inline constexpr IntKey QualitySettings{"QualitySettings"};  // 1-based quality level
 inline constexpr IntKey MusicActive{"MusicActive"};          // 1 = music muted
 inline constexpr IntKey AudioActive{"AudioActive"};          // 1 = all sound off
+inline constexpr IntKey ParkingSensorsOff{"ParkingSensorsOff"};  // 1 = no distance sensors
+inline constexpr IntKey GuideLinesOff{"GuideLinesOff"};         // 1 = no guide lines when reversing
+inline constexpr IntKey ScreenFullScreen{"screen.fullScreen"};  // 1 = the window fills the screen
+inline constexpr IntKey CameraChoice{"camera.choice"};          // the level camera last chosen
 
 // Fuel.
 inline constexpr IntKey CarFuel{"CarFuel"};  // percent of a full tank; negative once run dry
 inline constexpr IntKey CanGasoline{"CanGasoline"};  // gasoline cans held
+
+// Reminders handed to the desktop that are still to come (a JSON list).
+inline constexpr StringKey PendingNotifications{"LocalNotifications.pending"};
 
 // Ads, rewards and the remote settings text.
 inline constexpr IntKey firstgdpr{"firstgdpr"};  // 4 once consent was accepted
@@ -86,6 +91,10 @@ inline constexpr IntKey MY_REWARD_KEY{"MY_REWARD_KEY"};  // added to every daily
 inline constexpr StringKey wwrequistwebtext{"wwrequistwebtext"};    // text the manager fetched
 inline constexpr StringKey Requestwebtextimg{"Requestwebtextimg"};  // text the promotion fetched
 
+// The daily-reward calendar's keys start with this.
+using KeyPrefix = std::string_view;
+inline constexpr KeyPrefix DailyRewards = "DailyRewards.";
+
 // Per level (the 0-based index "LevelID" holds while it is played).
 inline constexpr IndexedKey<IntKey> Star{"Star", IndexPlace::AfterWord};  // 1 to 3, 0 = none
 inline constexpr IndexedKey<FloatKey> Minutes{"Minutes", IndexPlace::AfterWord};  // best time left
@@ -93,6 +102,21 @@ inline constexpr IndexedKey<FloatKey> Seconds{"Seconds", IndexPlace::AfterWord};
 
 // Per colour: 1 = bought.
 inline constexpr IndexedKey<IntKey> carisBought{"carisBought", IndexPlace::AfterWord};
+
+// Per car, 3 = owned (car 0 always is), and what it wears and has had upgraded.
+inline constexpr IndexedKey<IntKey> Car{"Car", IndexPlace::AfterWord};
+inline constexpr IndexedKey<IntKey> CarColor{"CarColor", IndexPlace::AfterWord};  // colour worn
+inline constexpr IndexedKey<IntKey> FittedRing{"FittedRing",
+                                               IndexPlace::AfterWord};  // a part index
+inline constexpr IndexedKey<IntKey> FittedSpoiler{"FittedSpoiler", IndexPlace::AfterWord};
+inline constexpr IndexedKey<IntKey> FittedMirror{"FittedMirror", IndexPlace::AfterWord};
+inline constexpr IndexedKey<IntKey> UpgradeEngine{"UpgradeEngine", IndexPlace::AfterWord};  // steps
+inline constexpr IndexedKey<IntKey> UpgradeBrakes{"UpgradeBrakes", IndexPlace::AfterWord};
+inline constexpr IndexedKey<IntKey> UpgradeSteering{"UpgradeSteering", IndexPlace::AfterWord};
+
+// Per car and part: 3 = the car owns part `part` of the kind `kindWord` ("Ring", "Spoiler",
+// "Mirror"), named "<car><kindWord><part>" ("2Ring1"). Part 0 of each kind always is owned.
+std::string OwnedPart(int32_t car, std::string_view kindWord, int32_t part);
 
 // Per car: 3 = its first ring, spoiler and mirror are owned.
 inline constexpr IndexedKey<IntKey> Ring0{"Ring0", IndexPlace::BeforeWord};

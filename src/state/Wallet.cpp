@@ -7,13 +7,6 @@
 #include "platform/engine/SceneObject.h"
 #include "state/SavedKeys.h"
 
-namespace {
-
-// Installed before any scene runs, so that the kits' shops find it from their first frame.
-const bool installed = (CoinPurse::Install(&Wallet::Get()), true);
-
-}  // namespace
-
 Wallet& Wallet::Get() {
   static Wallet wallet;
   return wallet;

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hud/CoinFormat.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/CoinFormat.h"
-#include "platform/ui/CoinPurse.h"
 #include "platform/ui/Text.h"
 
 // The one owner of "Coins", the player's money. Every change goes through it: level awards,
@@ -17,18 +16,18 @@
 // tells the player its own way); one that goes through lands with its goods in one transaction
 // at the end of its frame. Every coin label of the scene shows the balance through it (Show) and
 // is rewritten in the same call as each change, so none is ever a frame behind.
-class Wallet final : public CoinPurse {
+class Wallet {
  public:
-  // The game's wallet, installed as the kits' CoinPurse.
+  // The game's wallet.
   static Wallet& Get();
 
-  int32_t Balance() const override;
+  int32_t Balance() const;
   // Adds `amount` (nothing for 0 or less), saturating at the top of the range.
   void Earn(int32_t amount);
-  bool Buy(int32_t price, const std::function<void()>& goods) override;
+  bool Buy(int32_t price, const std::function<void()>& goods);
   // Takes `price` for something kept only in memory (or written by the caller in this frame).
   bool Spend(int32_t price);
-  void Show(const Ref<Text>& label, const CoinWording& wording = {}) override;
+  void Show(const Ref<Text>& label, const CoinWording& wording = {});
   // Rewrites every label from the save, after something wrote "Coins" behind the wallet's back
   // (a wipe of the save).
   void ShowAgain();

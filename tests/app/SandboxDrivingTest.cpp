@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "level/SandboxDriver.h"
+#include "platform/car/CarController.h"
+#include "platform/car/SteeringWheel.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/input/SandboxDriver.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/SteeringWheel.h"
 #include "support/StoreFixture.h"
 
 namespace {

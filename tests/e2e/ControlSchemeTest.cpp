@@ -5,10 +5,10 @@
 
 #include "level/ControlScheme.h"
 #include "level/InputSystem.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"

@@ -5,10 +5,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/notify/LocalNotifications.h"
-#include "platform/rewards/DailyRewards.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rewards/DailyRewards.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"

@@ -5,11 +5,11 @@
 
 #include "level/InputSystem.h"
 #include "menu/LevelSelect.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/vehicle/CarController.h"
 #include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
@@ -54,8 +54,8 @@ TEST_P(FirstStartTest, ANewSaveGetsTheFirstStartValuesInTheSceneThatOpensIt) {
   EXPECT_EQ(keys::LevelNum.Get(), 1);
   EXPECT_EQ(keys::carisBought0.Get(), 1);
   EXPECT_EQ(keys::AmbientSound.Get(), 3);
-  EXPECT_EQ(keys::Car0.Get(), 3);
-  EXPECT_EQ(keys::CarColor1.Get(), 3);
+  EXPECT_EQ(keys::Car.Get(0), 3);
+  EXPECT_EQ(keys::CarColor.Get(1), 3);
   EXPECT_EQ(keys::LevelXPtoUp.Get(), 10);
   EXPECT_EQ(keys::Mirror0.Get(9), 3);
   EXPECT_EQ(keys::CarFuel.Get(), 100);

@@ -3,7 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "garage/CarCatalogue.h"
+#include "garage/CarColorLoader.h"
+#include "garage/CarGarage.h"
+#include "hud/CoinFormat.h"
 #include "menu/CameraMainMenu.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -12,16 +17,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CoinFormat.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/vehicle/CarCatalogue.h"
-#include "platform/vehicle/CarColorLoader.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/CarGarage.h"
 #include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
@@ -156,8 +156,8 @@ TEST_F(GarageCarsTest, TheCarChosenInTheGarageDrivesInEveryScene) {
 
 TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
   prefs->SetInt("Car1", 3);
-  keys::CarColor0.Set(0);
-  keys::CarColor1.Set(3);
+  keys::CarColor.Set(0, 0);
+  keys::CarColor.Set(1, 3);
   keys::carisBought.Set(0, 1);
   Coins(1500 + 900 + 1000);
   Open();
@@ -170,7 +170,7 @@ TEST_F(GarageCarsTest, EachCarKeepsItsColourAndPartsAcrossARestart) {
   Click("Menu/Sidebar/ColoursButton");
   Click("Menu/Colours/Card/Colour2");
   Click("Menu/BuyColour/Card/Buy");
-  EXPECT_EQ(keys::CarColor1.Get(), 2);
+  EXPECT_EQ(keys::CarColor.Get(1), 2);
   Click("Menu/Colours/Card/Close");
   Click("Menu/CarBar/Parts");
   ASSERT_TRUE(Shown("Menu/Parts"));
@@ -350,7 +350,7 @@ TEST_F(GarageCarsTest, ALevelSceneOpenedFirstGetsTheFirstStartValuesAndTheFirstC
   EXPECT_TRUE(first_start::ValuesPresent());
   EXPECT_EQ(keys::LevelNum.Get(), 1);
   EXPECT_EQ(keys::carisBought0.Get(), 1);
-  EXPECT_EQ(keys::Car0.Get(), 3);
+  EXPECT_EQ(keys::Car.Get(0), 3);
   EXPECT_EQ(Body(), MeshShape::CarBody);
 }
 

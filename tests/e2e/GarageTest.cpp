@@ -113,7 +113,7 @@ TEST_F(GarageTest, AFreshStoreGetsExactlyTheFirstStartValues) {
   EXPECT_EQ(KeysOnDisk(), expected);
   EXPECT_EQ(keys::Ring0(3), "3Ring0");
   EXPECT_EQ(keys::LevelNum.Get(), 1);
-  EXPECT_EQ(keys::CarColor1.Get(), 3);
+  EXPECT_EQ(keys::CarColor.Get(1), 3);
   EXPECT_EQ(keys::QualitySettings.Get(), 4);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
   EXPECT_EQ(TextOf("Menu/TopBar/Experience/Bar/Points"), "0/10 xp");

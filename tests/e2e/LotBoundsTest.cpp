@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "level/ParkingManager.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"

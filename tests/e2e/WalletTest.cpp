@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "garage/CarCatalogue.h"
+#include "hud/CoinFormat.h"
 #include "manager/Gamemanager.h"
 #include "platform/app/Locale.h"
 #include "platform/engine/Engine.h"
 #include "platform/notify/LocalNotifications.h"
-#include "platform/rewards/DailyRewardsService.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CoinFormat.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarCatalogue.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"

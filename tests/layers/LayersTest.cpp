@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -63,8 +64,8 @@ std::string TopFolder(const std::string& path) {
 // The layers of the design: the platform never includes the game, and the game reaches the
 // libraries behind the platform (window, GL, physics, the store, HTTP, pictures) only through it.
 TEST(Layers, TheIncludeLinesOfTheSourceTreeKeepToTheLayerTable) {
-  const std::set<std::string> game{"state",       "level", "manager", "ads",     "promotion",
-                                   "transitions", "menu",  "cameras", "rewards", "notify"};
+  const std::set<std::string> game{"state", "level",   "manager", "promotion", "transitions",
+                                   "menu",  "cameras", "garage",  "rewards",   "hud"};
   const std::string_view platformOnly[] = {"SDL",
                                            "epoxy/",
                                            "GL/",
@@ -99,6 +100,71 @@ TEST(Layers, TheIncludeLinesOfTheSourceTreeKeepToTheLayerTable) {
     }
     if (!inPlatform && platformsOwn(i.header)) {
       faults.push_back(i.file + " (game) includes " + i.header + ", which is the platform's");
+    }
+  }
+  EXPECT_THAT(faults, ::testing::IsEmpty());
+}
+
+// The save's keys as src/state/SavedKeys.h declares them: whole keys, the words of indexed
+// families ("Star" + index, index + "Ring0") and the prefixes of keys made at run time.
+struct SavedKeyNames {
+  std::set<std::string> whole;
+  std::vector<std::regex> families;
+};
+
+SavedKeyNames DeclaredKeys(const fs::path& src) {
+  std::ifstream in(src / "state" / "SavedKeys.h");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SavedKeyNames names;
+  const std::regex whole(R"re((?:Int|Float|String)Key\s+\w+\{"([^"]+)")re");
+  for (std::sregex_iterator i(text.begin(), text.end(), whole), end; i != end; ++i) {
+    names.whole.insert((*i)[1]);
+  }
+  const std::regex family(R"re(IndexedKey<\w+>\s+\w+\{"([^"]+)",\s*IndexPlace::(\w+)\})re");
+  for (std::sregex_iterator i(text.begin(), text.end(), family), end; i != end; ++i) {
+    const std::string word = (*i)[1];
+    names.families.emplace_back((*i)[2] == "AfterWord" ? word + "[0-9]+" : "[0-9]+" + word);
+  }
+  const std::regex prefix(R"re(KeyPrefix\s+\w+\s*=\s*"([^"]+)")re");
+  for (std::sregex_iterator i(text.begin(), text.end(), prefix), end; i != end; ++i) {
+    names.families.emplace_back(std::string((*i)[1]) + ".*");
+  }
+  return names;
+}
+
+// Every string literal of the code outside src/state that spells a saved key: the keys are named
+// in one place, and the kits take the ones they persist from the game.
+TEST(Layers, OnlyTheStateFolderSpellsASavedKey) {
+  const fs::path src = SourceTree();
+  const SavedKeyNames keys = DeclaredKeys(src);
+  ASSERT_GT(keys.whole.size(), 30u);
+  ASSERT_GT(keys.families.size(), 5u);
+  const std::regex comment(R"re((^|\s)//.*$)re");
+  // A literal followed by a member names a field of a scene or remote file, not a key.
+  const std::regex literal(R"re("((?:[^"\\]|\\.)*)"(\s*,\s*&)?)re");
+  // The ad network's name for a placement's reward, which only happens to be the coins' key.
+  const std::set<std::string> notKeys{"platform/adsdk/AdSdk.h:\"Coins\""};
+  std::vector<std::string> faults;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    const std::string file = fs::relative(entry.path(), src).string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp") || file.starts_with("state/")) {
+      continue;
+    }
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (line.find("#include") != std::string::npos) continue;
+      const std::string code = std::regex_replace(line, comment, "");
+      for (std::sregex_iterator i(code.begin(), code.end(), literal), end; i != end; ++i) {
+        const std::string text = (*i)[1];
+        if ((*i)[2].matched || notKeys.contains(file + ":\"" + text + "\"")) continue;
+        bool isKey = keys.whole.contains(text);
+        for (const std::regex& family : keys.families)
+          isKey = isKey || std::regex_match(text, family);
+        if (isKey)
+          faults.push_back(file + ":" + std::to_string(number) + " spells \"" + text + "\"");
+      }
     }
   }
   EXPECT_THAT(faults, ::testing::IsEmpty());

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "hud/CountUp.h"
 #include "platform/input/Input.h"
-#include "platform/ui/CountUp.h"
 #include "state/SavedKeys.h"
 #include "support/LevelScene.h"
 

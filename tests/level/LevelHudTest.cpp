@@ -4,11 +4,11 @@
 #include <string>
 
 #include "manager/Gamemanager.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/StoreFixture.h"

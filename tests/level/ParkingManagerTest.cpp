@@ -11,8 +11,8 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/parking/Obstacle.h"
 #include "platform/physics/Collider.h"
-#include "platform/vehicle/Obstacle.h"
 #include "state/SavedKeys.h"
 #include "support/LevelScene.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CoinFormat.h"
+#include "hud/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/CoinFormat.h"
+#include "hud/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/ManagerScene.h"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ui/CoinFormat.h"
+#include "hud/CoinFormat.h"
 #include "state/SavedKeys.h"
 #include "support/ManagerScene.h"
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "garage/CarCatalogue.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/CarCatalogue.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/RenderWindow.h"
@@ -41,7 +41,7 @@ TEST_F(GarageRenderTest, TheCarWearsItsStoredColourAndTheLevelListOpensOverIt) {
   keys::LevelNum.Set(1);
   keys::firstgdpr.Set(4);  // consent given: nothing covers the garage
   keys::carisBought.Set(1, 1);
-  keys::CarColor0.Set(1);  // blue on the first car
+  keys::CarColor.Set(0, 1);  // blue on the first car
   Engine& engine = view->engine();
   ASSERT_TRUE(engine.LoadSceneNow("Garage"));
   const RenderedFrame& frame = view->Draw(60);  // the fade clears

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "level/ParkingManager.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"

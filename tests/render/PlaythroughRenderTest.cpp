@@ -5,8 +5,8 @@
 #include <string>
 
 #include "level/InputSystem.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
-#include "platform/vehicle/CarController.h"
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"

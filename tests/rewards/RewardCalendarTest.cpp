@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/rewards/DailyRewardsService.h"
+#include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "support/StoreFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/rewards/WallClock.h"
+#include "platform/engine/WallClock.h"
 
 // A wall clock the test sets, in a time zone `utcOffset` seconds east of UTC.
 class SetClock : public WallClock {

@@ -4,9 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "hud/CoinFormat.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/ui/CoinFormat.h"
-#include "platform/ui/CoinPurse.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -61,10 +60,6 @@ TEST(WalletRules, ARefusedPurchaseWritesNoGoodsAndAsksForNoFlush) {
   store.prefs.EndFrame();  // the end of the purchase's frame
   store.prefs.WaitForWriter();
   EXPECT_EQ(store.prefs.CompletedFlushes(), 1u);
-}
-
-TEST(WalletRules, TheKitsShopsReachTheWalletAsTheirPurse) {
-  EXPECT_EQ(CoinPurse::Current(), &Wallet::Get());
 }
 
 TEST(WalletRules, LabelsFollowEveryChangeAndAreDroppedWithTheirObjects) {

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/vehicle/CarController.h"
+#include "platform/car/CarController.h"
 
 // Where the car should stand once parked: the position of the car's own origin and the way it
 // faces.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "garage/CarGarage.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/CarGarage.h"
 
 namespace {
 

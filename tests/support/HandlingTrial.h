@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
-#include "platform/vehicle/CarController.h"
 #include "support/TempDir.h"
 
 // How a garage car drives, measured through real physics on the sandbox's open ground with the

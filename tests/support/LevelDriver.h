@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
-#include "platform/vehicle/CarController.h"
 #include "support/PlayerControls.h"
 
 // Plays a level through the controls the player has (`PlayerControls`), once per frame: it

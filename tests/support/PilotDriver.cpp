@@ -1,6 +1,6 @@
 #include "support/PilotDriver.h"
 
-#include "platform/vehicle/CarController.h"
+#include "platform/car/CarController.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/Engine.h"
-#include "platform/vehicle/ParkingPilot.h"
+#include "platform/pilot/ParkingPilot.h"
 #include "support/PlayerControls.h"
 
 // Parks the car of a running level scene the way the planner's pilot would, but through the

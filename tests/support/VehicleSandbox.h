@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/CarController.h"
 #include "support/Autopilot.h"
 #include "support/StoreFixture.h"
 #include "support/VehicleTestSite.h"

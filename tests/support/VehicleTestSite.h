@@ -6,8 +6,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/parking/ParkingSite.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/ParkingSite.h"
 #include "support/Journal.h"
 
 // A parking manager as small as the vehicle kit needs: plain flags and a count, and a journal of

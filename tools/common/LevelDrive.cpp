@@ -6,14 +6,14 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "garage/CarGarage.h"
 #include "level/LevelIntro.h"
 #include "level/ParkingManager.h"
 #include "manager/Gamemanager.h"
+#include "platform/car/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/CarGarage.h"
-#include "platform/vehicle/ParkingPilot.h"
+#include "platform/pilot/ParkingPilot.h"
 #include "state/SavedKeys.h"
 
 namespace level_drive {

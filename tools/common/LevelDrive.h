@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/engine/Prefs.h"
-#include "platform/vehicle/PathPlanner.h"
+#include "platform/pilot/PathPlanner.h"
 
 class CarController;
 class Engine;

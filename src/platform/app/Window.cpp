@@ -17,6 +17,7 @@
 #include "platform/app/LeakChecks.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/ExecutableFolder.h"
+#include "platform/engine/KitKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
@@ -84,19 +85,20 @@ bool Named(const char* variable) {
 bool NoDisplayNamed() {
   return !Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER");
 }
-constexpr std::string_view kFullScreenKey = "screen.fullScreen";
 constexpr const char* kNoDisplay =
     "no window: no display to open it on (see DISPLAY, WAYLAND_DISPLAY)";
 
 bool StoredFullScreen() {
   const Prefs* prefs = Prefs::Current();
-  return prefs && prefs->GetInt(kFullScreenKey, 0) == 1;
+  const std::string& key = KitKeys::Get().fullScreen;
+  return prefs && !key.empty() && prefs->GetInt(key, 0) == 1;
 }
 
 void StoreFullScreen(bool fullScreen) {
   Prefs* prefs = Prefs::Current();
-  if (!prefs) return;
-  prefs->SetInt(kFullScreenKey, fullScreen ? 1 : 0);
+  const std::string& key = KitKeys::Get().fullScreen;
+  if (!prefs || key.empty()) return;
+  prefs->SetInt(key, fullScreen ? 1 : 0);
   prefs->Flush();
 }
 

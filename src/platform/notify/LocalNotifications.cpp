@@ -8,14 +8,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ExecutableFolder.h"
+#include "platform/engine/KitKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/WallClock.h"
 #include "platform/notify/ChildProcess.h"
-#include "platform/rewards/WallClock.h"
 
 namespace {
-
-constexpr const char* kStoreKey = "LocalNotifications.pending";
 
 nlohmann::json ToJson(const Notification& n) {
   const auto& c = n.smallIconColor;
@@ -105,9 +104,10 @@ std::filesystem::path LocalNotifications::IconFile(std::string_view icon) const 
 
 void LocalNotifications::Load() {
   const Prefs* prefs = Prefs::Current();
-  if (!prefs || !prefs->HasKey(kStoreKey)) return;
+  const std::string& key = KitKeys::Get().pendingNotifications;
+  if (!prefs || key.empty() || !prefs->HasKey(key)) return;
   try {
-    for (const auto& entry : nlohmann::json::parse(prefs->GetString(kStoreKey)))
+    for (const auto& entry : nlohmann::json::parse(prefs->GetString(key)))
       pending_.push_back(FromJson(entry));
   } catch (const nlohmann::json::exception& e) {
     pending_.clear();
@@ -118,10 +118,11 @@ void LocalNotifications::Load() {
 
 void LocalNotifications::Save() const {
   Prefs* prefs = Prefs::Current();
-  if (!prefs) return;
+  const std::string& key = KitKeys::Get().pendingNotifications;
+  if (!prefs || key.empty()) return;
   nlohmann::json list = nlohmann::json::array();
   for (const Notification& notification : pending_) list.push_back(ToJson(notification));
-  prefs->SetString(kStoreKey, list.dump());
+  prefs->SetString(key, list.dump());
   prefs->Flush();
 }
 

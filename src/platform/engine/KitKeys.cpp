@@ -1,0 +1,6 @@
+#include "platform/engine/KitKeys.h"
+
+KitKeys& KitKeys::Get() {
+  static KitKeys keys;
+  return keys;
+}
