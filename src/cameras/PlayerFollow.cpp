@@ -6,14 +6,22 @@
 
 namespace {
 
-const ComponentRegistration<PlayerFollow> registration("PlayerFollow", [](auto& type) {
-  type.Field("PlayerTransform", &PlayerFollow::PlayerTransform)
-      .Field("SmoothFactor", &PlayerFollow::SmoothFactor)
-      .Field("LookAtPlayer", &PlayerFollow::LookAtPlayer)
-      .Field("RotateAroundPlayer", &PlayerFollow::RotateAroundPlayer)
-      .Field("RotationsSpeed", &PlayerFollow::RotationsSpeed)
-      .Field("canDrag", &PlayerFollow::canDrag);
-});
+const ComponentRegistration<PlayerFollow> registration(
+    "PlayerFollow",
+    "A camera that keeps its starting offset to the character, smoothly; with canDrag a sideways "
+    "drag swings it around.",
+    [](auto& type) {
+      type.Field("PlayerTransform", &PlayerFollow::PlayerTransform, "The character to follow.")
+          .Field("SmoothFactor", &PlayerFollow::SmoothFactor,
+                 "Share of the remaining gap the camera closes each frame (1 follows at once).")
+          .Field("LookAtPlayer", &PlayerFollow::LookAtPlayer,
+                 "Keeps the camera turned toward the character.")
+          .Field("RotateAroundPlayer", &PlayerFollow::RotateAroundPlayer,
+                 "Lets a sideways drag swing the camera around the character.")
+          .Field("RotationsSpeed", &PlayerFollow::RotationsSpeed,
+                 "How far a sideways drag swings the camera.")
+          .Field("canDrag", &PlayerFollow::canDrag, "Whether drags swing the camera now.");
+    });
 
 }  // namespace
 
