@@ -23,12 +23,13 @@ const ComponentRegistration<ParkingManager> registration(
     "it, scores or fails the level and runs its clock.",
     [](auto& type) {
       using P = ParkingManager;
-      type.Field("t1", &P::t1, "Set while the car covers the bay's first corner flag.")
-          .Field("t2", &P::t2, "Set while the car covers the bay's second corner flag.")
-          .Field("t3", &P::t3, "Set while the car covers the bay's third corner flag.")
-          .Field("t0", &P::t0, "Set while the car covers the bay's fourth corner flag.")
-          .Field("tFront", &P::tFront, "Set while the car reaches the bay's front end.")
-          .Field("tBack", &P::tBack, "Set while the car reaches the bay's back end.")
+      type.Field("t1", &P::t1, "Held while the car is inside the bay's corner 2 trigger.")
+          .Field("t2", &P::t2, "Held while the car is inside the bay's corner 3 trigger.")
+          .Field("t3", &P::t3, "Held while the car is inside the bay's corner 4 trigger.")
+          .Field("t0", &P::t0, "Held while the car is inside the bay's corner 1 trigger.")
+          .Field("tFront", &P::tFront,
+                 "Held while the car's front is inside the bay's front sensor.")
+          .Field("tBack", &P::tBack, "Held while the car's back is inside the bay's back sensor.")
           .Field("FinishMenu", &P::FinishMenu, "The finish screen, shown when the level is scored.")
           .Field("Controller", &P::Controller,
                  "The on-screen driving controls, hidden when the attempt ends.")
