@@ -6,6 +6,7 @@
 //   parking-components > docs/components.md
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -87,18 +88,30 @@ std::string Compact(const Json& value) {
   return value.dump();
 }
 
-// A record's members, one row each under the field: `tuning.maxSpeed`, `states[].name`. The
-// default is the member of the field's own value where it is one record, else of a fresh record.
+// A member of a record is named under its field: `tuning.topSpeed`, `states[].name`.
+std::string MemberName(const std::string& prefix, const FieldKind& kind,
+                       const RecordMember& member) {
+  return prefix + (kind.name.starts_with("list of ") ? "[]." : ".") + member.name;
+}
+
+// A record's default is the rows of its members that follow it.
+std::string Row(const std::string& name, const FieldKind& kind, const Json& shown,
+                const std::string& meaning) {
+  const std::string value = kind.name == "record" ? "members below" : Code(Compact(shown));
+  return "| " + Code(name) + " | " + Cell(kind.name) + " | " + value + " | " + Cell(meaning) +
+         " |\n";
+}
+
+// The default of a member is that of the field's own value where it is one record, else that of
+// a fresh record.
 void MemberRows(std::string& out, const std::string& prefix, const FieldKind& kind,
                 const Json& value) {
-  const bool list = kind.name.starts_with("list of ");
   for (const RecordMember& member : kind.members) {
-    const std::string name = prefix + (list ? "[]." : ".") + member.name;
+    const std::string name = MemberName(prefix, kind, member);
     const Json fresh = Json::parse(member.fresh);
     const Json& shown =
         value.is_object() && value.contains(member.name) ? value[member.name] : fresh;
-    out +=
-        "| " + Code(name) + " | " + Cell(member.kind.name) + " | " + Code(shown.dump()) + " | |\n";
+    out += Row(name, member.kind, shown, member.description);
     MemberRows(out, name, member.kind, shown);
   }
 }
@@ -110,8 +123,7 @@ void FieldTable(std::string& out, const ComponentType& type) {
   for (const ComponentType::Field& field : type.fields) {
     const FieldKind kind = field.kind();
     const Json shown = Json::parse(field.show(*fresh));
-    out += "| " + Code(field.name) + " | " + Cell(kind.name) + " | " + Code(Compact(shown)) +
-           " | " + Cell(field.description) + " |\n";
+    out += Row(field.name, kind, shown, field.description);
     MemberRows(out, field.name, kind, shown);
   }
 }
@@ -154,8 +166,41 @@ std::string Reference() {
   return out;
 }
 
+using Check = std::function<void(const std::string& what, const std::string& description)>;
+
+void CheckMembers(const std::string& prefix, const FieldKind& kind, const Check& check) {
+  for (const RecordMember& member : kind.members) {
+    const std::string name = MemberName(prefix, kind, member);
+    check(name, member.description);
+    CheckMembers(name, member.kind, check);
+  }
+}
+
+// What lacks its one-line description: "Timer", "Timer.timerLabel", "CarController.tuning.wheel",
+// "Button.Submit()".
+std::vector<std::string> Undescribed() {
+  std::vector<std::string> missing;
+  const Check check = [&](const std::string& what, const std::string& description) {
+    if (description.empty() || description.find('\n') != std::string::npos) missing.push_back(what);
+  };
+  for (const ComponentType* type : ComponentRegistry::Instance().Types()) {
+    check(type->name, type->description);
+    for (const auto& field : type->fields) {
+      const std::string name = type->name + "." + field.name;
+      check(name, field.description);
+      CheckMembers(name, field.kind(), check);
+    }
+    for (const auto& operation : type->operations) {
+      check(type->name + "." + operation.name + "()", operation.description);
+    }
+  }
+  return missing;
+}
+
 }  // namespace
 
+// Exit status: 0, or 1 when a component, field or operation has no one-line description (each
+// is named on the error output; the reference is written all the same), 64 for a bad command line.
 int main(int argc, char**) {
   if (argc != 1) {
     std::fprintf(stderr, "usage: parking-components > docs/components.md\n");
@@ -163,5 +208,9 @@ int main(int argc, char**) {
   }
   const std::string reference = Reference();
   std::fwrite(reference.data(), 1, reference.size(), stdout);
-  return 0;
+  const std::vector<std::string> missing = Undescribed();
+  for (const std::string& what : missing) {
+    std::fprintf(stderr, "no one-line description in its registration: %s\n", what.c_str());
+  }
+  return missing.empty() ? 0 : 1;
 }

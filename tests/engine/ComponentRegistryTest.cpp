@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -179,26 +178,6 @@ TEST(ComponentRegistryTest, EveryRegisteredDefaultReadsBackAsItself) {
       EXPECT_EQ(field.show(*read), shown);
     }
   }
-}
-
-TEST(ComponentRegistryTest, EveryRegisteredTypeFieldAndOperationSaysInOneLineWhatItIs) {
-  std::vector<std::string> undescribed;
-  const auto check = [&](const std::string& what, const std::string& description) {
-    if (description.empty() || description.find('\n') != std::string::npos) {
-      undescribed.push_back(what);
-    }
-  };
-  const std::vector<const ComponentType*> types = ComponentRegistry::Instance().Types();
-  EXPECT_GT(types.size(), 80u);
-  for (const ComponentType* type : types) {
-    check(type->name, type->description);
-    for (const auto& field : type->fields) check(type->name + "." + field.name, field.description);
-    for (const auto& operation : type->operations) {
-      check(type->name + "." + operation.name + "()", operation.description);
-    }
-  }
-  EXPECT_THAT(undescribed, ::testing::IsEmpty())
-      << "give each a one-line description in its registration";
 }
 
 TEST(ComponentRegistryTest, ATypeKnowsTheFolderOfItsSource) {

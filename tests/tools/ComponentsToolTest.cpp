@@ -39,10 +39,16 @@ std::string FirstDifference(const std::string& committed, const std::string& gen
   }
 }
 
+TEST(ComponentsTool, EveryComponentFieldAndOperationSaysInOneLineWhatItIs) {
+  TempDir scratch;
+  const ProcessResult run = RunProcess(kTool, {}, scratch);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(ComponentsTool, TheCommittedReferenceIsWhatTheRegistrationsGive) {
   TempDir scratch;
   const ProcessResult run = RunProcess(kTool, {}, scratch);
-  ASSERT_EQ(run.status, 0) << run.err;
   const std::string committed = FileText(kReference);
   EXPECT_TRUE(committed == run.out)
       << "docs/components.md is not what the registrations give; regenerate it from the source "
@@ -56,7 +62,6 @@ TEST(ComponentsTool, TheCommittedReferenceIsWhatTheRegistrationsGive) {
 TEST(ComponentsTool, ListsEveryTypeWithItsFieldsOperationsAndRecordMembers) {
   TempDir scratch;
   const ProcessResult run = RunProcess(kTool, {}, scratch);
-  ASSERT_EQ(run.status, 0) << run.err;
   for (const ComponentType* type : ComponentRegistry::Instance().Types()) {
     EXPECT_THAT(run.out, HasSubstr("\n### " + type->name + "\n\n" + type->description + "\n"));
   }

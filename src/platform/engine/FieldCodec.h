@@ -107,6 +107,7 @@ struct RecordMember {
   std::string name;
   FieldKind kind;
   std::string fresh;  // shown from a default-constructed record
+  std::string description;
 };
 
 namespace field_codec {
@@ -288,18 +289,20 @@ struct FieldCodec<Ref<T>> {
 };
 
 // Plain records nested in a component (a group of settings) read as JSON objects by field name;
-// fields not in the file keep their values. Describe one next to its struct:
+// fields not in the file keep their values. Describe one next to its struct, each field with its
+// one-line meaning for the reference of components:
 //   template <> struct RecordFields<FuelSystem> {
-//     static constexpr std::tuple list{RecordField{"FualInterval", &FuelSystem::FualInterval}};
+//     static constexpr std::tuple list{
+//         RecordField{"FualInterval", &FuelSystem::FualInterval, "Seconds per point of fuel."}};
 //   };
 template <class T, class F>
 struct RecordField {
+  constexpr RecordField(const char* fieldName, F T::*field, const char* meaning = "")
+      : name(fieldName), member(field), description(meaning) {}
   const char* name;
   F T::*member;
+  const char* description;
 };
-// Spelled out for compilers that do not yet deduce an aggregate's arguments.
-template <class T, class F>
-RecordField(const char*, F T::*) -> RecordField<T, F>;
 
 template <class T>
 struct RecordFields;
@@ -324,7 +327,9 @@ struct FieldCodec<T> {
     FieldKind kind{"record"};
     std::apply(
         [&](const auto&... fields) {
-          (kind.members.push_back({fields.name, KindOf(fields), ShowOf(fields, fresh)}), ...);
+          (kind.members.push_back(
+               {fields.name, KindOf(fields), ShowOf(fields, fresh), fields.description}),
+           ...);
         },
         RecordFields<T>::list);
     return kind;
