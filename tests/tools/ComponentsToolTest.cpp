@@ -67,11 +67,12 @@ TEST(ComponentsTool, ListsEveryTypeWithItsFieldsOperationsAndRecordMembers) {
   }
   for (const char* row : {
            "| `SetActive` | bool | Shows (true) or hides (false) the object. |",
-           "| `timerLabel` | Text | `null` | ",
-           "| `tuning` | record | `{",
-           "| `tuning.maxSteerAngle` | float | `",
-           "| `mode` | one of Static, Dynamic, Kinematic | `\"Dynamic\"` | ",
-           "| `states[].tracks[].curve` | list of float | `[]` |",
+           "| `timerLabel` | Text | `null` | The text that shows the time. |",
+           "| `tuning` | record | members below | ",
+           "| `tuning.wheel.radius` | float | `0.33` | Wheel radius in metres. |",
+           "| `mesh` | one of Box, RoundedBox, ",
+           "| `states[].tracks[].from` | vector of 3 | `[0, 0, 0]` | ",
+           "| `Steer` | bool | ",
        }) {
     EXPECT_THAT(run.out, HasSubstr(row));
   }
