@@ -188,6 +188,8 @@ TEST(ComponentRegistryTest, ATypeKnowsTheFolderOfItsSource) {
       {"/home/dev/parking/src/platform/ui/Button.cpp", "platform/ui"},
       {"../src/level/Timer.cpp", "level"},
       {"/home/src/dev/src/menu/Settings.cpp", "menu"},
+      {"src/hud/StarFill.cpp", "hud"},
+      {"/home/dev/resrc/Elsewhere.cpp", ""},
       {"Elsewhere.cpp", ""},
   };
   for (const auto& c : cases) {

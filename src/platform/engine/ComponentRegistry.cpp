@@ -88,9 +88,16 @@ std::vector<const ComponentType*> ComponentRegistry::Types() const {
 namespace component_registry {
 
 std::string FolderOf(std::string_view sourceFile) {
-  const size_t src = sourceFile.rfind("src/");
-  if (src == std::string_view::npos) return {};
-  const std::string_view path = sourceFile.substr(src + 4);
+  // The path after the last folder named "src".
+  size_t start = 0;
+  if (const size_t nested = sourceFile.rfind("/src/"); nested != std::string_view::npos) {
+    start = nested + 5;
+  } else if (sourceFile.starts_with("src/")) {
+    start = 4;
+  } else {
+    return {};
+  }
+  const std::string_view path = sourceFile.substr(start);
   const size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
 }

@@ -113,9 +113,9 @@ std::string FolderOf(std::string_view sourceFile);
 }  // namespace component_registry
 
 // Registers T under `name` at start-up, with what it does and what each field and operation means:
-//   const ComponentRegistration<Timer> registration("Timer", "Counts the level's clock down.",
+//   const ComponentRegistration<Timer> registration("Timer", "Shows the time spent on the level.",
 //                                                   [](auto& type) {
-//     type.Field("timerLabel", &Timer::timerLabel, "The text that shows the seconds left.");
+//     type.Field("timerLabel", &Timer::timerLabel, "The text that shows the time.");
 //   });
 // A registration without descriptions still works; the test of the reference names what it lacks.
 template <class T>
