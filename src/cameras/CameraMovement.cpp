@@ -28,8 +28,9 @@ const ComponentRegistration<CameraMovement> registration(
                  "How far one wheel step changes the distance.")
           .Field("panSpeed", &CameraMovement::panSpeed,
                  "Units per second that Q/E slide the camera and aim point sideways.")
-          .Field("targetPos", &CameraMovement::targetPos,
-                 "Starting aim point in the world, before the target's position is used.");
+          .Field(
+              "targetPos", &CameraMovement::targetPos,
+              "The aim point in the world; set again every frame from the target and the offset.");
     });
 
 }  // namespace

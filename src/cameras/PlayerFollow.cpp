@@ -17,10 +17,11 @@ const ComponentRegistration<PlayerFollow> registration(
           .Field("LookAtPlayer", &PlayerFollow::LookAtPlayer,
                  "Keeps the camera turned toward the character.")
           .Field("RotateAroundPlayer", &PlayerFollow::RotateAroundPlayer,
-                 "Lets a sideways drag swing the camera around the character.")
+                 "Keeps the camera turned toward the character (as LookAtPlayer does).")
           .Field("RotationsSpeed", &PlayerFollow::RotationsSpeed,
-                 "How far a sideways drag swings the camera.")
-          .Field("canDrag", &PlayerFollow::canDrag, "Whether drags swing the camera now.");
+                 "Degrees a sideways pointer movement swings the camera, while canDrag is on.")
+          .Field("canDrag", &PlayerFollow::canDrag,
+                 "Lets the sideways pointer movement swing the camera around the character.");
     });
 
 }  // namespace
