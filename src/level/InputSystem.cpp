@@ -34,7 +34,7 @@ const ComponentRegistration<InputSystem> registration(
           .Field("arrowKeys", &I::arrowKeys,
                  "The on-screen arrow buttons, shown when they are chosen.")
           .Field("gearDirection", &I::gearDirection,
-                 "The gear control's starting position: 0 drive, 1 reverse.")
+                 "The gear control position last followed: 0 drive, 1 reverse.")
           .Operation("Throttle", &I::Throttle, "Presses the throttle (backwards while reversing).")
           .Operation("ThrottleRelease", &I::ThrottleRelease, "Lets go of the on-screen throttle.")
           .Operation("Steer", &I::Steer, "Steers right (true) or left (false).")

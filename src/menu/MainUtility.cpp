@@ -30,8 +30,9 @@ const ComponentRegistration<MainUtility> registration(
           .Field("yy", &M::yy, "Window height at start, in pixels.")
           .Field("levelName", &M::levelName, "The level scene StartGame loads.")
           .Field("sliderLevelxp", &M::sliderLevelxp, "The experience bar.")
-          .Field("textLevelxp", &M::textLevelxp, "Shows the experience level.")
-          .Field("levelUp", &M::levelUp, "Shows a level-up message.")
+          .Field("textLevelxp", &M::textLevelxp,
+                 "Shows the experience points toward the next level (\"12/40 xp\").")
+          .Field("levelUp", &M::levelUp, "Shows the experience level.")
           .Operation("StartGame", &M::StartGame, "Loads the level scene.")
           .Operation("LoadLevel", &M::LoadLevel, "Loads the named scene with the loading screen.")
           .Operation("Exit", &M::Exit, "Quits the game.")
@@ -44,7 +45,7 @@ const ComponentRegistration<MainUtility> registration(
                      "Shows the given object when hidden, hides it when shown.")
           .Operation("OpenURL", &M::OpenURL, "Opens the given link (http, https or market only).")
           .Operation("levelxp", &M::levelxp,
-                     "Turns saved experience into experience levels and shows them.");
+                     "Turns enough saved experience into the next experience level and shows it.");
     });
 
 constexpr int32_t kDeveloperCoinBonus = 14000;
