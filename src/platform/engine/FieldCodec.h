@@ -99,7 +99,7 @@ struct FieldCodec;
 // it, so that defaults are read from the components themselves.
 struct RecordMember;
 struct FieldKind {
-  FieldKind(std::string typeName = {}) : name(std::move(typeName)) {}
+  FieldKind(std::string typeName = {});
   std::string name;
   std::vector<RecordMember> members;  // of a record, or of a list's records
 };
@@ -109,6 +109,8 @@ struct RecordMember {
   std::string fresh;  // shown from a default-constructed record
   std::string description;
 };
+// Defined once the member type is complete, which some compilers need for the list of members.
+inline FieldKind::FieldKind(std::string typeName) : name(std::move(typeName)) {}
 
 namespace field_codec {
 
