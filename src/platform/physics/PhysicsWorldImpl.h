@@ -110,8 +110,17 @@ struct PhysicsWorld::Impl {
   static const BodyRecord* BodyRecordOf(const Rigidbody& rigidbody);
   ColliderRecord* RecordOf(const btCollisionObject* object, int part) const;
 
+  // A lot holds a few hundred contacts at most: Bullet's default pools of 4,096 would keep 4 MB
+  // that no level touches. Past the pools, Bullet allocates one at a time.
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
   Engine& engine;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
