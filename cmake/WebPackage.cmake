@@ -1,6 +1,7 @@
 # The web build's output: build-web/site/ is the whole game for any static host: the page, the
-# program (parking.js, parking.wasm, parking.worker.js), its files (parking.data: scenes and
-# fonts), the manifest, the icons, the service worker, and the published remote folder.
+# program (parking.js, parking.wasm, parking.worker.js), its files (parking.data: scenes, the
+# shipped copies of the remote files and fonts), the manifest, the icons, the service worker, and
+# the published remote folder.
 set(site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(parking PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 
@@ -17,6 +18,8 @@ target_link_options(parking PRIVATE
   # In a file: CMake's escaping of a '$' in a link option does not survive Ninja and the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
+  # The shipped copies of the remote files, for a build without a remote address (and the replay).
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/remote@/assets/remote"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/surfaces@/surfaces")
 file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)

@@ -1,5 +1,6 @@
 #include "manager/Gamemanager.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TypeScale.h"
 #include "platform/ui/UiSystem.h"
+#include "promotion/LinkConfirmation.h"
 #include "promotion/RemoteSettingsReader.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -72,13 +74,15 @@ const ComponentRegistration<Gamemanager> registration(
                      "Schedules the notification that the next daily reward is ready.")
           .Operation("Gdpraccept", &G::Gdpraccept,
                      "Accepts the consent question and hides its panel.")
-          .Operation("rateUs", &G::rateUs, "Opens the game's page in the store.")
+          .Operation("rateUs", &G::rateUs, "Asks whether to open the game's page in the store.")
           .Operation("GameobjectInavtive", &G::GameobjectInavtive,
                      "Hides the given object and shows the advert banner again.")
           .Operation("showhidegameobject", &G::showhidegameobject,
                      "Shows the given object when hidden, hides it when shown.")
+          .Operation("SetDailyReminder", &G::SetDailyReminder,
+                     "Switches the daily reward reminder on or off; off cancels the pending one.")
           .Operation("changeImage", &G::changeImage, "Shows the downloaded promotion picture.")
-          .Operation("urladsapp", &G::urladsapp, "Opens the promoted app's link.")
+          .Operation("urladsapp", &G::urladsapp, "Asks whether to open the promoted app's link.")
           .Operation("testfade", &G::testfade, "Fades the screen in.");
     });
 
@@ -87,6 +91,18 @@ const std::vector<std::string> kAdUnits = {"rewardedvideo", "interstitial", "off
 constexpr Color kRed = Color::red();
 constexpr Color kGreen = Color::green();
 constexpr Color kBlue = Color::blue();
+
+// The promotion's size comes from the remote text: kept within a corner tile of the HUD, so that
+// it never covers the bay or the buttons (a tap on it opens a link), and never too small to tap.
+constexpr glm::vec2 kPromotionMaxSize{400.0f, 300.0f};
+constexpr float kPromotionMinSide = 44.0f;
+
+glm::vec2 PromotionSize(int32_t width, int32_t height) {
+  const glm::vec2 asked = glm::max(glm::vec2(static_cast<float>(width), static_cast<float>(height)),
+                                   glm::vec2(kPromotionMinSide));
+  const float fit = std::min({1.0f, kPromotionMaxSize.x / asked.x, kPromotionMaxSize.y / asked.y});
+  return glm::max(asked * fit, glm::vec2(kPromotionMinSide));
+}
 
 // A fuel text after a refill: white, large.
 void StyleFilled(const Ref<Text>& label) {
@@ -248,14 +264,14 @@ void Gamemanager::UnsubscribeDailyRewards() {
 // --- Daily rewards -------------------------------------------------------------------------
 
 void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
-  LocalNotifications::Get().Cancel(1);
+  LocalNotifications::Get().Cancel(kDailyReminderId);
   const DailyReward& reward = DailyRewardsService::Get().GetReward(day);
   const int32_t amount = SaturatingAdd(keys::MY_REWARD_KEY.Get(), reward.reward);
   Prefs& prefs = *Prefs::Current();
-  if (reward.playerPrefsKey == keys::Coins.name) {
+  if (reward.saveKey == keys::Coins.name) {
     Wallet::Get().Earn(amount);
   } else {
-    prefs.SetInt(reward.playerPrefsKey, SaturatingAdd(amount, prefs.GetInt(reward.playerPrefsKey)));
+    prefs.SetInt(reward.saveKey, SaturatingAdd(amount, prefs.GetInt(reward.saveKey)));
   }
   prefs.Flush();
   refreshdataUI();
@@ -263,8 +279,9 @@ void Gamemanager::OnClaimPrizeDailyRewards(int32_t day) {
 }
 
 void Gamemanager::sentrewaeddailynotify() {
+  if (keys::DailyReminderOff.Get() != 0) return;
   Notification reminder;
-  reminder.id = 1;
+  reminder.id = kDailyReminderId;
   reminder.title = "Zendrik";
   reminder.message = "Your Free Reward is ready to open!";
   reminder.ticker = "Ticker";
@@ -273,6 +290,11 @@ void Gamemanager::sentrewaeddailynotify() {
   reminder.smallIconColor = {248, 159, 2, 255};
   reminder.largeIcon = "app_icon";
   LocalNotifications::Get().Schedule(std::move(reminder), std::chrono::hours(24));
+}
+
+void Gamemanager::SetDailyReminder(bool on) {
+  keys::DailyReminderOff.Set(on ? 0 : 1);
+  if (!on) LocalNotifications::Get().Cancel(kDailyReminderId);
 }
 
 // --- Fuel tank -----------------------------------------------------------------------------
@@ -363,6 +385,20 @@ void Gamemanager::fillfueltankbtn(int32_t money) {
   showmsg("The fuel tank \n was filled", kGreen);
   ShowFuelLevel(offer->level);
   StyleFilled(fuelSystem.FuelText);
+}
+
+std::optional<int32_t> Gamemanager::FuelSpend(int32_t money) const {
+  const std::optional<FuelOffer> offer = FuelOfferFor(money);
+  if (!offer || GettotalFuel() >= offer->fullAt || Wallet::Get().Balance() < offer->price) {
+    return std::nullopt;
+  }
+  return offer->price;
+}
+
+std::optional<int32_t> Gamemanager::CanSpend(int32_t count) const {
+  const std::optional<int32_t> price = CanPackPrice(count);
+  if (!price || Wallet::Get().Balance() < *price) return std::nullopt;
+  return price;
 }
 
 void Gamemanager::refreshdataUI() {
@@ -532,7 +568,7 @@ void Gamemanager::Gdpraccept() {
 }
 
 void Gamemanager::rateUs() {
-  browser::OpenUrl("market://details?id=" + std::string(browser::ApplicationIdentifier()));
+  LinkConfirmation::Ask("market://details?id=" + std::string(browser::ApplicationIdentifier()));
 }
 
 void Gamemanager::GameobjectInavtive(SceneObject* obj) {
@@ -577,7 +613,7 @@ void Gamemanager::UpdatePromotion() {
 }
 
 void Gamemanager::urladsapp() {
-  browser::OpenUrl(requistWebtext.appLink);
+  LinkConfirmation::Ask(requistWebtext.appLink);
 }
 
 Routine Gamemanager::loadImage() {
@@ -594,8 +630,7 @@ void Gamemanager::changeImage() {
     image->setEnabled(r.isichharapp);
   }
   if (r.ischangeichharsize) {
-    const glm::vec2 size(static_cast<float>(r.widthichharapp),
-                         static_cast<float>(r.heightichharapp));
+    const glm::vec2 size = PromotionSize(r.widthichharapp, r.heightichharapp);
     for (const Ref<Image>& image : {r.imgIchhar, r.imgIchharSucc}) {
       if (auto* rect = image ? image->sceneObject().GetComponent<RectTransform>() : nullptr) {
         rect->sizeDelta = size;

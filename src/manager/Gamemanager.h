@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "manager/Adsmanager.h"
@@ -51,6 +52,11 @@ class Gamemanager : public Component {
   void SettotalFuel(int32_t value);
   Routine FuelValue();
   void fillfueltankbtn(int32_t money);
+  // What fillfueltankbtn(money) and cangazcharge(count) would take from the balance now: the
+  // price when the purchase would go through, nothing when it would be refused (a full tank, too
+  // few coins, no such offer).
+  std::optional<int32_t> FuelSpend(int32_t money) const;
+  std::optional<int32_t> CanSpend(int32_t count) const;
   void refreshdataUI();
   // The tank owns the hold an empty tank puts on the car: this lets the car go once "CarFuel"
   // is above 0 again, whoever refilled it.
@@ -82,6 +88,9 @@ class Gamemanager : public Component {
   // Daily rewards (garage only).
   void OnClaimPrizeDailyRewards(int32_t day);
   void sentrewaeddailynotify();
+  static constexpr int32_t kDailyReminderId = 1;
+  // The settings' switch: off cancels the pending reminder and schedules none until on again.
+  void SetDailyReminder(bool on);
 
   // Consent, rating and object toggles.
   void Gdpraccept();

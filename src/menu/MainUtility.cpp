@@ -1,5 +1,7 @@
 #include "menu/MainUtility.h"
 
+#include <utility>
+
 #include "manager/Gamemanager.h"
 #include "platform/app/Application.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -8,8 +10,9 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/Input.h"
-#include "platform/net/Browser.h"
+#include "platform/notify/LocalNotifications.h"
 #include "platform/render/Screen.h"
+#include "promotion/LinkConfirmation.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -43,9 +46,13 @@ const ComponentRegistration<MainUtility> registration(
           .Operation("SetFalse", &M::SetFalse, "Hides the given object.")
           .Operation("ToggleObject", &M::ToggleObject,
                      "Shows the given object when hidden, hides it when shown.")
-          .Operation("OpenURL", &M::OpenURL, "Opens the given link (http, https or market only).")
+          .Operation("OpenURL", &M::OpenURL,
+                     "Asks whether to open the given link (http, https or market only).")
           .Operation("levelxp", &M::levelxp,
-                     "Turns enough saved experience into the next experience level and shows it.");
+                     "Turns enough saved experience into the next experience level and shows it.")
+          .Operation(
+              "ResetProgress", &M::ResetProgress,
+              "Starts the save afresh, keeping a copy of the old one, and opens the garage again.");
     });
 
 constexpr int32_t kDeveloperCoinBonus = 14000;
@@ -93,13 +100,27 @@ void MainUtility::Update() {
 // H wipes the save (a copy is kept beside it) and E adds coins: for testing the game only.
 void MainUtility::DeveloperShortcuts() const {
   if (Input::GetKeyDown(KeyCode::H)) {
-    if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
-    Wallet::Get().ShowAgain();
+    WipeSave();
     Log::Write("all preferences deleted");
   }
   if (Input::GetKeyDown(KeyCode::E)) {
     Wallet::Get().Earn(kDeveloperCoinBonus);
   }
+}
+
+// The reminder goes first: its pending list lives in the save, and a reminder of a wiped
+// calendar would call the player back to nothing.
+void MainUtility::WipeSave() {
+  LocalNotifications::Get().Cancel(Gamemanager::kDailyReminderId);
+  if (Prefs* prefs = Prefs::Current()) prefs->DeleteAllKeepingCopy();
+  Wallet::Get().ShowAgain();
+}
+
+// Reloading the scene writes the first-start values before any of its objects is made again, so
+// every screen shows the new save.
+void MainUtility::ResetProgress() {
+  WipeSave();
+  Engine::Get().LoadScene(Engine::Get().activeSceneName());
 }
 
 void MainUtility::StartGame() {
@@ -137,5 +158,5 @@ void MainUtility::ToggleObject(SceneObject* target) {
 }
 
 void MainUtility::OpenURL(std::string link) {
-  browser::OpenUrl(link);
+  LinkConfirmation::Ask(std::move(link));
 }

@@ -36,8 +36,12 @@ class MainUtility : public Component {
   void ToggleObject(SceneObject* target);
   void OpenURL(std::string link);
   void levelxp();
+  // The settings' "Reset progress", once confirmed: the garage opens again as at the first
+  // start, with a copy of the old save kept beside the new one.
+  void ResetProgress();
 
  private:
+  static void WipeSave();
   void ShowExperience() const;
   void DeveloperShortcuts() const;
 };

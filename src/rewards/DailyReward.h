@@ -12,7 +12,7 @@ struct DailyReward {
   std::string rewardName;  // display name
   int32_t reward = 0;      // amount
   SpriteRef sprite;
-  std::string playerPrefsKey;
+  std::string saveKey;  // the counter of the save the prize adds to
 };
 
 template <>
@@ -21,6 +21,6 @@ struct RecordFields<DailyReward> {
       RecordField{"rewardName", &DailyReward::rewardName, "The prize's name as shown."},
       RecordField{"reward", &DailyReward::reward, "The amount given."},
       RecordField{"sprite", &DailyReward::sprite, "The prize's picture."},
-      RecordField{"playerPrefsKey", &DailyReward::playerPrefsKey,
+      RecordField{"saveKey", &DailyReward::saveKey,
                   "The saved amount the prize adds to (\"Coins\" pays into the wallet)."}};
 };

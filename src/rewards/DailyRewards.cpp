@@ -53,9 +53,8 @@ void DailyRewards::DrawPrizes() {
     if (tiles[i].picture) tiles[i].picture->sprite = rewards[i].sprite;
     SetText(tiles[i].day, "Day " + std::to_string(i + 1));
     const DailyReward& reward = rewards[i];
-    SetText(tiles[i].amount, reward.playerPrefsKey == keys::Coins.name
-                                 ? FormatCoins(reward.reward)
-                                 : std::to_string(reward.reward));
+    SetText(tiles[i].amount, reward.saveKey == keys::Coins.name ? FormatCoins(reward.reward)
+                                                                : std::to_string(reward.reward));
   }
 }
 

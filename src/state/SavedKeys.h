@@ -74,6 +74,9 @@ inline constexpr IntKey ParkingSensorsOff{"ParkingSensorsOff"};  // 1 = no dista
 inline constexpr IntKey GuideLinesOff{"GuideLinesOff"};         // 1 = no guide lines when reversing
 inline constexpr IntKey ScreenFullScreen{"screen.fullScreen"};  // 1 = the window fills the screen
 inline constexpr IntKey CameraChoice{"camera.choice"};          // the level camera last chosen
+inline constexpr IntKey DailyReminderOff{"DailyReminderOff"};   // 1 = no daily-reward reminder
+// The keyboard's driving keys by their US names ("W"), in the order forward, back, left, right.
+inline constexpr IndexedKey<StringKey> DriveKey{"DriveKey", IndexPlace::AfterWord};
 
 // Fuel.
 inline constexpr IntKey CarFuel{"CarFuel"};  // percent of a full tank; negative once run dry

@@ -13,7 +13,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/PlayerControls.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -24,12 +24,14 @@ const std::string kOnScreen = "Controls/OnScreen";
 
 // The shipped level scenes on a desktop or a touch-only device, played through the real input
 // path: which controls the player gets, and that they drive.
-class ControlSchemeTest : public ::testing::Test {
+class ControlSchemeTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
+
+  ControlSchemeTest() : ScenePlay(engine) {}
 
   void SetUp() override {
     keys::FirstRun.Set(3);
@@ -37,14 +39,6 @@ class ControlSchemeTest : public ::testing::Test {
     keys::LevelNum.Set(1);
     keys::CarFuel.Set(100);
   }
-  void Open(const std::string& scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    Frames(1);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  bool Shown(const std::string& path) const { return SceneAt(engine, path).activeInHierarchy(); }
   static const ControlScheme& Scheme() {
     const ControlScheme* scheme = ControlScheme::Current();
     if (!scheme) throw std::runtime_error("no control scheme");

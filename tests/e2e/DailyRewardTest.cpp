@@ -7,11 +7,13 @@
 #include "platform/notify/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "rewards/DailyRewards.h"
 #include "rewards/DailyRewardsService.h"
 #include "rewards/SetClock.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -23,12 +25,14 @@ constexpr int64_t kDay = SetClock::kDay;
 const std::string kPanel = "Menu/DailyReward";
 
 // The shipped garage's calendar panel, claimed through its button, with the clock set.
-class DailyRewardTest : public ::testing::Test {
+class DailyRewardTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   SetClock clock;  // outlives the engine, whose subsystems read it until they go
   Engine engine{PARKING_ASSETS_DIR};
+
+  DailyRewardTest() : ScenePlay(engine, {.framesAfterClick = 1}) {}
 
   void SetUp() override {
     DailyRewardsService::Get().setClock(&clock);
@@ -38,21 +42,6 @@ class DailyRewardTest : public ::testing::Test {
     settings.handOverAtQuit = false;  // never touch the machine's service manager
     settings.busAddress = "unix:path=/nonexistent";
     notifications.setSettings(settings);
-  }
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
-  template <class T>
-  T& Get(const std::string& path) const {
-    SceneObject* object = engine.Find(path);
-    if (!object || !object->GetComponent<T>()) throw std::runtime_error("nothing on " + path);
-    return *object->GetComponent<T>();
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  void Click(const std::string& path) {
-    Get<Button>(path).onClick.Invoke();
-    engine.Tick(kFrame);
   }
   void ClaimOnPanel() {
     Click("Menu/Sidebar/DailyRewardButton");
@@ -107,6 +96,38 @@ TEST_F(DailyRewardTest, ConsecutiveClaimsLeaveOneReminderDueADayAfterTheSecond) 
   EXPECT_EQ(reminder.smallIconColor.b, 2);
   EXPECT_EQ(reminder.smallIconColor.a, 255);
   EXPECT_EQ(reminder.largeIcon, "app_icon");
+}
+
+TEST_F(DailyRewardTest, TheSettingsSwitchCancelsThePendingReminderAndKeepsItOff) {
+  Open();
+  ClaimOnPanel();
+  ASSERT_EQ(LocalNotifications::Get().pending().size(), 1u);
+  Click("Menu/Sidebar/SettingsButton");
+  Toggle& reminder = Get<Toggle>("Menu/Settings/Card/Reminder");
+  EXPECT_TRUE(reminder.isOn());
+  reminder.setIsOn(false);
+  EXPECT_TRUE(LocalNotifications::Get().pending().empty());
+  EXPECT_EQ(keys::DailyReminderOff.Get(), 1);
+
+  // Off, a claim schedules nothing, in this run and the next.
+  clock.now += kDay;
+  Open();
+  Click("Menu/Sidebar/SettingsButton");
+  EXPECT_FALSE(Get<Toggle>("Menu/Settings/Card/Reminder").isOn());
+  Click("Menu/Settings/Card/Close");
+  ClaimOnPanel();
+  EXPECT_EQ(TextOf(kPanel + "/Card/Days/Day2/Mark"), "Claimed");
+  EXPECT_TRUE(LocalNotifications::Get().pending().empty());
+
+  // On again, the next claim schedules it as before.
+  Click("Menu/Sidebar/SettingsButton");
+  Get<Toggle>("Menu/Settings/Card/Reminder").setIsOn(true);
+  Click("Menu/Settings/Card/Close");
+  clock.now += kDay;
+  engine.Tick(1.5);
+  Click(kPanel + "/Card/Claim");
+  ASSERT_EQ(LocalNotifications::Get().pending().size(), 1u);
+  EXPECT_EQ(LocalNotifications::Get().pending()[0].dueAt, clock.now + kDay);
 }
 
 TEST_F(DailyRewardTest, ACanDayRedrawsTheCanCounterAtOnce) {

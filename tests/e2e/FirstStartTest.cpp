@@ -14,7 +14,7 @@
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
@@ -23,25 +23,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // A new save opened first by each of the shipped scenes.
-class FirstStartTest : public ::testing::TestWithParam<const char*> {
+class FirstStartTest : public ::testing::TestWithParam<const char*>, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
 
-  void Open(const std::string& scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    Frames(2);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  bool Shown(const std::string& path) const { return SceneAt(engine, path).activeInHierarchy(); }
-  void Click(const std::string& path) {
-    SceneGet<Button>(engine, path).onClick.Invoke();
-    engine.Tick(kFrame);
-  }
+  FirstStartTest() : ScenePlay(engine, {.framesAfterOpen = 2, .framesAfterClick = 1}) {}
 };
 
 // Whichever scene opens it, a new save gets the first-start values before anything else runs,

@@ -26,7 +26,7 @@
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,12 +34,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The shipped garage on a real store that can be closed and opened again like a restart.
-class GarageCarsTest : public ::testing::Test {
+class GarageCarsTest : public ::testing::Test, public ScenePlay {
  protected:
   TempDir folder;
   std::optional<Prefs> prefs;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
+
+  GarageCarsTest() : ScenePlay(engine, {.framesAfterClick = 1}) {}
 
   void SetUp() override {
     Restart();
@@ -53,21 +55,6 @@ class GarageCarsTest : public ::testing::Test {
     prefs.reset();
     prefs.emplace(folder.path());
     Prefs::SetCurrent(&*prefs);
-  }
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) {
-    Get<Button>(path).onClick.Invoke();
-    engine.Tick(kFrame);
   }
   void Coins(int32_t coins) { keys::Coins.Set(coins); }
   int32_t Saved(const std::string& key) const { return prefs->GetInt(key); }

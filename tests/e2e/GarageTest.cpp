@@ -4,15 +4,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "hud/CoinFormat.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
 #include "manager/Gamemanager.h"
 #include "menu/CameraMainMenu.h"
 #include "menu/LevelSelect.h"
+#include "menu/ModalPanels.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -24,16 +27,19 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/FirstStart.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -43,27 +49,14 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLevels = 30;
 
 // The shipped garage scene on a real store, played through its buttons.
-class GarageTest : public ::testing::Test {
+class GarageTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
 
-  void Open(const char* scene = "Garage") {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);  // starts
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  std::string TextOf(const std::string& path) const { return Get<Text>(path).text(); }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) { Get<Button>(path).onClick.Invoke(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
+  GarageTest() : ScenePlay(engine) {}
+
   // Frames until the scene `name` runs (asynchronous loads take a few) and has started.
   void FramesUntilScene(const std::string& name) {
     FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
@@ -351,6 +344,31 @@ TEST(GarageMoney, ShowsTheBalanceGroupedThePlayersWay) {
   }
 }
 
+// Each swatch says what its colour is to the player: in use on the car, owned, or its price.
+TEST_F(GarageTest, TheColourSwatchesShowWhatIsInUseOwnedAndWhatTheRestCost) {
+  keys::FirstRun.Set(3);
+  keys::carisBought0.Set(1);
+  keys::carisBought.Set(5, 1);
+  keys::Coins.Set(1500);
+  Open();
+  const auto tags = [&] {
+    std::vector<std::string> shown;
+    for (int colour = 0; colour < 8; ++colour)
+      shown.push_back(TextOf("Menu/Colours/Card/Colour" + std::to_string(colour) + "/Tag"));
+    return shown;
+  };
+  const std::string price = FormatCoins(1500);
+  Click("Menu/Sidebar/ColoursButton");
+  EXPECT_THAT(tags(), ElementsAre("In use", price, price, price, price, "Owned", price, price));
+  Click("Menu/Colours/Card/Colour3");
+  Click("Menu/BuyColour/Card/Buy");
+  engine.Tick(kFrame);
+  EXPECT_THAT(tags(), ElementsAre("Owned", price, price, "In use", price, "Owned", price, price));
+  Click("Menu/Colours/Card/Colour5");  // owned: worn at once
+  engine.Tick(kFrame);
+  EXPECT_THAT(tags(), ElementsAre("Owned", price, price, "Owned", price, "In use", price, price));
+}
+
 TEST_F(GarageTest, MoneyIsAddedNotSetAndFreeCoinsNeedAReadyVideo) {
   keys::FirstRun.Set(3);
   keys::Coins.Set(40);
@@ -569,6 +587,135 @@ TEST_F(GarageTest, TheDeveloperShortcutsAnswerOnlyWithTheDeveloperSwitch) {
   EXPECT_TRUE(Shown("Menu/Exit"));
   Click("Menu/Exit/Card/No");
   EXPECT_FALSE(Shown("Menu/Exit"));
+}
+
+// "Reset progress" in the settings asks first; confirmed, the garage opens again exactly as on a
+// new save, and the old save is kept beside it.
+TEST_F(GarageTest, ResetProgressAsksThenStartsAgainAndKeepsACopy) {
+  Open();
+  Click("Menu/Consent/Accept");
+  keys::Coins.Set(5000);
+  keys::LevelNum.Set(7);
+  keys::carisBought.Set(3, 1);
+  keys::Star.Set(0, 3);
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/ResetProgress");
+  ASSERT_TRUE(Shown("Menu/ResetProgress"));
+  engine.Tick(kFrame);
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Menu/ResetProgress"));
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  input.Tap(KeyCode::Escape);  // back cancels
+  engine.Tick(kFrame);
+  EXPECT_FALSE(Shown("Menu/ResetProgress"));
+  EXPECT_TRUE(Shown("Menu/Settings"));
+  EXPECT_EQ(keys::Coins.Get(), 5000);
+
+  Click("Menu/Settings/Card/ResetProgress");
+  Click("Menu/ResetProgress/Card/Reset");
+  engine.Tick(kFrame);
+  engine.Tick(kFrame);
+  EXPECT_EQ(engine.activeSceneName(), "Garage");
+  EXPECT_FALSE(Shown("Menu/Settings"));
+  EXPECT_TRUE(Shown("Menu/Consent"));  // as on the very first start
+  EXPECT_EQ(keys::Coins.Get(), 0);
+  EXPECT_EQ(keys::LevelNum.Get(), 1);
+  EXPECT_EQ(keys::carisBought.Get(3), 0);
+  EXPECT_EQ(keys::Star.Get(0), 0);
+  EXPECT_EQ(TextOf("Menu/TopBar/Money"), "0 $");
+  ASSERT_TRUE(FramesUntil(engine, [] {
+    return keys::countshowinterstitial.Get(0) == 3 && !keys::Requestwebtextimg.Get().empty();
+  }));
+  EXPECT_TRUE(first_start::ValuesPresent());
+  store.prefs.WaitForWriter();
+  std::filesystem::path copy;
+  for (const auto& entry : std::filesystem::directory_iterator(store.folder.path())) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite.wiped-")) copy = entry.path();
+  }
+  ASSERT_FALSE(copy.empty());
+  TempDir kept;
+  std::filesystem::copy_file(copy, kept.path() / "prefs.sqlite");
+  Prefs old(kept.path());
+  EXPECT_EQ(old.GetInt("Coins"), 5000);
+  EXPECT_EQ(old.GetInt("LevelNum"), 7);
+}
+
+// The settings' driving keys: a key pressed for an action takes its place (one another action had
+// swaps), a key the game reads for something else is refused, Escape leaves the key as it was,
+// "Reset keys" brings back W/A/S/D, and a level drives with what was chosen.
+TEST_F(GarageTest, TheDrivingKeysAreChosenByPressingThemAndALevelDrivesWithThem) {
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  keys::firstgdpr.Set(4);
+  Open();
+  const std::string panel = "Menu/DrivingKeys/Card/";
+  const auto press = [&](KeyCode key) {
+    input.Tap(key);
+    engine.Tick(kFrame);
+  };
+  const auto shown = [&] {
+    std::vector<std::string> labels;
+    for (const char* action : {"Forward", "Back", "Left", "Right"})
+      labels.push_back(TextOf(panel + action + "/Label"));
+    return labels;
+  };
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/DrivingKeys");
+  engine.Tick(kFrame);
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+
+  Click(panel + "Forward");
+  engine.Tick(kFrame);
+  ASSERT_TRUE(Shown("Menu/KeyPrompt"));
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Menu/KeyPrompt"));
+  EXPECT_EQ(TextOf("Menu/KeyPrompt/Card/Prompt"), "Press a key for Forward (Escape cancels)");
+  press(KeyCode::C);
+  EXPECT_TRUE(Shown("Menu/KeyPrompt"));
+  EXPECT_EQ(TextOf("Menu/KeyPrompt/Card/Prompt"),
+            "C already switches the camera: choose another key");
+  press(KeyCode::Escape);
+  EXPECT_FALSE(Shown("Menu/KeyPrompt"));
+  EXPECT_TRUE(Shown("Menu/DrivingKeys"));  // back closed the prompt only
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+
+  Click(panel + "Forward");
+  engine.Tick(kFrame);
+  press(KeyCode::I);
+  EXPECT_FALSE(Shown("Menu/KeyPrompt"));
+  Click(panel + "Left");
+  engine.Tick(kFrame);
+  press(KeyCode::I);
+  EXPECT_THAT(shown(), ElementsAre("A", "S", "I", "D"));
+  EXPECT_EQ(TextOf(panel + "Status"), "Forward now uses A");
+  EXPECT_EQ(keys::DriveKey.Get(0), "A");
+  EXPECT_EQ(keys::DriveKey.Get(2), "I");
+
+  // A level reads the saved keys: A drives forward, I steers left, W does nothing.
+  Open("Game");
+  Frames(30);
+  input.KeyDown(KeyCode::A);
+  input.KeyDown(KeyCode::I);
+  input.KeyDown(KeyCode::W);
+  engine.Tick(kFrame);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  input.KeyUp(KeyCode::A);
+  input.KeyUp(KeyCode::I);
+  engine.Tick(kFrame);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+  input.KeyUp(KeyCode::W);
+  // The lot's help names them, forward, left, back, right.
+  Open("Lot");
+  EXPECT_EQ(TextOf("SandboxView/Hud/Help"),
+            "Arrows or AISD walk, F gets in and out of the car\nArrows or AISD drive, Space "
+            "brakes, R reverses");
+
+  Open();
+  Click("Menu/Sidebar/SettingsButton");
+  Click("Menu/Settings/Card/DrivingKeys");
+  engine.Tick(kFrame);
+  EXPECT_THAT(shown(), ElementsAre("A", "S", "I", "D"));
+  Click(panel + "ResetKeys");
+  EXPECT_THAT(shown(), ElementsAre("W", "S", "A", "D"));
+  EXPECT_EQ(input.driveKeys(), kDefaultDriveKeys);
 }
 
 TEST_F(GarageTest, AFreshInstallAcceptsConsentAndThePlayButtonsLoadTheLevelScenes) {

@@ -16,6 +16,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The whole game played through the keyboard and the gamepad only: never a pointer event.
-class KeyboardOnlyTest : public ::testing::Test {
+class KeyboardOnlyTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
@@ -31,9 +32,8 @@ class KeyboardOnlyTest : public ::testing::Test {
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
+  KeyboardOnlyTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
+
   void Key(KeyCode key) {
     input.Tap(key);
     Frames(2);
@@ -47,10 +47,6 @@ class KeyboardOnlyTest : public ::testing::Test {
   std::string Focused() const {
     const Selectable* widget = ui.focus().focused();
     return widget ? widget->sceneObject().path() : "(nothing)";
-  }
-  bool Shown(const std::string& path) const {
-    const SceneObject* object = engine.Find(path);
-    return object && object->activeInHierarchy();
   }
   // Presses the widget at `path` from the keys: the first arrow only brings up the ring.
   void PressWithKeys(const std::string& path) {

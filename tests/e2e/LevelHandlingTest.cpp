@@ -15,6 +15,7 @@
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/PlayerControls.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int64_t kPedalFinger = 3;
 
 // The car of the first level of a shipped level scene, driven by the player's controls: the keys
 // in "Game", the on-screen controls (and the keys beside them) in "Day_Scene".
-class LevelHandlingTest : public ::testing::Test {
+class LevelHandlingTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
@@ -32,6 +33,8 @@ class LevelHandlingTest : public ::testing::Test {
   Input& input = engine.GetOrAddSubsystem<Input>();
   CarController* car = nullptr;
   InputSystem* driving = nullptr;
+
+  LevelHandlingTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
 
   void Open(const std::string& scene, int32_t fuel = 100, int32_t cans = 0) {
     keys::LevelID.Set(0);
@@ -42,9 +45,6 @@ class LevelHandlingTest : public ::testing::Test {
     driving = engine.FindObjectOfType<InputSystem>();
     ASSERT_TRUE(car && driving);
     Frames(60);  // the controller is found and the car settles
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
   glm::vec3 Position() const { return car->transform().position(); }
   // How far the throttle key moves the car in three seconds.
@@ -57,10 +57,6 @@ class LevelHandlingTest : public ::testing::Test {
   }
   // Past the scenes' first consumption tick (3 s a percent), which empties a tank started at 0.
   void RunDry() { Frames(4 * 60); }
-  bool Shown(const std::string& path) const {
-    const SceneObject* object = engine.Find(path);
-    return object && object->activeInHierarchy();
-  }
   int32_t WorkingFuel() const { return Gamemanager::Instance->fuelSystem.TotalFuel; }
   // Where the on-screen throttle is, when `wanted`: the keys of an earlier case took the
   // on-screen controls away, and a touch on the screen brings them back.

@@ -24,6 +24,7 @@
 #include "state/SavedKeys.h"
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -33,13 +34,15 @@ constexpr int32_t kTurnIn = 3;       // "Turn In": the bay across the lot, to th
 constexpr int32_t kOffTheAisle = 7;  // past the bay forwards, then back into it
 
 // A level of a shipped level scene, played from the keys.
-class LevelHintsTest : public ::testing::TestWithParam<const char*> {
+class LevelHintsTest : public ::testing::TestWithParam<const char*>, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+
+  LevelHintsTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
 
   void Open(int32_t level, int32_t coins) {
     keys::LevelID.Set(level);
@@ -48,9 +51,6 @@ class LevelHintsTest : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
     Frames(30);
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
   void Key(KeyCode key) {
     input.Tap(key);
     Frames(2);
@@ -58,13 +58,6 @@ class LevelHintsTest : public ::testing::TestWithParam<const char*> {
   std::string Focused() const {
     const Selectable* widget = ui.focus().focused();
     return widget ? widget->sceneObject().path() : "(nothing)";
-  }
-  bool Shown(const std::string& path) const {
-    const SceneObject* object = engine.Find(path);
-    return object && object->activeInHierarchy();
-  }
-  std::string TextOf(const std::string& path) const {
-    return engine.Find(path)->GetComponent<Text>()->text();
   }
   // Escape, then down from "Resume" to "Show me", then Enter.
   void ShowMeFromThePauseMenu() {

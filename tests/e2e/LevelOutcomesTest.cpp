@@ -26,6 +26,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelDriver.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -34,13 +35,15 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int32_t kLastLevel = 29;
 
 // The real dusk level scene at a chosen level, driven with the keyboard.
-class LevelOutcomesTest : public ::testing::Test {
+class LevelOutcomesTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   Engine engine{PARKING_ASSETS_DIR};
   ParkingManager* parking = nullptr;
   CarController* car = nullptr;
+
+  LevelOutcomesTest() : ScenePlay(engine) {}
 
   void Open(int32_t level) {
     keys::FirstRun.Set(3);  // a save past its first start, whose unlocked levels stay as set
@@ -50,9 +53,6 @@ class LevelOutcomesTest : public ::testing::Test {
     parking = engine.FindWithTag("Manager")->GetComponent<ParkingManager>();
     car = engine.FindObjectOfType<CarController>();
     Frames(30);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
   // Drives toward `target` (facing `forward`) until `done` or the time is up.
   template <class Done>
@@ -77,9 +77,6 @@ class LevelOutcomesTest : public ::testing::Test {
     for (int i = 0; i < seconds / kFrame && !done() && pilot.Drive(kFrame); ++i) {
       engine.Tick(kFrame);
     }
-  }
-  void Click(const std::string& path) {
-    engine.Find(path)->GetComponent<Button>()->onClick.Invoke();
   }
   std::string Countdown() const {
     return engine.Find("Hud/Countdown/Digits")->GetComponent<Text>()->text();

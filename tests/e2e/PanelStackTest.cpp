@@ -20,6 +20,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/PlayerControls.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -44,13 +45,15 @@ const char* NameOf(Back back) {
 // The shipped scenes' modal panels: one stack per scene, closed from the top by "back", game time
 // running exactly while none is open and the focus on the top one. Every frame these tests run
 // checks that rule.
-class PanelStackTest : public ::testing::Test {
+class PanelStackTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+
+  PanelStackTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
 
   void SetUp() override {
     keys::firstgdpr.Set(4);  // consent given: the garage opens on its menu
@@ -132,10 +135,6 @@ class PanelStackTest : public ::testing::Test {
   std::string Focused() const {
     const Selectable* widget = ui.focus().focused();
     return widget ? widget->sceneObject().path() : "(nothing)";
-  }
-  bool Shown(const std::string& path) const {
-    const SceneObject* object = engine.Find(path);
-    return object && object->activeInHierarchy();
   }
   void FramesUntilScene(const std::string& name) {
     FramesUntil(engine, [&] { return engine.activeSceneName() == name; });

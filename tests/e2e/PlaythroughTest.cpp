@@ -18,6 +18,7 @@
 #include "support/Journal.h"
 #include "support/PilotDriver.h"
 #include "support/PlayerControls.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -70,23 +71,22 @@ std::string ClockText(const ParkingManager& attempt) {
 // driven into its bay through the player's own controls only (keys, or touches on the screen's
 // controls and buttons), going on with the finish screen's "Next", closing the adverts that come
 // once they may be closed, never buying fuel, using a can or watching a video for coins.
-class PlaythroughTest : public ::testing::TestWithParam<Scheme> {
+class PlaythroughTest : public ::testing::TestWithParam<Scheme>, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines quiet;
   Engine engine{PARKING_ASSETS_DIR};
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
+
   int32_t coins = 0;  // the balance last seen
   int32_t fuel = 0;   // the tank last seen
+
+  PlaythroughTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
 
   const Scheme& scheme() const { return GetParam(); }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) TickWhenRead(engine, kFrame);
-  }
-  bool Shown(const std::string& path) const {
-    const SceneObject* object = engine.Find(path);
-    return object && object->activeInHierarchy();
   }
   std::string Focused() const {
     const Selectable* widget = ui.focus().focused();

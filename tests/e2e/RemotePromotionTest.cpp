@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "manager/Gamemanager.h"
+#include "menu/ModalPanels.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Browser.h"
 #include "platform/net/RemoteAddress.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,7 +24,7 @@
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -31,7 +34,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kStorePage = "market://details?id=com.parkingstudio.parking";
+// The shipped store link, as the desktop opens it: it has no store app.
+constexpr const char* kStorePage =
+    "https://play.google.com/store/apps/details?id=com.parkingstudio.parking";
 
 std::string Shipped(const std::string& name) {
   std::ifstream in(std::string(PARKING_ASSETS_DIR) + "/remote/" + name, std::ios::binary);
@@ -41,8 +46,10 @@ std::string Shipped(const std::string& name) {
 
 // The shipped garage and level scenes with the studio's remote folder published on a local web
 // server (or nothing published), played frame by frame.
-class RemotePromotionTest : public ::testing::Test {
+class RemotePromotionTest : public ::testing::Test, public ScenePlay {
  protected:
+  RemotePromotionTest() : ScenePlay(engine) {}
+
   void SetUp() override {
     browser::SetOpener([this](std::string_view url) {
       opened.emplace_back(url);
@@ -69,10 +76,6 @@ class RemotePromotionTest : public ::testing::Test {
     server.Start();
     remote_address::SetBase(server.url("/parking/"));
   }
-  void Open(const char* scene) {
-    ASSERT_TRUE(engine.LoadSceneNow(scene));
-    engine.Tick(kFrame);
-  }
   // Frames until `done`, giving the local server time to answer; false if it never came.
   template <class Done>
   bool FramesUntil(Done done) {
@@ -82,16 +85,6 @@ class RemotePromotionTest : public ::testing::Test {
     }
     return done();
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  SceneObject& At(const std::string& path) const { return SceneAt(engine, path); }
-  template <class T>
-  T& Get(const std::string& path) const {
-    return SceneGet<T>(engine, path);
-  }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
-  void Click(const std::string& path) { Get<Button>(path).onClick.Invoke(); }
   Gamemanager& Manager() const { return Get<Gamemanager>("Manager"); }
   bool ShowsPicture(const std::string& path) const {
     const Image& image = Get<Image>(path);
@@ -130,9 +123,20 @@ TEST_F(RemotePromotionTest, TheGarageShowsTheRateButtonAndTheLoadersPicture) {
   Frames(10);
   EXPECT_NE(At("Menu/Sidebar/Shine").transform().localRotation(), before);
 
+  // Each link says where it leads and opens only when the player says so.
   Click("Menu/Promotion");
+  ASSERT_TRUE(Shown("Menu/LinkQuestion"));
+  EXPECT_EQ(Get<Text>("Menu/LinkQuestion/Card/Destination").text(),
+            "This opens play.google.com in your browser.");
+  EXPECT_THAT(opened, testing::IsEmpty());
+  Click("Menu/LinkQuestion/Card/Cancel");
+  EXPECT_FALSE(Shown("Menu/LinkQuestion"));
+  EXPECT_THAT(opened, testing::IsEmpty());
   Click("Menu/TopBar/Rate");
-  EXPECT_THAT(opened, testing::ElementsAre(kStorePage, kStorePage));
+  ASSERT_TRUE(Shown("Menu/LinkQuestion"));
+  Click("Menu/LinkQuestion/Card/Open");
+  EXPECT_FALSE(Shown("Menu/LinkQuestion"));
+  EXPECT_THAT(opened, testing::ElementsAre(kStorePage));
   Click("Menu/Promotion/Close");
   EXPECT_FALSE(Shown("Menu/Promotion"));
   EXPECT_THAT(log.lines, Not(Contains(HasSubstr("Error .. "))));
@@ -161,7 +165,15 @@ TEST_F(RemotePromotionTest, ALevelShowsThePictureOnItsHudAndMovesTheFinishScreen
   EXPECT_EQ(loader.imgIchhar.get(), &Get<Image>("Hud/Promotion"));
 
   Click("Hud/Promotion");
+  engine.Tick(kFrame);
+  ASSERT_TRUE(Shown("Controls/LinkQuestion"));
+  EXPECT_EQ(ModalPanels::Current()->Open().front(), &Get<FocusScope>("Controls/LinkQuestion"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);  // the level waits while the player decides
+  EXPECT_THAT(opened, testing::IsEmpty());
+  Click("Controls/LinkQuestion/Card/Open");
   EXPECT_THAT(opened, testing::ElementsAre(kStorePage));
+  engine.Tick(kFrame);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(RemotePromotionTest, TheTextsIntervalPacesTheLevelsInterstitials) {

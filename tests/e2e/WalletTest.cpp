@@ -10,6 +10,7 @@
 #include "manager/Gamemanager.h"
 #include "platform/app/Locale.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/notify/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -20,7 +21,7 @@
 #include "support/FramesUntil.h"
 #include "support/Journal.h"
 #include "support/LevelScene.h"
-#include "support/SceneAccess.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -28,12 +29,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The shipped scenes on a real store, where the player earns and spends coins.
-class WalletTest : public ::testing::Test {
+class WalletTest : public ::testing::Test, public ScenePlay {
  protected:
   TemporaryStore store;
   LogLines log;
   SetClock clock;  // outlives the engine, whose subsystems read it until they go
   Engine engine{PARKING_ASSETS_DIR};
+
+  WalletTest() : ScenePlay(engine) {}
 
   void SetUp() override {
     DailyRewardsService::Get().setClock(&clock);
@@ -52,8 +55,6 @@ class WalletTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     engine.Tick(kFrame);
   }
-  std::string TextOf(const std::string& path) const { return SceneGet<Text>(engine, path).text(); }
-  void Click(const std::string& path) { SceneGet<Button>(engine, path).onClick.Invoke(); }
   void Seconds(double seconds) {
     for (int i = 0; i < seconds / kFrame; ++i) engine.Tick(kFrame);
   }
@@ -239,6 +240,58 @@ TEST_F(WalletTest, EveryPurchaseLandsWithItsPriceAtTheEndOfItsFrame) {
     if (p.goods) {
       EXPECT_EQ(OnDisk(p.goods), p.value);
     }
+    store.prefs.DeleteAll();
+    keys::FirstRun.Set(3);
+    keys::firstgdpr.Set(4);
+  }
+}
+
+// A purchase in a level's fuel shop that would take more than half the balance asks first;
+// cheaper ones, and ones the shop refuses anyway, do not.
+TEST_F(WalletTest, ALevelsFuelShopAsksBeforeSpendingMoreThanHalfTheCoins) {
+  const struct {
+    const char* name;
+    const char* button;
+    int32_t coins;
+    bool asks;
+    int32_t spent;
+    const char* goods;
+    int32_t value;  // the goods afterwards
+  } cases[] = {
+      {"full tank, 400 coins", "Controls/FuelShop/FullTank", 400, true, 250, "CarFuel", 100},
+      {"half tank, 200 coins", "Controls/FuelShop/HalfTank", 200, true, 150, "CarFuel", 50},
+      {"5 cans, 2,000 coins", "Controls/FuelShop/Cans5", 2000, true, 1250, "CanGasoline", 5},
+      {"full tank, 500 coins", "Controls/FuelShop/FullTank", 500, false, 250, "CarFuel", 100},
+      {"half tank, 100 coins", "Controls/FuelShop/HalfTank", 100, false, 0, "CarFuel", 10},
+  };
+  const std::string panel = "Controls/FuelConfirm";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("Game", c.coins);
+    Click("Controls/PauseScreen/Fuel");
+    engine.Tick(kFrame);
+    Click(c.button);
+    engine.Tick(kFrame);
+    const bool asked = SceneAt(engine, panel).activeInHierarchy();
+    EXPECT_EQ(asked, c.asks);
+    if (asked) {
+      EXPECT_EQ(TextOf(panel + "/Card/Question"),
+                "Spend " + FormatCoins(c.spent) + " of your " + FormatCoins(c.coins) + "?");
+      EXPECT_EQ(keys::Coins.Get(), c.coins);
+      Input& input = engine.GetOrAddSubsystem<Input>();
+      input.Tap(KeyCode::Escape);  // back: nothing bought, the shop stays
+      engine.Tick(kFrame);
+      EXPECT_FALSE(SceneAt(engine, panel).activeInHierarchy());
+      EXPECT_TRUE(SceneAt(engine, "Controls/FuelShop").activeInHierarchy());
+      EXPECT_EQ(keys::Coins.Get(), c.coins);
+      Click(c.button);
+      engine.Tick(kFrame);
+      Click(panel + "/Card/Buy");
+      EXPECT_FALSE(SceneAt(engine, panel).activeInHierarchy());
+    }
+    EXPECT_EQ(keys::Coins.Get(), c.coins - c.spent);
+    EXPECT_EQ(store.prefs.GetInt(c.goods), c.value);
+    ExpectEveryLabelShowsTheWallet();
     store.prefs.DeleteAll();
     keys::FirstRun.Set(3);
     keys::firstgdpr.Set(4);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -85,6 +86,49 @@ TEST_F(InputTest, VerticalFollowsWAndSAndTheStickWithADeadZone) {
   input.SetGamepadAxis(GamepadAxis::LeftX, 0.5f);
   Frame();
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+}
+
+// The driving keys the game sets move the axes in place of W/A/S/D; the arrows always do.
+TEST_F(InputTest, TheDrivingKeysTheGameSetsMoveTheAxesBesideTheArrows) {
+  input.SetDriveKeys({KeyCode::I, KeyCode::K, KeyCode::J, KeyCode::L});
+  const struct {
+    KeyCode key;
+    const char* axis;
+    float value;
+  } cases[] = {
+      {KeyCode::I, "Vertical", 1.0f},       {KeyCode::K, "Vertical", -1.0f},
+      {KeyCode::J, "Horizontal", -1.0f},    {KeyCode::L, "Horizontal", 1.0f},
+      {KeyCode::UpArrow, "Vertical", 1.0f}, {KeyCode::LeftArrow, "Horizontal", -1.0f},
+      {KeyCode::W, "Vertical", 0.0f},       {KeyCode::A, "Horizontal", 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KeyName(c.key));
+    input.KeyDown(c.key);
+    Frame(1.0);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw(c.axis), c.value);
+    EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value);
+    input.KeyUp(c.key);
+    Frame(1.0);
+  }
+}
+
+TEST_F(InputTest, TheFirstKeyDownIsTheOneBeingChosenAndEveryKeyKeepsItsName) {
+  EXPECT_EQ(input.FirstKeyDown(), KeyCode::None);
+  input.Tap(KeyCode::K);
+  input.KeyDown(KeyCode::F5);
+  Frame();
+  EXPECT_EQ(input.FirstKeyDown(), KeyCode::K);
+  Frame();
+  EXPECT_EQ(input.FirstKeyDown(), KeyCode::None);  // F5 is held, not pressed again
+  EXPECT_EQ(input.KeyLabel(KeyCode::LeftShift), "Left Shift");
+  input.SetKeyLabeler([](KeyCode) { return std::string("Z"); });
+  EXPECT_EQ(input.KeyLabel(KeyCode::W), "Z");
+  for (size_t k = 1; k < kKeyCount; ++k) {
+    const auto key = static_cast<KeyCode>(k);
+    EXPECT_FALSE(KeyName(key).empty()) << k;
+    EXPECT_EQ(KeyNamed(KeyName(key)), key) << KeyName(key);
+  }
+  EXPECT_EQ(KeyNamed("Hyper"), KeyCode::None);
 }
 
 TEST_F(InputTest, GamepadButtonsActAsTheGamesKeys) {

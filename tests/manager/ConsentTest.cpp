@@ -74,7 +74,9 @@ TEST_F(ConsentTest, TogglesLookAtTheOwnFlagAndRatingOpensTheStorePage) {
   });
   manager.rateUs();
   browser::SetOpener({});
-  EXPECT_EQ(opened, "market://details?id=" + std::string(browser::ApplicationIdentifier()));
+  // The store's web page: the desktop has no store app.
+  EXPECT_EQ(opened, "https://play.google.com/store/apps/details?id=" +
+                        std::string(browser::ApplicationIdentifier()));
 }
 
 TEST(GamemanagerInstance, ReadsNullOnceItsManagerIsDestroyed) {

@@ -25,6 +25,7 @@ using ::testing::Not;
 struct LinkCase {
   std::string url;
   bool opens;
+  std::string opensAs = url;  // what the system is handed
 };
 
 // Links as a remote text or a scene might name them.
@@ -34,8 +35,10 @@ std::vector<LinkCase> LinkCases() {
       {"http://127.0.0.1/", true},
       {"HTTPS://Example.org:8443/path?q=1&r=%20#top", true},
       {"http://[::1]:8080/x", true},
-      {"market://details?id=x", true},
-      {"market://details?id=com.studio.game&referrer=banner", true},
+      // No store app on the desktop or in a browser: the store's web page stands in.
+      {"market://details?id=x", true, "https://play.google.com/store/apps/details?id=x"},
+      {"market://details?id=com.studio.game&referrer=banner", true,
+       "https://play.google.com/store/apps/details?id=com.studio.game&referrer=banner"},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"", false},
@@ -72,7 +75,7 @@ TEST(Browser, OpensOnlyWellFormedWebAndStoreLinks) {
   size_t refused = 0;
   for (const LinkCase& c : LinkCases()) {
     EXPECT_EQ(browser::OpenUrl(c.url), c.opens) << c.url;
-    if (c.opens) expected.push_back(c.url);
+    if (c.opens) expected.push_back(c.opensAs);
     if (!c.opens) ++refused;
   }
   browser::SetOpener({});
@@ -83,6 +86,18 @@ TEST(Browser, OpensOnlyWellFormedWebAndStoreLinks) {
     for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
   }
   EXPECT_THAT(log.lines, testing::Contains(HasSubstr("https://example.org/\\x1b[2J")));
+}
+
+TEST(Browser, TheDestinationIsTheHostOfTheLinkAsOpenedHere) {
+  for (const LinkCase& c : LinkCases()) {
+    EXPECT_EQ(browser::Destination(c.url).has_value(), c.opens) << c.url;
+  }
+  EXPECT_EQ(browser::Destination("HTTPS://Example.org:8443/path?q=1"), "example.org");
+  EXPECT_EQ(browser::Destination("market://details?id=x"), "play.google.com");
+  // A store link just under the cap grows past it as a web page: refused, not cut short.
+  const std::string nearCap = "market://details?id=x&" + std::string(2048 - 22, 'a');
+  EXPECT_EQ(browser::Destination(nearCap), std::nullopt);
+  EXPECT_FALSE(browser::OpenUrl(nearCap));
 }
 
 std::string ReadFile(const fs::path& file) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <chrono>
 
@@ -9,30 +8,18 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/PngOf.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-std::string PngOf(int width, int height) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = 255;  // opaque red
-    pixels[i + 3] = 255;
-  }
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
-      },
-      &png, width, height, 4, pixels.data(), width * 4);
-  return png;
-}
+constexpr std::array<uint8_t, 4> kRed{255, 0, 0, 255};
 
 // A PNG header that claims a size, without the pixels.
 std::string PngHeaderClaiming(uint32_t width, uint32_t height) {
-  std::string png = PngOf(1, 1);
+  std::string png = PngOf(1, 1, kRed);
   for (int i = 0; i < 4; ++i) {
     png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
     png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
@@ -67,7 +54,7 @@ class HttpClientTest : public ::testing::Test {
       res.set_redirect(server.url("/text"));
     });
     routes.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(PngOf(3, 2), "image/png");
+      res.set_content(PngOf(3, 2, kRed), "image/png");
     });
     routes.Get("/giant.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(PngHeaderClaiming(5000, 10), "image/png");

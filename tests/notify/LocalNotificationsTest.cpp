@@ -237,6 +237,22 @@ TEST_F(HandOverTest, AReminderItsTimerShowedIsNotShownAgain) {
   EXPECT_EQ(store.prefs.GetString("LocalNotifications.pending"), "[]");
 }
 
+TEST_F(HandOverTest, ACancelBeforeTheFirstFrameStopsTheTimerItWasHandedTo) {
+  Start().Schedule(Reminder(1, "Zendrik"), std::chrono::hours(24));
+  Frame();
+  engine.reset();
+  LocalNotifications& next = Start();
+  next.Cancel(1);
+  Frame();
+  clock.now += 30 * kHour;
+  Frame();
+  const std::vector<std::string> all = Lines(ReadFile(calls));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_THAT(all[1], HasSubstr("systemctl --user --quiet stop parking-reminder-"));
+  EXPECT_TRUE(next.pending().empty());
+  EXPECT_EQ(store.prefs.GetString("LocalNotifications.pending"), "[]");
+}
+
 // The timer's command run as its timer would run it, with a notify-send that reads its command
 // line as the real one does: options up to "--" or the first other word, then title and message.
 class TimerCommandTest : public HandOverTest {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <atomic>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "support/Journal.h"
 #include "support/LocalHttpServer.h"
 #include "support/ManagerScene.h"
+#include "support/PngOf.h"
 #include "support/RemoteBase.h"
 
 namespace {
@@ -27,16 +27,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-std::string PngOf(int width, int height) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 255);
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
-      },
-      &png, width, height, 4, pixels.data(), width * 4);
-  return png;
-}
+constexpr std::array<uint8_t, 4> kWhite{255, 255, 255, 255};
 
 // Serves the bodies a test puts under a path, with their status; counts picture requests.
 class RemoteFiles {
@@ -55,7 +46,7 @@ class RemoteFiles {
       res.status = found->second.first;
       res.set_content(found->second.second, "application/octet-stream");
     });
-    Put("/promo.png", PngOf(4, 3));
+    Put("/promo.png", PngOf(4, 3, kWhite));
     Put("/missing.png", "gone", 404);
     server_.Start();
     base_.emplace(server_.url("/"));
@@ -403,21 +394,28 @@ TEST_F(PromotionTest, ALevelFetchesThePictureAndAppliesItAsTheTextAsks) {
     const char* name;
     const char* show;
     const char* resize;
+    const char* width;
+    const char* height;
     bool enabled;
     glm::vec2 size;
     bool panelMoved;
   } cases[] = {
-      {"shown and resized", "true", "true", true, {320.0f, 240.0f}, true},
-      {"shown", "true", "false", true, {100.0f, 100.0f}, true},
-      {"hidden and resized", "false", "true", false, {320.0f, 240.0f}, false},
-      {"hidden", "false", "false", false, {100.0f, 100.0f}, false},
+      {"shown and resized", "true", "true", "320", "240", true, {320.0f, 240.0f}, true},
+      {"shown", "true", "false", "320", "240", true, {100.0f, 100.0f}, true},
+      {"hidden and resized", "false", "true", "320", "240", false, {320.0f, 240.0f}, false},
+      {"hidden", "false", "false", "320", "240", false, {100.0f, 100.0f}, false},
+      // A size past the HUD's corner tile shrinks into it, keeping its shape; one too small to
+      // tap grows to a finger's width.
+      {"huge", "true", "true", "5000", "5000", true, {300.0f, 300.0f}, true},
+      {"wide", "true", "true", "8000", "1000", true, {400.0f, 50.0f}, true},
+      {"tiny", "true", "true", "10", "-3", true, {44.0f, 44.0f}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ManagerScene scene;
     files.pictureRequests = 0;
     Gamemanager& m = Level(scene, Lines({files.url("/promo.png").c_str(), "app", "1", "false",
-                                         c.show, c.resize, "320", "240"}));
+                                         c.show, c.resize, c.width, c.height}));
     const RequistWebtext& r = m.requistWebtext;
     ASSERT_TRUE(r.imageChnagedSuccessfully);
     EXPECT_TRUE(r.startLoadImage);

@@ -33,12 +33,16 @@ int Brightness(const Rgb& c) {
 // Level 0 of a level scene in a real window.
 class LotSceneryRenderTest : public ::testing::Test {
  protected:
-  void Open(const char* scene) {
+  // The skip and the window belong here, not in a helper: a skip or a failure in SetUp keeps the
+  // test's body from running.
+  void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";
     view = std::make_unique<RenderWindow>("Parking lot render test", false);
     ASSERT_TRUE(view->open()) << "no GL 3.3 window on this display";
     engine = &view->engine();
     keys::CarFuel.Set(100);
+  }
+  void Open(const char* scene) {
     ASSERT_TRUE(engine->LoadSceneNow(scene));
     car = engine->FindObjectOfType<CarController>();
     Run(60);  // the fade clears and the car settles

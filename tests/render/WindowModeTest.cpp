@@ -86,6 +86,42 @@ TEST_F(WindowModeTest, AWindowResizedByHandKeepsItsSizeAgainstTheSameRequest) {
   EXPECT_EQ(Screen::height(), 600);
 }
 
+// On an AZERTY keyboard the key left of E prints Z: it still drives forwards as W does, and the
+// key printed W (where a US keyboard has Z) is Z to the game.
+TEST_F(WindowModeTest, KeysAreReadByTheirPlaceOnTheKeyboard) {
+  Engine engine{PARKING_ASSETS_DIR};
+  Input& input = engine.GetOrAddSubsystem<Input>();
+  const struct {
+    SDL_Scancode place;
+    SDL_Keycode printed;
+    KeyCode read;
+  } cases[] = {
+      {SDL_SCANCODE_W, SDLK_z, KeyCode::W},
+      {SDL_SCANCODE_Z, SDLK_w, KeyCode::Z},
+      {SDL_SCANCODE_A, SDLK_q, KeyCode::A},
+      {SDL_SCANCODE_0, SDLK_a, KeyCode::Alpha0},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, KeyCode::Alpha1},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KeyCode::Return},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.place));
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    event.key.keysym.scancode = c.place;
+    event.key.keysym.sym = c.printed;
+    SDL_PushEvent(&event);
+    window->PumpEvents(input, nullptr);
+    input.PollInput();
+    EXPECT_TRUE(input.keyDown(c.read));
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+    window->PumpEvents(input, nullptr);
+    input.PollInput();
+    EXPECT_FALSE(input.key(c.read));
+  }
+}
+
 // Whichever way the player leaves the window (another window takes the focus, it is minimised, or
 // on the web the page is hidden), the input hears of it once, until the player is back.
 TEST_F(WindowModeTest, LeavingTheWindowIsReportedOnceUntilThePlayerIsBack) {

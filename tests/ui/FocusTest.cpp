@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/FocusScope.h"
@@ -14,26 +13,13 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "support/CallProbe.h"
 #include "ui/UiScene.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Writes down what the widgets ran.
-class FocusProbe : public Component {
- public:
-  static std::vector<std::string>& calls() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  void Clicked(int32_t id) { calls().push_back("Clicked " + std::to_string(id)); }
-};
-
-const ComponentRegistration<FocusProbe> registration("FocusProbe", [](auto& type) {
-  type.Operation("Clicked", &FocusProbe::Clicked);
-});
 
 // A button tinting its own image, under the object at `parent`.
 std::string ButtonObject(const std::string& parent, const std::string& name, int id, glm::vec2 at,
@@ -44,7 +30,7 @@ std::string ButtonObject(const std::string& parent, const std::string& name, int
          std::to_string(size.x) + "," + std::to_string(size.y) + R"(]},
       {"type": "Image"},
       {"type": "Button", "targetGraphic": ")" +
-         parent + "/" + name + R"(", "onClick": [{"target": "Probe", "component": "FocusProbe",
+         parent + "/" + name + R"(", "onClick": [{"target": "Probe", "component": "CallProbe",
                                       "op": "Clicked", "arg": )" +
          std::to_string(id) + "}]}]}";
 }
@@ -59,7 +45,7 @@ std::string Grid() {
     buttons += ButtonObject("Canvas", "B" + std::to_string(i), i, at, {200, 100}) + ",";
   }
   return R"({"objects": [
-  {"name": "Probe", "components": [{"type": "FocusProbe"}]},
+  {"name": "Probe", "components": [{"type": "CallProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "FocusScope"}], "children": [)" +
          buttons + R"(
     {"name": "Panel", "active": false, "components": [
@@ -75,11 +61,11 @@ class FocusTest : public ::testing::Test {
  protected:
   explicit FocusTest(const std::string& scene = Grid()) : scene(scene) {}
   void SetUp() override {
-    FocusProbe::calls().clear();
+    CallProbe::calls().clear();
     ASSERT_TRUE(scene.loaded);
     scene.Frame();
   }
-  std::vector<std::string>& calls() { return FocusProbe::calls(); }
+  std::vector<std::string>& calls() { return CallProbe::calls(); }
   FocusNavigator& focus() { return scene.ui.focus(); }
   std::string Focused() {
     Selectable* widget = focus().focused();
@@ -353,7 +339,7 @@ std::string List() {
                                                "Tile" + std::to_string(i), i, {0, 0}, {0, 0});
   }
   return R"({"objects": [
-  {"name": "Probe", "components": [{"type": "FocusProbe"}]},
+  {"name": "Probe", "components": [{"type": "CallProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "FocusScope"}], "children": [
     {"name": "List", "components": [
       {"type": "RectTransform", "sizeDelta": [400, 300]},

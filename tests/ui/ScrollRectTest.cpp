@@ -5,13 +5,13 @@
 #include <new>
 #include <string>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
+#include "support/CallProbe.h"
 #include "ui/UiScene.h"
 
 // Counts the allocations of this test program while a test asks for it, so that a test can show
@@ -39,20 +39,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-// Writes down which tile was clicked.
-class TileProbe : public Component {
- public:
-  static std::vector<std::string>& calls() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  void Clicked(int32_t tile) { calls().push_back("Clicked " + std::to_string(tile)); }
-};
-
-const ComponentRegistration<TileProbe> registration("TileProbe", [](auto& type) {
-  type.Operation("Clicked", &TileProbe::Clicked);
-});
-
 // A list 400 × 300 units in the middle of the canvas (x 440 … 840, y 210 … 510) showing twelve
 // tiles 100 high in one column (1200 units of content), with a scroll bar at its right and a
 // button below it, outside the list.
@@ -62,12 +48,12 @@ std::string LevelList() {
     if (i > 0) tiles += ",";
     tiles += R"({"name": "Tile)" + std::to_string(i) + R"(", "components": [
       {"type": "RectTransform"}, {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": "Probe", "component": "TileProbe",
+      {"type": "Button", "onClick": [{"target": "Probe", "component": "CallProbe",
                                       "op": "Clicked", "arg": )" +
              std::to_string(i) + "}]}]}";
   }
   return R"({"objects": [
-  {"name": "Probe", "components": [{"type": "TileProbe"}]},
+  {"name": "Probe", "components": [{"type": "CallProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "List", "components": [
       {"type": "RectTransform", "sizeDelta": [400, 300]},
@@ -95,7 +81,7 @@ std::string LevelList() {
     {"name": "Below", "components": [
       {"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [400, 80]},
       {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": "Probe", "component": "TileProbe",
+      {"type": "Button", "onClick": [{"target": "Probe", "component": "CallProbe",
                                       "op": "Clicked", "arg": 99}]}]}
   ]}]})";
 }
@@ -106,11 +92,11 @@ constexpr float kRange = 900.0f;
 class ScrollRectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TileProbe::calls().clear();
+    CallProbe::calls().clear();
     ASSERT_TRUE(scene.loaded);
     scene.Frame();
   }
-  std::vector<std::string>& calls() { return TileProbe::calls(); }
+  std::vector<std::string>& calls() { return CallProbe::calls(); }
   ScrollRect& list() { return scene.Get<ScrollRect>("Canvas/List"); }
   float scrolled() {
     return scene.Get<RectTransform>("Canvas/List/Viewport/Content").anchoredPosition.y;

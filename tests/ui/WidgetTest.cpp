@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -11,79 +10,52 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "support/CallProbe.h"
 #include "ui/UiScene.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-// Writes down the operations the widgets call.
-class Probe : public Component {
- public:
-  static std::vector<std::string>& calls() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  void ThrottleDown() { calls().push_back("ThrottleDown"); }
-  void ThrottleUp() { calls().push_back("ThrottleUp"); }
-  void BrakeDown() { calls().push_back("BrakeDown"); }
-  void BrakeUp() { calls().push_back("BrakeUp"); }
-  void Clicked() { calls().push_back("Clicked"); }
-  void Switched(bool on) { calls().push_back(on ? "Switched on" : "Switched off"); }
-  void Chose(int32_t index) { calls().push_back("Chose " + std::to_string(index)); }
-  void Geared(float value) { calls().push_back("Geared " + std::to_string(value)); }
-};
-
-const ComponentRegistration<Probe> registration("Probe", [](auto& type) {
-  type.Operation("ThrottleDown", &Probe::ThrottleDown)
-      .Operation("ThrottleUp", &Probe::ThrottleUp)
-      .Operation("BrakeDown", &Probe::BrakeDown)
-      .Operation("BrakeUp", &Probe::BrakeUp)
-      .Operation("Clicked", &Probe::Clicked)
-      .Operation("Switched", &Probe::Switched)
-      .Operation("Chose", &Probe::Chose)
-      .Operation("Geared", &Probe::Geared);
-});
-
 // Throttle at the lower right, brake at the lower left, both 200 × 200 canvas units; a toggle,
 // a drop-down and a gear scroll bar in the middle; a banner with its animator.
 constexpr const char* kControls = R"({"objects": [
-  {"name": "Probe", "components": [{"type": "Probe"}]},
+  {"name": "Probe", "components": [{"type": "CallProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Throttle", "components": [
       {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
        "sizeDelta": [200, 200]},
       {"type": "Image", "sprite": "Pedal"},
       {"type": "Button",
-       "onPointerDown": [{"target": "Probe", "component": "Probe", "op": "ThrottleDown"}],
-       "onPointerUp": [{"target": "Probe", "component": "Probe", "op": "ThrottleUp"}]}]},
+       "onPointerDown": [{"target": "Probe", "component": "CallProbe", "op": "ThrottleDown"}],
+       "onPointerUp": [{"target": "Probe", "component": "CallProbe", "op": "ThrottleUp"}]}]},
     {"name": "Brake", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "sizeDelta": [200, 200]},
       {"type": "Image", "sprite": "Pedal"},
       {"type": "Button", "targetGraphic": "Canvas/Brake",
-       "onPointerDown": [{"target": "Probe", "component": "Probe", "op": "BrakeDown"}],
-       "onPointerUp": [{"target": "Probe", "component": "Probe", "op": "BrakeUp"}],
-       "onClick": [{"target": "Probe", "component": "Probe", "op": "Clicked"}]}],
+       "onPointerDown": [{"target": "Probe", "component": "CallProbe", "op": "BrakeDown"}],
+       "onPointerUp": [{"target": "Probe", "component": "CallProbe", "op": "BrakeUp"}],
+       "onClick": [{"target": "Probe", "component": "CallProbe", "op": "Clicked", "arg": 1}]}],
      "children": [{"name": "Label", "components": [{"type": "Text", "text": "Brake"}]}]},
     {"name": "Sound", "components": [
       {"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [60, 60]},
       {"type": "Image"},
       {"type": "Toggle", "graphic": "Canvas/Sound/Check",
-       "onValueChanged": [{"target": "Probe", "component": "Probe", "op": "Switched"}]}],
+       "onValueChanged": [{"target": "Probe", "component": "CallProbe", "op": "Switched"}]}],
      "children": [{"name": "Check", "components": [{"type": "Image", "sprite": "Circle"}]}]},
     {"name": "Quality", "components": [
       {"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [300, 40]},
       {"type": "Image"},
       {"type": "Dropdown", "options": ["Low", "Medium", "High"], "value": 1,
        "captionText": "Canvas/Quality/Caption",
-       "onValueChanged": [{"target": "Probe", "component": "Probe", "op": "Chose"}]}],
+       "onValueChanged": [{"target": "Probe", "component": "CallProbe", "op": "Chose"}]}],
      "children": [{"name": "Caption", "components": [{"type": "Text", "raycastTarget": false}]}]},
     {"name": "Gear", "components": [
       {"type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [80, 300]},
       {"type": "Image"},
       {"type": "Scrollbar", "size": 0.4, "numberOfSteps": 2, "handleRect": "Canvas/Gear/Handle",
-       "onValueChanged": [{"target": "Probe", "component": "Probe", "op": "Geared"}]}],
+       "onValueChanged": [{"target": "Probe", "component": "CallProbe", "op": "Geared"}]}],
      "children": [{"name": "Handle", "components": [
        {"type": "RectTransform", "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
     {"name": "Progress", "components": [
@@ -110,11 +82,11 @@ constexpr const char* kControls = R"({"objects": [
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Probe::calls().clear();
+    CallProbe::calls().clear();
     ASSERT_TRUE(scene.loaded);
     scene.Frame();
   }
-  std::vector<std::string>& calls() { return Probe::calls(); }
+  std::vector<std::string>& calls() { return CallProbe::calls(); }
   void Click(glm::vec2 at) {
     scene.input.MouseMoved(at);
     scene.input.MouseButton(0, true);
@@ -143,7 +115,7 @@ TEST_F(WidgetTest, TwoFingersHoldTwoButtonsAndEachLiftReachesItsOwn) {
   scene.input.FingerUp(2, {100, 100});
   scene.Frame();
   EXPECT_THAT(calls(),
-              ElementsAre("ThrottleDown", "BrakeDown", "ThrottleUp", "BrakeUp", "Clicked"));
+              ElementsAre("ThrottleDown", "BrakeDown", "ThrottleUp", "BrakeUp", "Clicked 1"));
 }
 
 // Pressing eases the button darker and 5 % smaller over a tenth of a second, and back on lifting.

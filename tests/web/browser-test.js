@@ -4,7 +4,8 @@
 // the level scored; the page reloaded, and the coins still there, also without a network; then
 // level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
-// desktop render test.
+// desktop render test. Last, the pinned replay (tests/replay.txt) runs in the browser and ends in
+// its pinned hashes.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
 //
 // usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
@@ -278,6 +279,39 @@ async function driveIntoBay(page, session, carPath, bayPath, { picture = true } 
   return scene;
 }
 
+// The pinned replay's settings and hashes, shared with the desktop's test.
+function readPinnedReplay() {
+  const pinned = {};
+  for (const line of fs.readFileSync(path.join(__dirname, "..", "replay.txt"), "utf8").split("\n")) {
+    const equals = line.indexOf(" = ");
+    if (!line.startsWith("#") && equals > 0) pinned[line.slice(0, equals)] = line.slice(equals + 3);
+  }
+  return pinned;
+}
+
+// The replay runs in a page of its own, headless inside the game (nothing drawn, no save of the
+// player's touched), and must end in the pinned save, as the desktop build does, and the pinned
+// pose of the browser's build.
+async function checkReplay(browser) {
+  const pinned = readPinnedReplay();
+  const page = await browser.newPage();
+  try {
+    const query = new URLSearchParams({ replay: pinned.scene, frames: pinned.frames, fps: pinned.framesPerSecond });
+    const started = Date.now();
+    await page.goto(`${address}?dev&${query}`);
+    await page.waitForFunction(() => window.Module && Module.parkingReplay, { timeout: 120000 });
+    const replay = await page.evaluate(() => Module.parkingReplay);
+    console.log(`replay of ${pinned.scene} in the browser: pose = ${replay.pose}, save = ${replay.save} ` +
+                `(${replay.where}; ${((Date.now() - started) / 1000).toFixed(1)} s with the page's load)`);
+    if (replay.pose !== pinned.browserPose || replay.save !== pinned.save) {
+      fail(`the replay ends elsewhere than pinned (browserPose = ${pinned.browserPose}, save = ${pinned.save}); ` +
+           "a change that moves the simulation on purpose puts the new hashes in tests/replay.txt");
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "parking-browser-"));
   const browser = await puppeteer.launch({
@@ -365,6 +399,7 @@ async function main() {
     await sleep(1500);  // the fade clears
     await driveIntoBay(page, session, carOf(scene), "Levels/Level0/Bay", { picture: false });
     console.log("level 0 picked from the level list: parked with touch alone in the dusk scene");
+    await checkReplay(browser);
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
   } finally {
     await browser.close();

@@ -89,6 +89,7 @@ void SaveScreenshot(const GlRenderer& renderer, const std::filesystem::path& fil
 void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   Input& input = engine.GetOrAddSubsystem<Input>();
+  input.SetKeyLabeler(&Window::KeyLabel);
   AudioSystem* audio = engine.FindSubsystem<AudioSystem>();
   const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
   auto last = Clock::now();

@@ -115,52 +115,65 @@ std::vector<Resolution> DisplayModes(SDL_Window* window) {
   return modes;
 }
 
-KeyCode KeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) {
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+// Keys are read by their place on the keyboard, not by the letter printed on them: W/A/S/D
+// drive from the same four keys on an AZERTY or a Dvorak keyboard. A KeyCode names the key at
+// that place on a US keyboard.
+KeyCode KeyOf(SDL_Scancode key) {
+  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDL_SCANCODE_A));
   }
-  if (key >= SDLK_0 && key <= SDLK_9) {
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  if (key == SDL_SCANCODE_0) return KeyCode::Alpha0;  // the scancodes run 1 … 9, 0
+  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (key - SDL_SCANCODE_1));
   }
-  if (key >= SDLK_F1 && key <= SDLK_F12) {
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F12) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDL_SCANCODE_F1));
   }
   switch (key) {
-    case SDLK_SPACE:
+    case SDL_SCANCODE_SPACE:
       return KeyCode::Space;
-    case SDLK_RETURN:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
       return KeyCode::Return;
-    case SDLK_ESCAPE:
+    case SDL_SCANCODE_ESCAPE:
       return KeyCode::Escape;
-    case SDLK_AC_BACK:
+    case SDL_SCANCODE_AC_BACK:
       return KeyCode::Escape;  // a phone's back button
-    case SDLK_BACKSPACE:
+    case SDL_SCANCODE_BACKSPACE:
       return KeyCode::Backspace;
-    case SDLK_TAB:
+    case SDL_SCANCODE_TAB:
       return KeyCode::Tab;
-    case SDLK_LSHIFT:
+    case SDL_SCANCODE_LSHIFT:
       return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
+    case SDL_SCANCODE_RSHIFT:
       return KeyCode::RightShift;
-    case SDLK_LCTRL:
+    case SDL_SCANCODE_LCTRL:
       return KeyCode::LeftControl;
-    case SDLK_RCTRL:
+    case SDL_SCANCODE_RCTRL:
       return KeyCode::RightControl;
-    case SDLK_LALT:
+    case SDL_SCANCODE_LALT:
       return KeyCode::LeftAlt;
-    case SDLK_RALT:
+    case SDL_SCANCODE_RALT:
       return KeyCode::RightAlt;
-    case SDLK_UP:
+    case SDL_SCANCODE_UP:
       return KeyCode::UpArrow;
-    case SDLK_DOWN:
+    case SDL_SCANCODE_DOWN:
       return KeyCode::DownArrow;
-    case SDLK_LEFT:
+    case SDL_SCANCODE_LEFT:
       return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
+    case SDL_SCANCODE_RIGHT:
       return KeyCode::RightArrow;
     default:
       return KeyCode::None;
   }
+}
+
+SDL_Scancode ScancodeOf(KeyCode key) {
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    const auto scancode = static_cast<SDL_Scancode>(code);
+    if (KeyOf(scancode) == key) return scancode;
+  }
+  return SDL_SCANCODE_UNKNOWN;
 }
 
 GamepadAxis AxisOf(uint8_t axis) {
@@ -341,6 +354,12 @@ void Window::UpdateScreenState() {
       static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
 }
 
+std::string Window::KeyLabel(KeyCode key) {
+  const SDL_Keycode printed = SDL_GetKeyFromScancode(ScancodeOf(key));
+  const char* name = printed == SDLK_UNKNOWN ? "" : SDL_GetKeyName(printed);
+  return name && *name ? std::string(name) : std::string(KeyName(key));
+}
+
 bool Window::PumpEvents(Input& input, AudioSystem* audio) {
   SDL_Event e;
   bool open = true;
@@ -358,13 +377,13 @@ bool Window::PumpEvents(Input& input, AudioSystem* audio) {
         impl_->FollowPresence(e.window.event, input, audio);
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0)
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0)
           Screen::setFullScreen(!Screen::fullScreen());
-        if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) DebugOverlay::Toggle();
-        input.KeyDown(KeyOf(e.key.keysym.sym));
+        if (e.key.keysym.scancode == SDL_SCANCODE_F3 && e.key.repeat == 0) DebugOverlay::Toggle();
+        input.KeyDown(KeyOf(e.key.keysym.scancode));
         break;
       case SDL_KEYUP:
-        input.KeyUp(KeyOf(e.key.keysym.sym));
+        input.KeyUp(KeyOf(e.key.keysym.scancode));
         break;
       case SDL_MOUSEMOTION:
         input.MouseMoved(

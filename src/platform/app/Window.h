@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/KeyCode.h"
+
 class Input;
 class AudioSystem;
 
@@ -31,6 +33,8 @@ class Window {
 
   // Handles the events that arrived; false once the player closed the window.
   bool PumpEvents(Input& input, AudioSystem* audio);
+  // The key's name on the player's keyboard layout (Input::SetKeyLabeler).
+  static std::string KeyLabel(KeyCode key);
   // Carries out the screen's requests: a mode change (stored as the player's choice), then a size
   // (only in window mode, when not maximised, and not the same size again after the player
   // resized the window by hand).

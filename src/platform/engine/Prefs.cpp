@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Value = std::variant<int32_t, float, std::string>;
+using Value = Prefs::Value;
 using ValueMap = std::map<std::string, Value, std::less<>>;
 
 constexpr const char* kFileName = "prefs.sqlite";
@@ -796,6 +796,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 }
 bool Prefs::HasKey(std::string_view key) const {
   return impl_->values.contains(key);
+}
+std::vector<std::pair<std::string, Prefs::Value>> Prefs::Entries() const {
+  return {impl_->values.begin(), impl_->values.end()};
 }
 bool Prefs::WasRead() const {
   return impl_->read;

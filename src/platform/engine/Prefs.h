@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 // Whether the player's progress currently reaches the disk.
 enum class SaveHealth {
@@ -44,6 +47,9 @@ class Prefs {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+  using Value = std::variant<int32_t, float, std::string>;
+  // Every key with its value, in key order: what the file holds once the writer has caught up.
+  std::vector<std::pair<std::string, Value>> Entries() const;
   // Whether the file's contents are in memory: true from the start for a file that was read, or
   // is absent (an empty save); false while the file cannot be read, until the writer manages to
   // read it and EndFrame() takes its values in. Decisions about a new save (first start) belong

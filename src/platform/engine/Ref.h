@@ -5,7 +5,8 @@
 #include <utility>
 
 // Scene objects and components can be destroyed while others still point at them. A Ref reads
-// null from then on instead of dangling, the way scene references behave in the editor.
+// null from then on instead of dangling, so a reference set in a scene file to an object that is
+// destroyed later simply reads empty.
 class Tracked {
  public:
   Tracked() : anchor_(new Anchor{this, 1}) {}

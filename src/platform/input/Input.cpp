@@ -154,14 +154,31 @@ float Input::axis(std::string_view name) const {
 }
 
 float Input::axisRaw(std::string_view name) const {
-  using K = KeyCode;
-  if (name == "Horizontal") {
-    return LargerMagnitude(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), StickHorizontal());
-  }
-  if (name == "Vertical") {
-    return LargerMagnitude(KeyPair(K::UpArrow, K::DownArrow, K::W, K::S), StickVertical());
-  }
+  if (name == "Horizontal") return LargerMagnitude(KeysHorizontal(), StickHorizontal());
+  if (name == "Vertical") return LargerMagnitude(KeysVertical(), StickVertical());
   return axis(name);
+}
+
+// The arrows always steer and drive; the player's driving keys beside them.
+float Input::KeysHorizontal() const {
+  return KeyPair(KeyCode::RightArrow, KeyCode::LeftArrow, DriveKeyOf(DriveKey::Right),
+                 DriveKeyOf(DriveKey::Left));
+}
+
+float Input::KeysVertical() const {
+  return KeyPair(KeyCode::UpArrow, KeyCode::DownArrow, DriveKeyOf(DriveKey::Forward),
+                 DriveKeyOf(DriveKey::Back));
+}
+
+std::string Input::KeyLabel(KeyCode k) const {
+  return keyLabeler_ ? keyLabeler_(k) : std::string(KeyName(k));
+}
+
+KeyCode Input::FirstKeyDown() const {
+  for (size_t k = 1; k < kKeyCount; ++k) {
+    if (downFrame_[k]) return static_cast<KeyCode>(k);
+  }
+  return KeyCode::None;
 }
 
 bool Input::mouseButton(int button) const {
@@ -384,9 +401,8 @@ void Input::PollInput() {
   focusLostFrame_ = std::exchange(focusLostSincePoll_, false);
   polledPressAt_ = pressAt_;
   const float dt = engine_.clock().unscaledDeltaTime;
-  using K = KeyCode;
-  horizontal_.Step(KeyPair(K::RightArrow, K::LeftArrow, K::D, K::A), dt);
-  vertical_.Step(KeyPair(K::UpArrow, K::DownArrow, K::W, K::S), dt);
+  horizontal_.Step(KeysHorizontal(), dt);
+  vertical_.Step(KeysVertical(), dt);
   PollNavigation(dt);
   PollPointers();
 }

@@ -3,8 +3,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Subsystem.h"
@@ -41,6 +44,13 @@ enum class GamepadButton : uint8_t {
 // What a press came from: a finger on the screen, the mouse, the keyboard or a gamepad.
 enum class InputSource : uint8_t { Finger, Mouse, Keyboard, Gamepad, Count };
 
+// The four keys the keyboard drives with beside the arrows, which the game may change (the
+// player's choice); W/A/S/D until it does.
+enum class DriveKey : uint8_t { Forward, Back, Left, Right, Count };
+constexpr size_t kDriveKeyCount = static_cast<size_t>(DriveKey::Count);
+using DriveKeys = std::array<KeyCode, kDriveKeyCount>;
+inline constexpr DriveKeys kDefaultDriveKeys{KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
+
 // A step of menu navigation: arrows, the D-pad or the left stick.
 enum class NavigationStep : uint8_t { None, Up, Down, Left, Right };
 
@@ -49,9 +59,10 @@ enum class NavigationStep : uint8_t { None, Up, Down, Left, Right };
 // same feed functions and take effect at the next poll, so a test drives exactly the path a
 // player does.
 //
-// Axes: "Horizontal" and "Vertical" (arrows, WASD and the left stick; keys are smoothed toward
-// their target and snap back through zero when reversed), "Mouse X" and "Mouse Y" (pointer
-// movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame × 0.1).
+// Axes: "Horizontal" and "Vertical" (arrows, the driving keys and the left stick; keys are
+// smoothed toward their target and snap back through zero when reversed), "Mouse X" and
+// "Mouse Y" (pointer movement this frame × 0.1), "Mouse ScrollWheel" (wheel steps this frame
+// × 0.1).
 // Gamepad buttons act as the keys the game reads: South = Space, West = R, North = C,
 // Start = Escape. East is no key: the menus read it as "back".
 //
@@ -114,6 +125,21 @@ class Input : public Subsystem {
   }
   // A touch screen is the device's only input (a phone or a tablet), as the platform found it.
   bool touchOnlyDevice() const { return touchOnlyDevice_; }
+  // The key pressed this frame that comes first in KeyCode order, or None (a key being chosen).
+  KeyCode FirstKeyDown() const;
+  // What the key is called on the player's keyboard layout (the key left of E reads "Z" on an
+  // AZERTY keyboard); its US name where the platform cannot say.
+  std::string KeyLabel(KeyCode k) const;
+
+  // --- The driving keys -----------------------------------------------------------------------
+  const DriveKeys& driveKeys() const { return driveKeys_; }
+  void SetDriveKeys(const DriveKeys& keys) { driveKeys_ = keys; }
+  KeyCode DriveKeyOf(DriveKey action) const {
+    return action < DriveKey::Count ? driveKeys_[static_cast<size_t>(action)] : KeyCode::None;
+  }
+  // The window names keys by the player's layout through this.
+  using KeyLabeler = std::function<std::string(KeyCode)>;
+  void SetKeyLabeler(KeyLabeler labeler) { keyLabeler_ = std::move(labeler); }
 
   // --- Feed: device events and scripted input -----------------------------------------------
   void KeyDown(KeyCode k);
@@ -177,6 +203,8 @@ class Input : public Subsystem {
   static NavigationKeys KeysOf(NavigationStep step);
   void PollNavigation(float dt);
   float KeyPair(KeyCode plus, KeyCode minus, KeyCode plusAlt, KeyCode minusAlt) const;
+  float KeysHorizontal() const;
+  float KeysVertical() const;
   float StickHorizontal() const;
   float StickVertical() const;
   Pointer* FindPointer(bool fromMouse, int64_t finger);
@@ -205,4 +233,6 @@ class Input : public Subsystem {
   std::vector<Touch> touches_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};  // lying flat, screen up
   glm::vec2 screenStick_{0.0f};
+  DriveKeys driveKeys_ = kDefaultDriveKeys;
+  KeyLabeler keyLabeler_;
 };

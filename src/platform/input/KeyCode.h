@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-// The keys the game can ask about, independent of any device layer.
+// The keys the game can ask about, independent of any device layer. A key is known by its place
+// on the keyboard and named after the key in that place on a US layout (KeyCode::W is the key
+// left of E, whatever letter the player's layout gives it).
 enum class KeyCode : uint8_t {
   None,
   A,
@@ -72,3 +76,9 @@ enum class KeyCode : uint8_t {
 };
 
 constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
+
+// The key's US name ("W", "7", "Space", "Left Shift", "Up", "F5"): what a save keeps, since it
+// never changes with the layout. Empty for None.
+std::string_view KeyName(KeyCode key);
+// The key of that name; None for a name no key has.
+KeyCode KeyNamed(std::string_view name);

@@ -27,11 +27,13 @@ Opener& CurrentOpener() {
   return opener;
 }
 
+constexpr std::string_view kStorePrefix = "market://details?id=";
+constexpr std::string_view kStoreWebPage = "https://play.google.com/store/apps/details?id=";
+
 // The store's page of an app: "market://details?id=<package>", optionally "&..." after it.
 bool IsStoreLink(std::string_view url) {
-  constexpr std::string_view kPrefix = "market://details?id=";
-  if (url.size() > WebAddress::kMaxBytes || !url.starts_with(kPrefix)) return false;
-  const std::string_view rest = url.substr(kPrefix.size());
+  if (url.size() > WebAddress::kMaxBytes || !url.starts_with(kStorePrefix)) return false;
+  const std::string_view rest = url.substr(kStorePrefix.size());
   const std::string_view package = rest.substr(0, rest.find('&'));
   const auto inPackage = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -43,6 +45,13 @@ bool IsStoreLink(std::string_view url) {
 
 bool IsAllowed(std::string_view url) {
   return ParseWebAddress(url).has_value() || IsStoreLink(url);
+}
+
+// An allowed link as this platform can open it: neither the desktop nor a browser has the store's
+// app, so a store link becomes its web page (the query after the package goes along).
+std::string ForThisPlatform(std::string_view url) {
+  if (!IsStoreLink(url)) return std::string(url);
+  return std::string(kStoreWebPage).append(url.substr(kStorePrefix.size()));
 }
 
 #ifdef __EMSCRIPTEN__
@@ -78,13 +87,22 @@ bool HandToSystem(const std::string& url) {
 }  // namespace
 
 bool OpenUrl(std::string_view url) {
-  if (!IsAllowed(url)) {
+  if (!Destination(url)) {
     Log::Write("not opening '" + std::string(url) +
                "': only well-formed http, https and store links of at most 2048 bytes");
     return false;
   }
-  if (CurrentOpener()) return CurrentOpener()(url);
-  return HandToSystem(std::string(url));
+  const std::string link = ForThisPlatform(url);
+  if (CurrentOpener()) return CurrentOpener()(link);
+  return HandToSystem(link);
+}
+
+std::optional<std::string> Destination(std::string_view url) {
+  if (!IsAllowed(url)) return std::nullopt;
+  // The link as opened must hold too: a store link near the size cap grows past it here.
+  const std::optional<WebAddress> address = ParseWebAddress(ForThisPlatform(url));
+  if (!address) return std::nullopt;
+  return address->host;
 }
 
 std::string_view ApplicationIdentifier() {

@@ -36,7 +36,16 @@ std::optional<std::string> Read(std::string address) {
 }  // namespace
 
 std::future<std::optional<std::string>> ReadText(std::string address) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the game's files lie in memory, and a thread's file access waits until the
+  // page's thread is between frames: a long frame (a replay runs its whole drive in one) would
+  // never see the text. Read at once.
+  std::promise<std::optional<std::string>> read;
+  read.set_value(Read(std::move(address)));
+  return read.get_future();
+#else
   return std::async(std::launch::async, Read, std::move(address));
+#endif
 }
 
 }  // namespace shipped_copy

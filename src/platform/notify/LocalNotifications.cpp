@@ -131,9 +131,7 @@ void LocalNotifications::TakeBack() {
   bool changed = false;
   for (Notification& notification : pending_) {
     if (!notification.handedOver) continue;
-    notifier_.Run(
-        {settings_.systemctl, "--user", "--quiet", "stop", UnitName(notification.id) + ".timer"});
-    notification.handedOver = false;
+    StopTimer(notification);
     changed = true;
   }
   // What fell due meanwhile was shown by its timer.
@@ -158,7 +156,18 @@ int32_t LocalNotifications::Schedule(Notification notification, std::chrono::sec
   return pending_.back().id;
 }
 
+void LocalNotifications::StopTimer(Notification& notification) {
+  notifier_.Run(
+      {settings_.systemctl, "--user", "--quiet", "stop", UnitName(notification.id) + ".timer"});
+  notification.handedOver = false;
+}
+
+// A cancel before the first frame's take-back also stops the system's timer, which would
+// otherwise show the notification while the game is closed.
 void LocalNotifications::Cancel(int32_t id) {
+  for (Notification& notification : pending_) {
+    if (notification.id == id && notification.handedOver) StopTimer(notification);
+  }
   const size_t removed =
       std::erase_if(pending_, [id](const Notification& n) { return n.id == id; });
   if (removed > 0) Save();

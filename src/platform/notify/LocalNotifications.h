@@ -69,6 +69,7 @@ class LocalNotifications : public Subsystem {
   void Load();
   void Save() const;
   void TakeBack();
+  void StopTimer(Notification& notification);
   void Deliver(const Notification& notification);
   bool HandOver(const Notification& notification, int64_t secondsLeft) const;
   std::string UnitName(int32_t id) const;

@@ -2,12 +2,15 @@
 // returns while the game goes on), the save lives in a folder backed by IndexedDB that is copied
 // there after every completed flush and when the page is hidden, and the page's script hands in
 // the device's tilt. `?dev` in the address is the developer switch; it also answers the page's
-// probe of the scene, which the browser test uses to find what it taps.
+// probe of the scene, which the browser test uses to find what it taps, and with
+// `replay=SCENE&frames=N&fps=F` runs the pinned replay instead of the game and hands its hashes to
+// the page (`Module.parkingReplay`).
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/app/Application.h"
@@ -20,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/RemoteAddress.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/pilot/PilotReplay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -115,6 +119,37 @@ bool DeveloperAddress() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has("dev") ? 1 : 0; }) != 0;
 }
 
+// The value of `name` in the page's address, or an empty text.
+// clang-format off
+EM_JS(char*, AddressParameter, (const char* name), {
+  return allocateUTF8(new URLSearchParams(location.search).get(UTF8ToString(name)) || "");
+});
+// clang-format on
+
+std::string FromAddress(const char* name) {
+  const std::unique_ptr<char, decltype(&std::free)> value(AddressParameter(name), &std::free);
+  return value.get();
+}
+
+// clang-format off
+EM_JS(void, TellReplay, (const char* pose, const char* save, const char* where), {
+  Module.parkingReplay = {pose: UTF8ToString(pose), save: UTF8ToString(save),
+                          where: UTF8ToString(where)};
+});
+// clang-format on
+
+// The replay runs on a save of its own in memory: the player's save is never opened.
+void Replay(const std::string& scene) {
+  const std::optional<ReplayDigest> digest =
+      ReplayWithPilot({.assets = "/assets",
+                       .saveFolder = "/tmp/replay",
+                       .scene = scene,
+                       .frames = std::atoi(FromAddress("frames").c_str()),
+                       .frameTime = 1.0 / std::atof(FromAddress("fps").c_str())});
+  if (!digest) return TellReplay("", "", ("the scene " + scene + " cannot be replayed").c_str());
+  TellReplay(digest->pose.c_str(), digest->save.c_str(), digest->where.c_str());
+}
+
 void StoreCompletedFlushes() {
   const uint64_t completed = game->prefs->CompletedFlushes();
   if (completed == game->storedFlushes) return;
@@ -186,6 +221,7 @@ nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPo
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void parking_start() {
+  if (DeveloperAddress() && !FromAddress("replay").empty()) return Replay(FromAddress("replay"));
   try {
     game->prefs = std::make_unique<Prefs>(kSaveFolder);
   } catch (const std::exception& e) {
@@ -200,7 +236,9 @@ EMSCRIPTEN_KEEPALIVE void parking_start() {
   if (!(game->window = Window::Open({}))) return;
   game->engine = std::make_unique<Engine>("/assets");
   AddPlatform(*game->engine);
-  game->engine->GetOrAddSubsystem<Input>().SetTouchOnlyDevice(TouchOnlyDevice());
+  Input& input = game->engine->GetOrAddSubsystem<Input>();
+  input.SetTouchOnlyDevice(TouchOnlyDevice());
+  input.SetKeyLabeler(&Window::KeyLabel);
   if (!game->engine->LoadSceneNow("Garage")) return;
   game->lastFrameSeconds = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(Frame, 0, false);
