@@ -1,5 +1,5 @@
 // The motion planner on the shipped levels: the time to plan each level of the dusk level scene
-// from its start to its bay, on one core (goal: under 50 ms each), and the level validator's
+// from its start to its bay, on one core, beside the goal of 50 ms each, and the level validator's
 // whole run over both level scenes, planning and driving every level through physics.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t kLevels = 30;
+constexpr double kGoalMilliseconds = 50.0;  // a level's plan on one core
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_PlanLevel(benchmark::State& state) {
@@ -45,6 +46,7 @@ void BM_PlanLevel(benchmark::State& state) {
   state.counters["nodes"] = plan.nodes;
   state.counters["metres"] = plan.path.length();
   state.counters["found"] = plan.status == PlanStatus::Found;
+  state.counters["goal_ms"] = kGoalMilliseconds;
   Prefs::SetCurrent(nullptr);
 }
 BENCHMARK(BM_PlanLevel)->DenseRange(0, kLevels - 1)->Unit(benchmark::kMillisecond);

@@ -326,4 +326,40 @@ TEST_F(CharacterTest, SlidesAlongAWallInsteadOfStopping) {
   EXPECT_GT(at.z, 2.0f);                           // and kept going along it
 }
 
+// A look at the bounds may say "something" where no ray hits, never "nothing" where one does:
+// what it sees, and what a ray sees, leave out triggers and the asker's own body alike.
+TEST_F(PhysicsTest, ABoxWithNothingARayCouldHitIsSeenEmpty) {
+  Ground();
+  Box("Wall", {0, 1, 10}, {4, 2, 0.2f});
+  Box("Zone", {10, 1, 0}, {2, 2, 2}, /*trigger=*/true);
+  SceneObject& car = Box("Car", {0, 0.75f, 0}, {2, 1, 4});
+  Rigidbody& own = MakeBody(car, /*kinematic=*/true);
+  Run(kStep);
+  PhysicsWorld& physics = PhysicsWorld::Get();
+  const struct {
+    const char* what;
+    glm::vec3 low, high;
+    const Rigidbody* ignored;
+    bool mayHit;
+  } cases[] = {
+      {"open air over the ground", {-1, 0.5f, 4}, {1, 1, 8}, nullptr, false},
+      {"reaching the wall", {-1, 0.5f, 4}, {1, 1, 9.95f}, nullptr, true},
+      {"only a trigger", {9, 0.5f, -1}, {11, 1, 1}, nullptr, false},
+      {"round the car", {-0.5f, 0.5f, -0.5f}, {0.5f, 1, 0.5f}, nullptr, true},
+      {"round the car, which asks", {-0.5f, 0.5f, -0.5f}, {0.5f, 1, 0.5f}, &own, false},
+      {"down to the ground", {-1, -0.1f, 4}, {1, 1, 8}, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(physics.MayHitWithin(c.low, c.high, c.ignored), c.mayHit);
+  }
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0.75f, -5}, {0, 0, 1}, 20, hit));
+  EXPECT_EQ(hit.collider, car.GetComponent<Collider>());
+  ASSERT_TRUE(physics.Raycast({0, 0.75f, -5}, {0, 0, 1}, 20, hit, &own));
+  EXPECT_EQ(&hit.collider->sceneObject(), engine.Find("Wall"));
+  EXPECT_NEAR(hit.distance, 14.9f, 1e-3f);
+}
+
 }  // namespace

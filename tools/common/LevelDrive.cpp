@@ -1,8 +1,8 @@
 #include "LevelDrive.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -36,6 +36,12 @@ std::string Kind(const PlannedPath& path) {
 }
 
 }  // namespace
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::filesystem::path AssetsDir() {
   std::error_code error;
@@ -139,13 +145,12 @@ void LevelRun::Settle() {
 
 Drive LevelRun::ParkWithPilot() {
   Drive drive;
-  const auto began = std::chrono::steady_clock::now();
+  const double began = ThreadSeconds();
   PathPlanner::Settings settings;
   settings.maxMilliseconds = 0;  // the same table on any machine, however loaded
   ParkingPilot pilot(*car_, LotMap::Of(*engine_, car_->sceneObject()),
                      CarPose::Of(bay_->transform()), settings);
-  drive.planMs =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+  drive.planMs = static_cast<float>((ThreadSeconds() - began) * 1000.0);
   drive.plan = pilot.plan().status;
   drive.nodes = pilot.plan().nodes;
   drive.length = pilot.plan().path.length();

@@ -39,6 +39,10 @@ int32_t LevelCount(const std::filesystem::path& assets, const std::string& scene
 // A whole number from `low` to `high`, or nothing.
 std::optional<int32_t> Whole(const char* text, long low, long high);
 
+// The calling thread's own CPU time, in seconds: what a piece of work cost on one core, whatever
+// else the machine is busy with.
+double ThreadSeconds();
+
 // A fresh save in a folder of its own, so that the player's save is never touched.
 class ScratchStore {
  public:
@@ -59,7 +63,7 @@ void BuyInGarage(int32_t car, int32_t step);
 struct Drive {
   std::string kind;  // "F", "R", "F-R-F": the stretches forwards and backwards
   PlanStatus plan = PlanStatus::NoPath;
-  float planMs = 0.0f;
+  float planMs = 0.0f;  // CPU time
   int32_t nodes = 0;
   float length = 0.0f;
   int32_t gearChanges = 0;

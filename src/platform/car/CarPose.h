@@ -26,10 +26,19 @@ struct CarPose {
   }
 };
 
+// std::fmod(angle, turn) for a turn > 0, to the bit, without the library's long division when
+// the angle is less than two turns up or one down, as a planner's angles nearly always are.
+// Within those the remainder is the angle itself or one turn less, which is exact (Sterbenz).
+inline float TurnRemainder(float angle, float turn) {
+  if (angle > -turn && angle < turn) return angle;
+  if (angle >= turn && angle < 2.0f * turn) return angle - turn;
+  return std::fmod(angle, turn);
+}
+
 // The difference of two angles in radians, in [-pi, pi).
 inline float AngleBetween(float to, float from) {
   constexpr float kTurn = 6.28318530718f;
-  float d = std::fmod(to - from + kTurn * 0.5f, kTurn);
+  float d = TurnRemainder(to - from + kTurn * 0.5f, kTurn);
   if (d < 0.0f) d += kTurn;
   return d - kTurn * 0.5f;
 }

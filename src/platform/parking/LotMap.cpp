@@ -151,10 +151,8 @@ LotMap LotMap::Of(const Engine& engine, const SceneObject& car) {
   return map;
 }
 
-bool LotMap::Blocks(const GroundOutline& footprint, float margin) const {
-  GroundOutline grown = footprint;
-  grown.half += glm::vec2(margin);
-  const glm::vec2 low = grown.low(), high = grown.high();
+template <class Visit>
+bool LotMap::AnyUnder(glm::vec2 low, glm::vec2 high, Visit&& visit) const {
   const int32_t x0 = std::max(SquareOf(low.x), first_.x);
   const int32_t x1 = std::min(SquareOf(high.x), first_.x + across_ - 1);
   const int32_t z0 = std::max(SquareOf(low.y), first_.y);
@@ -164,11 +162,54 @@ bool LotMap::Blocks(const GroundOutline& footprint, float margin) const {
       const size_t square = static_cast<size_t>(z - first_.y) * static_cast<size_t>(across_) +
                             static_cast<size_t>(x - first_.x);
       for (const uint32_t i : squares_[square]) {
-        const bool apart =
-            glm::any(glm::lessThan(high, low_[i])) || glm::any(glm::lessThan(high_[i], low));
-        if (!apart && grown.Overlaps(outlines_[i])) return true;
+        if (visit(i)) return true;
       }
     }
   }
   return false;
+}
+
+bool LotMap::Touches(const GroundOutline& area, glm::vec2 low, glm::vec2 high, uint32_t i) const {
+  const bool apart =
+      glm::any(glm::lessThan(high, low_[i])) || glm::any(glm::lessThan(high_[i], low));
+  return !apart && area.Overlaps(outlines_[i]);
+}
+
+namespace {
+
+GroundOutline Grown(const GroundOutline& footprint, float margin) {
+  GroundOutline grown = footprint;
+  grown.half += glm::vec2(margin);
+  return grown;
+}
+
+}  // namespace
+
+bool LotMap::Blocks(const GroundOutline& footprint, float margin) const {
+  const GroundOutline grown = Grown(footprint, margin);
+  const glm::vec2 high = grown.high();
+  const glm::vec2 low = grown.centre - (high - grown.centre);  // low(), without a second high()
+  return AnyUnder(low, high, [&](uint32_t i) { return Touches(grown, low, high, i); });
+}
+
+bool LotMap::Blocks(const GroundOutline& footprint, float margin,
+                    std::span<const uint32_t> among) const {
+  const GroundOutline grown = Grown(footprint, margin);
+  const glm::vec2 high = grown.high();
+  const glm::vec2 low = grown.centre - (high - grown.centre);
+  return std::any_of(among.begin(), among.end(),
+                     [&](uint32_t i) { return Touches(grown, low, high, i); });
+}
+
+void LotMap::Touching(const GroundOutline& area, std::vector<uint32_t>& found) const {
+  const size_t before = found.size();
+  const glm::vec2 low = area.low(), high = area.high();
+  AnyUnder(low, high, [&](uint32_t i) {
+    if (Touches(area, low, high, i)) found.push_back(i);
+    return false;
+  });
+  // An outline filed in several of the squares is found in each.
+  std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end());
+  found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(before), found.end()),
+              found.end());
 }

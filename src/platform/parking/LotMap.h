@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 class Engine;
@@ -33,10 +34,20 @@ class LotMap {
 
   // Whether `footprint`, grown by `margin` on every side, touches an outline.
   bool Blocks(const GroundOutline& footprint, float margin = 0.0f) const;
+  // The same, among the outlines `among` only: those an area round the grown footprint touches.
+  bool Blocks(const GroundOutline& footprint, float margin, std::span<const uint32_t> among) const;
+  // Adds to `found` the outlines that `area` touches, each once.
+  void Touching(const GroundOutline& area, std::vector<uint32_t>& found) const;
   const std::vector<GroundOutline>& outlines() const { return outlines_; }
 
  private:
   void File(uint32_t index);
+  // Whether outline `i` touches `area`, whose upright rectangle runs from `low` to `high`.
+  bool Touches(const GroundOutline& area, glm::vec2 low, glm::vec2 high, uint32_t i) const;
+  // Calls `visit` with each outline filed in the squares under the rectangle until it returns
+  // true, and then returns true.
+  template <class Visit>
+  bool AnyUnder(glm::vec2 low, glm::vec2 high, Visit&& visit) const;
   std::vector<uint32_t>* SquareAt(int32_t x, int32_t z);
 
   std::vector<GroundOutline> outlines_;

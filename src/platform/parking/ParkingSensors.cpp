@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/car/CarController.h"
 #include "platform/car/DriverAids.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {
@@ -47,6 +49,10 @@ constexpr float kBeamSpread = 0.75f;  // the side beams at this share of the hal
 constexpr float kDimAlpha = 0.18f;    // a bar with nothing ahead of it
 constexpr float kNearShare = 0.3f;    // of the range: red closer than this
 constexpr float kMidShare = 0.65f;    // yellow closer than this, green beyond
+// Where each bumper's beams start across it, left to right, in shares of its half width.
+constexpr std::array<float, 3> kBeams = {-kBeamSpread, 0.0f, kBeamSpread};
+// Metres the box round a bumper's beams reaches past them, for the rounding of their ends.
+constexpr float kBeamBoxSlack = 0.01f;
 
 // The arcs on the ground: each round a point `kArcInset` inside its beam's start, `kArcGap`
 // beyond the bumper, `kArcPieces` chords over twice `kArcSpan` degrees; the corner beams' arcs
@@ -75,6 +81,7 @@ float ParkingSensors::BeepInterval(float distance, float range) {
 
 void ParkingSensors::Awake() {
   car_ = sceneObject().GetComponent<CarController>();
+  body_ = sceneObject().GetComponent<Rigidbody>();
   front_ = BumperOf(sceneObject(), "Front");
   back_ = BumperOf(sceneObject(), "Back");
   distances_.fill(range);
@@ -91,7 +98,7 @@ void ParkingSensors::BuildArcs() {
   size_t beam = 0;
   for (const BoxCollider* bumper : {front_.get(), back_.get()}) {
     const float outward = beam == 0 ? 1.0f : -1.0f;
-    for (const float across : {-kBeamSpread, 0.0f, kBeamSpread}) {
+    for (const float across : kBeams) {
       const size_t index = beam++;
       if (!bumper) continue;
       const glm::vec3 half = bumper->size * 0.5f;
@@ -191,23 +198,37 @@ void ParkingSensors::ShowArcs() {
   if (any) LayOnGround(arcs->transform(), *car);
 }
 
+// Each bumper's three beams, when anything at all lies in the box round them; as a rule there
+// is nothing, and one look at the bounds saves three rays.
 void ParkingSensors::Measure() {
   PhysicsWorld& physics = PhysicsWorld::Get();
-  const Transform& car = transform();
+  const Rigidbody* own = body_.get();
+  const glm::vec3 forward = transform().forward();
   size_t beam = 0;
   for (const BoxCollider* bumper : {front_.get(), back_.get()}) {
     const float outward = beam == 0 ? 1.0f : -1.0f;
-    for (const float across : {-kBeamSpread, 0.0f, kBeamSpread}) {
-      float& distance = distances_[beam++];
-      distance = range;
-      if (!bumper) continue;
+    float* distance = &distances_[beam];
+    beam += 3;
+    std::fill(distance, distance + 3, range);
+    if (!bumper) continue;
+    const glm::vec3 direction = forward * outward;
+    std::array<glm::vec3, 3> origins;
+    glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (size_t i = 0; i < origins.size(); ++i) {
       // From just outside the bumper's face, so the car never sees itself.
       const glm::vec3 half = bumper->size * 0.5f;
+      const float across = kBeams[i];
       const glm::vec3 local =
           bumper->center + glm::vec3(across * half.x, 0.0f, outward * (half.z + 0.02f));
-      const glm::vec3 origin = bumper->transform().TransformPoint(local);
+      origins[i] = bumper->transform().TransformPoint(local);
+      const glm::vec3 end = origins[i] + direction * range;
+      low = glm::min(low, glm::min(origins[i], end));
+      high = glm::max(high, glm::max(origins[i], end));
+    }
+    if (!physics.MayHitWithin(low - kBeamBoxSlack, high + kBeamBoxSlack, own)) continue;
+    for (size_t i = 0; i < origins.size(); ++i) {
       RaycastHit hit;
-      if (physics.Raycast(origin, car.forward() * outward, range, hit)) distance = hit.distance;
+      if (physics.Raycast(origins[i], direction, range, hit, own)) distance[i] = hit.distance;
     }
   }
 }

@@ -13,6 +13,7 @@
 
 class BoxCollider;
 class CarController;
+class Rigidbody;
 
 // Distance sensors in the car's bumpers (on the car, with its "Front" and "Back" box colliders):
 // three beams out of each bumper find the nearest obstacle within `range`. While the car moves
@@ -61,6 +62,7 @@ class ParkingSensors : public Component {
   Band BandOf(float distance) const;
 
   Ref<CarController> car_;
+  Ref<Rigidbody> body_;  // the car's, which its beams look past
   Ref<BoxCollider> front_, back_;
   Ref<SceneObject> arcs_;
   std::array<Ref<SceneObject>, 6> arc_;  // by beam

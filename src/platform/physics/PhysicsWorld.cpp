@@ -128,7 +128,7 @@ void PhysicsWorld::StepPhysics(float fixedDeltaTime) {
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit& hit) {
+                           RaycastHit& hit, const Rigidbody* ignored) {
   const float length = glm::length(direction);
   if (!(length > 1e-6f) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance) ||
       !std::isfinite(length) || !std::isfinite(glm::dot(origin, origin))) {
@@ -137,7 +137,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   impl_->SyncStructure();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * maxDistance);
-  ClosestRayHit ray(from, to, nullptr);
+  ClosestRayHit ray(from, to, ignored ? Impl::BulletBody(*ignored) : nullptr);
   impl_->world.rayTest(from, to, ray);
   if (!ray.hasHit()) return false;
   hit.point = ToGlm(ray.m_hitPointWorld);
@@ -145,6 +145,31 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   hit.distance = ray.m_closestHitFraction * maxDistance;
   hit.collider = impl_->ColliderOf(ray.m_collisionObject, ray.part);
   return true;
+}
+
+namespace {
+
+// Notes whether the broadphase holds, within a box, an object that a ray would be tested against.
+struct RayTargetInBox : btBroadphaseAabbCallback {
+  explicit RayTargetInBox(const btCollisionObject* ignored)
+      : filter(btVector3(0, 0, 0), btVector3(0, 0, 0), ignored) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    found = found || filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+
+  ClosestRayHit filter;
+  bool found = false;
+};
+
+}  // namespace
+
+bool PhysicsWorld::MayHitWithin(const glm::vec3& low, const glm::vec3& high,
+                                const Rigidbody* ignored) {
+  impl_->SyncStructure();
+  RayTargetInBox targets(ignored ? Impl::BulletBody(*ignored) : nullptr);
+  impl_->broadphase.aabbTest(ToBullet(low), ToBullet(high), targets);
+  return targets.found;
 }
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {

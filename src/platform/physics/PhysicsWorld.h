@@ -40,9 +40,15 @@ class PhysicsWorld : public Subsystem {
 
   void StepPhysics(float fixedDeltaTime) override;
 
-  // The first collider along the ray within `maxDistance`; triggers are never hit.
+  // The first collider along the ray within `maxDistance`; triggers are never hit, nor the
+  // colliders of `ignored` (a body casting rays out of itself).
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               RaycastHit& hit);
+               RaycastHit& hit, const Rigidbody* ignored = nullptr);
+  // Whether a collider that such a ray could hit has its bounds in the box from `low` to `high`:
+  // a look at the bounds only, much cheaper than a ray. False means no ray inside the box hits
+  // anything; true, that one may.
+  bool MayHitWithin(const glm::vec3& low, const glm::vec3& high,
+                    const Rigidbody* ignored = nullptr);
 
   // Where an object is drawn this frame. Dynamic bodies move once per fixed step, which beats
   // against the display's frame rate; drawn poses are therefore blended between the body's last

@@ -11,7 +11,7 @@ constexpr float kArrival = 0.02f;  // metres and radians a word may miss the goa
 // An angle in [0, 2 pi); a hair below a full turn is none, or a straight way would loop once.
 float Turn(float angle) {
   constexpr float kHair = 1e-4f;
-  float a = std::fmod(angle, 2.0f * kPi);
+  float a = TurnRemainder(angle, 2.0f * kPi);
   if (a < 0.0f) a += 2.0f * kPi;
   return a > 2.0f * kPi - kHair ? 0.0f : a;
 }
@@ -22,14 +22,24 @@ struct Word {
   int a, b, c;
 };
 
+// Those of the six that join two poses, held in place: the search asks for them at every pose.
+struct Words {
+  std::array<Word, 6> words{};
+  size_t count = 0;
+
+  void push_back(const Word& word) { words[count++] = word; }
+  const Word* begin() const { return words.data(); }
+  const Word* end() const { return words.data() + count; }
+};
+
 // The six words of the normalised problem: start at the origin facing `alpha` from the line to the
 // goal, `d` radii away, the goal facing `beta`. Turns +1 raise the heading.
-std::vector<Word> Words(float alpha, float beta, float d) {
+Words WordsBetween(float alpha, float beta, float d) {
   const float sa = std::sin(alpha), sb = std::sin(beta);
   const float ca = std::cos(alpha), cb = std::cos(beta);
   const float cab = std::cos(alpha - beta);
   const float dd = d * d;
-  std::vector<Word> words;
+  Words words;
   if (float pp = 2 + dd - 2 * cab + 2 * d * (sa - sb); pp >= 0) {  // +S+
     const float t1 = std::atan2(cb - ca, d + sa - sb);
     words.push_back({Turn(t1 - alpha), std::sqrt(pp), Turn(beta - t1), 1, 0, 1});
@@ -90,7 +100,7 @@ std::vector<DubinsWays::Way> DubinsWays::Between(const CarPose& from, const CarP
   const float alpha = Turn(from.yaw + flip - theta);
   const float beta = Turn(to.yaw + flip - theta);
   std::vector<Way> ways;
-  for (const Word& word : Words(alpha, beta, d)) {
+  for (const Word& word : WordsBetween(alpha, beta, d)) {
     Way way;
     way.reverse = reverse;
     const float lengths[3] = {word.t, word.p, word.q};
@@ -114,7 +124,8 @@ float DubinsWays::ShortestLength(const CarPose& from, const CarPose& to, float r
   const float theta = std::atan2(dv, du);
   const float d = std::hypot(du, dv) / radius;
   float best = 1e9f;
-  for (const Word& word : Words(Turn(from.yaw + flip - theta), Turn(to.yaw + flip - theta), d)) {
+  for (const Word& word :
+       WordsBetween(Turn(from.yaw + flip - theta), Turn(to.yaw + flip - theta), d)) {
     best = std::min(best, (word.t + word.p + word.q) * radius);
   }
   return best;

@@ -1,11 +1,13 @@
 #include "platform/pilot/PathPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <queue>
+#include <span>
 
 #include "platform/pilot/DubinsWays.h"
 
@@ -18,6 +20,14 @@ constexpr float kSteers[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 // Metres between the outline checks along an arc: well under the car's length and the margin's
 // sweep, so no outline slips between two checks.
 constexpr float kCheckEvery = 0.5f;
+// A finish's checks go every this many of them first (a power of two).
+constexpr int kCoarsestCheck = 8;
+// Metres of the cells in which the search notes the outlines within a car's reach.
+constexpr float kRoomCell = 0.5f;
+constexpr float kRoomSlack = 0.01f;
+constexpr uint8_t kDiscUnknown = 0;
+constexpr uint8_t kDiscFree = 1;
+constexpr uint8_t kDiscBlocked = 2;
 // Margins tried, largest first, when the start or the bay itself leaves less room.
 constexpr float kFallbackMargins[] = {0.15f, 0.08f, 0.0f};
 // A Dubins finish is tried from every pose this close to the goal, and from every third beyond.
@@ -84,9 +94,11 @@ class PathPlanner::Search {
 
   PlanResult Run() {
     const auto began = Clock::now();
-    FillDistances();
-    bestG_.assign(static_cast<size_t>(nx_) * nz_ * settings_.headings, kUnreached);
-    closed_.assign(bestG_.size(), 0);
+    StartDistances();
+    pages_.assign(static_cast<size_t>(nx_) * nz_, -1);
+    roomAcross_ = static_cast<int32_t>(std::ceil(nx_ * settings_.cell / kRoomCell));
+    roomAlong_ = static_cast<int32_t>(std::ceil(nz_ * settings_.cell / kRoomCell));
+    rooms_.assign(static_cast<size_t>(roomAcross_) * roomAlong_, Room{});
     nodes_.push_back({start_, 0.0f, -1, 0.0f, false, false});
     open_.push({Heuristic(start_), 0});
     PlanResult result;
@@ -94,8 +106,9 @@ class PathPlanner::Search {
       const int32_t id = open_.top().node;
       open_.pop();
       const int32_t state = State(nodes_[id].axle);
-      if (closed_[state]) continue;
-      closed_[state] = 1;
+      Visit& visit = At(state);
+      if (visit.closed) continue;
+      visit.closed = true;
       ++result.nodes;
       if (result.nodes > settings_.maxNodes || (result.nodes % 128 == 0 && Late(began))) {
         result.status = PlanStatus::OutOfBudget;
@@ -122,8 +135,41 @@ class PathPlanner::Search {
     return spent.count() > settings_.maxMilliseconds;
   }
 
-  bool Clear(const CarPose& axle) const {
-    return planner_.ClearAt(lot_, axle, planner_.OutlineCentre() - planner_.car_.rearAxle, margin_);
+  // A room cell's outlines: `count` of the nearby ones from `first`; `first` < 0 before asked.
+  struct Room {
+    int32_t first = -1;
+    int32_t count = 0;
+  };
+
+  bool Clear(const CarPose& axle) {
+    const GroundOutline footprint =
+        planner_.Footprint(axle, planner_.OutlineCentre() - planner_.car_.rearAxle);
+    const Room* room = RoomAround(footprint.centre);
+    if (!room) return !lot_.Blocks(footprint, margin_);
+    if (room->count == 0) return true;
+    const std::span<const uint32_t> near(nearby_.data() + room->first, room->count);
+    return !lot_.Blocks(footprint, margin_, near);
+  }
+
+  // The outlines within reach of a car centred anywhere in the room cell round `at`, found when
+  // the cell is first asked about: a pose is checked against those only, and on an open lot
+  // most cells have none. Null outside the searched area.
+  const Room* RoomAround(glm::vec2 at) {
+    const glm::vec2 offset = (at - low_) / kRoomCell;
+    const int32_t ix = static_cast<int32_t>(std::floor(offset.x));
+    const int32_t iz = static_cast<int32_t>(std::floor(offset.y));
+    if (ix < 0 || iz < 0 || ix >= roomAcross_ || iz >= roomAlong_) return nullptr;
+    Room& room = rooms_[static_cast<size_t>(iz) * roomAcross_ + ix];
+    if (room.first < 0) {
+      const glm::vec2 centre = low_ + (glm::vec2(ix, iz) + 0.5f) * kRoomCell;
+      const glm::vec2 half = planner_.HalfOutline() + margin_;
+      // The grown outline's corners, from anywhere in the cell, and a hair for rounding.
+      const float reach = glm::length(half) + kRoomCell * std::sqrt(0.5f) + kRoomSlack;
+      room.first = static_cast<int32_t>(nearby_.size());
+      lot_.Touching(GroundOutline::Disc(centre, reach), nearby_);
+      room.count = static_cast<int32_t>(nearby_.size()) - room.first;
+    }
+    return &room;
   }
 
   int32_t Cell(glm::vec2 at) const {
@@ -131,6 +177,24 @@ class PathPlanner::Search {
     const int32_t iz = static_cast<int32_t>(std::floor((at.y - low_.y) / settings_.cell));
     if (ix < 0 || iz < 0 || ix >= nx_ || iz >= nz_) return -1;
     return iz * nx_ + ix;
+  }
+
+  // What the search knows of a state: the cheapest cost found to it, and whether it was expanded.
+  // The records of a cell's headings are made when the search first reaches the cell, so that a
+  // search of a few poses does not pay for the whole area.
+  struct Visit {
+    float g = kUnreached;
+    bool closed = false;
+  };
+
+  Visit& At(int32_t state) {
+    const int32_t headings = settings_.headings;
+    int32_t& page = pages_[static_cast<size_t>(state / headings)];
+    if (page < 0) {
+      page = static_cast<int32_t>(visits_.size());
+      visits_.resize(visits_.size() + static_cast<size_t>(headings));
+    }
+    return visits_[static_cast<size_t>(page + state % headings)];
   }
 
   // -1 outside the searched area.
@@ -143,51 +207,63 @@ class PathPlanner::Search {
     return cell * settings_.headings + bin;
   }
 
-  // Distances from every cell to the goal's cell for a disc a little narrower than the car,
+  // Distances from the cells to the goal's cell for a disc a little narrower than the car,
   // around the outlines: what the search aims along, so that it does not dig into dead ends.
-  void FillDistances() {
+  // They are found outwards from the goal only as far as the search asks (a short search looks
+  // at a few cells of a wide area); in Dijkstra's order, so a cell's distance is final once the
+  // cell is taken from the queue.
+  void StartDistances() {
     const size_t cells = static_cast<size_t>(nx_) * nz_;
     distance_.assign(cells, kUnreached);
-    std::vector<uint8_t> blocked(cells, 0);
-    const float radius = planner_.car_.halfWidth * 0.7f;
-    for (int32_t iz = 0; iz < nz_; ++iz) {
-      for (int32_t ix = 0; ix < nx_; ++ix) {
-        const glm::vec2 centre = low_ + (glm::vec2(ix, iz) + 0.5f) * settings_.cell;
-        blocked[iz * nx_ + ix] = lot_.Blocks(GroundOutline::Disc(centre, radius));
-      }
-    }
+    taken_.assign(cells, 0);
+    discs_.assign(cells, kDiscUnknown);
     const int32_t goal = Cell(goal_.at());
     if (goal < 0) return;
-    using Entry = std::pair<float, int32_t>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     distance_[goal] = 0.0f;
-    queue.push({0.0f, goal});
+    distanceQueue_.push({0.0f, goal});
+  }
+
+  float DistanceAt(int32_t cell) {
+    while (!taken_[cell] && !distanceQueue_.empty()) TakeNearest();
+    return distance_[cell];
+  }
+
+  void TakeNearest() {
+    const auto [d, cell] = distanceQueue_.top();
+    distanceQueue_.pop();
+    if (d > distance_[cell]) return;
+    taken_[cell] = 1;
     const float diagonal = settings_.cell * std::sqrt(2.0f);
-    while (!queue.empty()) {
-      const auto [d, cell] = queue.top();
-      queue.pop();
-      if (d > distance_[cell]) continue;
-      const int32_t ix = cell % nx_, iz = cell / nx_;
-      for (int32_t dz = -1; dz <= 1; ++dz) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-          const int32_t x = ix + dx, z = iz + dz;
-          if ((dx == 0 && dz == 0) || x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
-          const int32_t next = z * nx_ + x;
-          if (blocked[next]) continue;
-          const float nd = d + (dx != 0 && dz != 0 ? diagonal : settings_.cell);
-          if (nd < distance_[next]) {
-            distance_[next] = nd;
-            queue.push({nd, next});
-          }
+    const int32_t ix = cell % nx_, iz = cell / nx_;
+    for (int32_t dz = -1; dz <= 1; ++dz) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const int32_t x = ix + dx, z = iz + dz;
+        if ((dx == 0 && dz == 0) || x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
+        const int32_t next = z * nx_ + x;
+        if (DiscBlocked(next)) continue;
+        const float nd = d + (dx != 0 && dz != 0 ? diagonal : settings_.cell);
+        if (nd < distance_[next]) {
+          distance_[next] = nd;
+          distanceQueue_.push({nd, next});
         }
       }
     }
   }
 
-  float Heuristic(const CarPose& axle) const {
+  bool DiscBlocked(int32_t cell) {
+    uint8_t& disc = discs_[static_cast<size_t>(cell)];
+    if (disc == kDiscUnknown) {
+      const glm::vec2 centre = low_ + (glm::vec2(cell % nx_, cell / nx_) + 0.5f) * settings_.cell;
+      const float radius = planner_.car_.halfWidth * 0.7f;
+      disc = lot_.Blocks(GroundOutline::Disc(centre, radius)) ? kDiscBlocked : kDiscFree;
+    }
+    return disc == kDiscBlocked;
+  }
+
+  float Heuristic(const CarPose& axle) {
     const int32_t cell = Cell(axle.at());
     const float straight = glm::length(goal_.at() - axle.at());
-    const float around = cell < 0 ? kUnreached : distance_[cell];
+    const float around = cell < 0 ? kUnreached : DistanceAt(cell);
     // A blocked or cut-off cell still leads on (the disc is only a guide), at the straight line.
     float guide = std::isfinite(around) ? std::max(around, straight) : straight * 1.5f;
     // Mirrored, the search's forwards are the car's backwards, which cost more.
@@ -222,39 +298,70 @@ class PathPlanner::Search {
 
   void Expand(int32_t id) {
     const Node from = nodes_[id];
+    const glm::vec2 sinCos = PlannedPath::SinCos(from.axle.yaw);
     for (bool reverse : {false, true}) {
       for (float share : kSteers) {
         const float curvature = share / planner_.radius_;
         CarPose end;
-        if (!ArcClear(from.axle, curvature, settings_.step, reverse, end)) continue;
+        if (!ArcClear(from.axle, sinCos, curvature, settings_.step, reverse, end)) continue;
         const int32_t state = State(end);
-        if (state < 0 || closed_[state]) continue;
+        if (state < 0) continue;
+        Visit& visit = At(state);
+        if (visit.closed) continue;
         const float g = from.g + Cost(from, curvature, reverse, settings_.step);
-        if (g >= bestG_[state]) continue;
-        bestG_[state] = g;
+        if (g >= visit.g) continue;
+        visit.g = g;
         nodes_.push_back({end, g, id, curvature, reverse, true});
         open_.push({g + Heuristic(end), static_cast<int32_t>(nodes_.size() - 1)});
       }
     }
   }
 
-  bool ArcClear(const CarPose& from, float curvature, float length, bool reverse,
-                CarPose& end) const {
+  // The end first: an arc that runs into an outline mostly ends in it, and one check tells.
+  bool ArcClear(const CarPose& from, glm::vec2 sinCos, float curvature, float length, bool reverse,
+                CarPose& end) {
+    end = PlannedPath::Along(from, sinCos, curvature, length, reverse);
+    if (!Clear(end)) return false;
     const int steps = std::max(1, static_cast<int>(std::ceil(length / kCheckEvery)));
-    for (int i = 1; i <= steps; ++i) {
+    for (int i = 1; i < steps; ++i) {
       const float d = length * (static_cast<float>(i) / static_cast<float>(steps));
-      end = PlannedPath::Along(from, curvature, d, reverse);
-      if (!Clear(end)) return false;
+      if (!Clear(PlannedPath::Along(from, sinCos, curvature, d, reverse))) return false;
     }
     return true;
   }
 
-  bool WayClear(const CarPose& from, const DubinsWays::Way& way) const {
+  // The same poses as ArcClear along each piece, looked at coarse to fine: every eighth first,
+  // then the ones halfway between, and so on. A car that meets an outline overlaps it over
+  // several poses in a row, so a blocked way, which most tried finishes are, shows in a few
+  // checks.
+  bool WayClear(const CarPose& from, const DubinsWays::Way& way) {
+    struct Stretch {
+      CarPose from;
+      glm::vec2 sinCos;
+      float curvature;
+      float length;
+      int steps;
+    };
+    std::array<Stretch, 3> stretches{};
+    size_t count = 0;
     CarPose at = from;
     for (const DubinsWays::Piece& piece : way.pieces) {
       if (piece.length <= 0.0f) continue;
-      const CarPose from = at;
-      if (!ArcClear(from, piece.curvature, piece.length, way.reverse, at)) return false;
+      const int steps = std::max(1, static_cast<int>(std::ceil(piece.length / kCheckEvery)));
+      stretches[count++] = {at, PlannedPath::SinCos(at.yaw), piece.curvature, piece.length, steps};
+      at = PlannedPath::Along(at, piece.curvature, piece.length, way.reverse);
+    }
+    for (int stride = kCoarsestCheck; stride >= 1; stride /= 2) {
+      for (size_t k = 0; k < count; ++k) {
+        const Stretch& s = stretches[k];
+        for (int i = stride; i <= s.steps; i += stride) {
+          if (stride != kCoarsestCheck && i % (2 * stride) == 0) continue;  // looked at already
+          const float d = s.length * (static_cast<float>(i) / static_cast<float>(s.steps));
+          if (!Clear(PlannedPath::Along(s.from, s.sinCos, s.curvature, d, way.reverse))) {
+            return false;
+          }
+        }
+      }
     }
     return true;
   }
@@ -309,8 +416,16 @@ class PathPlanner::Search {
   int32_t nx_ = 0;
   int32_t nz_ = 0;
   std::vector<float> distance_;
-  std::vector<float> bestG_;
-  std::vector<uint8_t> closed_;
+  std::vector<uint8_t> taken_;  // by cell: whether its distance is final
+  std::vector<uint8_t> discs_;  // by cell: kDiscUnknown, kDiscFree or kDiscBlocked
+  using DistanceEntry = std::pair<float, int32_t>;
+  std::priority_queue<DistanceEntry, std::vector<DistanceEntry>, std::greater<>> distanceQueue_;
+  std::vector<Room> rooms_;
+  std::vector<uint32_t> nearby_;  // the rooms' outlines
+  int32_t roomAcross_ = 0;
+  int32_t roomAlong_ = 0;
+  std::vector<int32_t> pages_;  // by cell: its headings' first visit, or -1 before any
+  std::vector<Visit> visits_;
   std::vector<Node> nodes_;
   float finishCost_ = kUnreached;
   int32_t finishNode_ = -1;
@@ -345,13 +460,17 @@ float PathPlanner::OutlineCentre() const {
 }
 
 bool PathPlanner::ClearAt(const LotMap& lot, const CarPose& pose, float ahead, float margin) const {
+  return !lot.Blocks(Footprint(pose, ahead), margin);
+}
+
+GroundOutline PathPlanner::Footprint(const CarPose& pose, float ahead) const {
   // One sine and cosine: this runs for every pose the search looks at.
   const float s = std::sin(pose.yaw), c = std::cos(pose.yaw);
-  const GroundOutline outline{pose.at() + ahead * glm::vec2(s, c),
-                              {car_.halfWidth, (car_.front - car_.back) * 0.5f},
-                              {c, -s},
-                              false};
-  return !lot.Blocks(outline, margin);
+  return {pose.at() + ahead * glm::vec2(s, c), HalfOutline(), {c, -s}, false};
+}
+
+glm::vec2 PathPlanner::HalfOutline() const {
+  return {car_.halfWidth, (car_.front - car_.back) * 0.5f};
 }
 
 PlanResult PathPlanner::Plan(const LotMap& lot, const CarPose& start, const CarPose& goal) const {

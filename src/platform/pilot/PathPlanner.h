@@ -67,6 +67,9 @@ class PathPlanner {
 
   // Whether the car's outline, its centre `ahead` metres along the facing of `pose`, keeps clear.
   bool ClearAt(const LotMap& lot, const CarPose& pose, float ahead, float margin) const;
+  // That outline on the ground, and its half width and half length.
+  GroundOutline Footprint(const CarPose& pose, float ahead) const;
+  glm::vec2 HalfOutline() const;
   // Where the middle of the outline is, along the car's facing from its origin.
   float OutlineCentre() const;
 

@@ -11,17 +11,21 @@ constexpr float kStraight = 1e-5f;  // curvatures below this are a straight line
 }  // namespace
 
 CarPose PlannedPath::Along(const CarPose& axle, float curvature, float distance, bool reverse) {
+  return Along(axle, SinCos(axle.yaw), curvature, distance, reverse);
+}
+
+CarPose PlannedPath::Along(const CarPose& axle, glm::vec2 sinCos, float curvature, float distance,
+                           bool reverse) {
   // The way it travels; backwards, the heading of travel is the facing turned around.
   const float sign = reverse ? -1.0f : 1.0f;
-  const float heading = axle.yaw;
-  const float turned = heading + curvature * distance;
+  const float turned = axle.yaw + curvature * distance;
   CarPose next = axle;
   if (std::abs(curvature) < kStraight) {
-    next.x += sign * distance * std::sin(heading);
-    next.z += sign * distance * std::cos(heading);
+    next.x += sign * distance * sinCos.x;
+    next.z += sign * distance * sinCos.y;
   } else {
-    next.x += sign * (std::cos(heading) - std::cos(turned)) / curvature;
-    next.z += sign * (std::sin(turned) - std::sin(heading)) / curvature;
+    next.x += sign * (sinCos.y - std::cos(turned)) / curvature;
+    next.z += sign * (std::sin(turned) - sinCos.x) / curvature;
   }
   next.yaw = AngleBetween(turned, 0.0f);
   return next;

@@ -21,6 +21,10 @@ class PlannedPath {
 
   // Where the rear axle stands after `distance` metres on an arc of `curvature`.
   static CarPose Along(const CarPose& axle, float curvature, float distance, bool reverse);
+  // The same, given the sine and cosine of the pose's yaw: a search turns many arcs out of one.
+  static CarPose Along(const CarPose& axle, glm::vec2 sinCos, float curvature, float distance,
+                       bool reverse);
+  static glm::vec2 SinCos(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
 
   void Start(const CarPose& axle);
   // Drives on from the last point; points fall every `kSpacing` metres and at the end.
