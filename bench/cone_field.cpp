@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -87,7 +88,7 @@ void BM_ConeField(benchmark::State& state) {
   Prefs::SetCurrent(&prefs);
   {
     Engine engine(assets.Root());
-    if (rendered) engine.AddSubsystem(std::make_unique<GlRenderer>(engine));
+    if (rendered) AddRenderer(engine);
     const auto frame = [&] {
       engine.Tick(kFrame);
       if (window) window->Present();

@@ -9,6 +9,7 @@
 
 #include "level/InputSystem.h"
 #include "level/ParkingManager.h"
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -45,7 +46,7 @@ void RunLevelFrames(benchmark::State& state, int64_t sceneIndex, int32_t level, 
     keys::LevelID.Set(level);
     keys::CarFuel.Set(100);
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
-    if (rendered) engine->AddSubsystem(std::make_unique<GlRenderer>(*engine));
+    if (rendered) AddRenderer(*engine);
     engine->LoadSceneNow(scene);
     parking = engine->FindWithTag("Manager")->GetComponent<ParkingManager>();
     for (int i = 0; i < 30; ++i) engine->Tick(kFrame);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     Input& input = static_cast<Input&>(engine.AddSubsystem(std::make_unique<Input>(engine)));
     engine.AddSubsystem(std::make_unique<AudioSystem>(engine));
     engine.AddSubsystem(std::make_unique<UiSystem>(engine));
-    engine.AddSubsystem(std::make_unique<GlRenderer>(engine));
+    AddRenderer(engine);
     engine.LoadSceneNow("Garage");
     RandomPlayer player(input);
     using Clock = std::chrono::steady_clock;

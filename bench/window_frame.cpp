@@ -1,15 +1,18 @@
 // The windowed frame side by side with a bare SDL+GL window (bench_bare_window), in one run: fps
 // and CPU per frame (every thread of the process, the GL driver's included, and the main thread
-// alone) of a level driven into its bay at the default quality, pinned to two cores (taskset -c
-// 0,1) and on all cores; the same level with 10× and 100× its obstacles, windowed and headless;
-// and the draw calls of a frame of every shipped scene. Run it on a display or under xvfb-run;
-// nothing is asserted.
+// alone) and the 3D scene's render scale (the last frame's and the mean) of a level driven into
+// its bay at the default quality, pinned to two cores (taskset -c 0,1) and on all cores; at every
+// quality level and with dynamic resolution on two cores; the same level with 10× and 100× its
+// obstacles, windowed and headless; and the draw calls of a frame of every shipped scene. Run it on
+// a display or under xvfb-run; nothing is asserted.
 //
 //   bench_window_frame [--seconds S]          the whole table
-//   bench_window_frame --level T [--headless] [--seconds S] [--quality Q] [--unmerged]
+//   bench_window_frame --level T [--headless] [--seconds S] [--quality Q] [--unmerged] [--dynamic]
 //                                             one line for the level with T times its obstacles
 //                                             (at quality level Q, the default's otherwise;
-//                                             static geometry left unmerged: the old renderer)
+//                                             static geometry left unmerged: the old renderer;
+//                                             the 3D scene's scale set by dynamic resolution
+//                                             to hold 60 fps, as the game does)
 //   bench_window_frame --draw-calls           one line per shipped scene, merged and unmerged
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 
 #include "bare/ProcessUsage.h"
 #include "level/ParkingManager.h"
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -45,10 +49,11 @@ constexpr int32_t kLevel = 10;  // cones, parked cars and a barrier
 constexpr const char* kScene = "Game";
 bool mergeStatics = true;  // --unmerged: every renderer drawn instanced, as before the merge
 
-void AddRenderer(Engine& engine) {
-  auto& renderer =
-      static_cast<GlRenderer&>(engine.AddSubsystem(std::make_unique<GlRenderer>(engine)));
-  renderer.MergeStaticGeometry(mergeStatics);
+bool dynamicResolution = false;  // --dynamic: the scale follows the frame times, as in the game
+
+void AddDrawing(Engine& engine) {
+  AddRenderer(engine).MergeStaticGeometry(mergeStatics);
+  engine.GetOrAddSubsystem<FrameComposer>().SetDynamicResolution(dynamicResolution);
 }
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -73,16 +78,19 @@ class Level {
     keys::LevelID.Set(kLevel);
     keys::CarFuel.Set(100);
     engine_ = std::make_unique<Engine>(assets_);
-    if (window_) AddRenderer(*engine_);
+    if (window_) AddDrawing(*engine_);
     engine_->LoadSceneNow(kScene);
     parking_ = engine_->FindWithTag("Manager")->GetComponent<ParkingManager>();
     for (int i = 0; i < 30; ++i) engine_->Tick(kFrame);
     driver_ = std::make_unique<LevelDriver>(*engine_);
   }
   void Frame() {
+    const auto started = std::chrono::steady_clock::now();
     driver_->Drive();
     engine_->Tick(kFrame);
-    if (window_) window_->Present();
+    if (!window_) return;
+    window_->Present();
+    engine_->GetOrAddSubsystem<FrameComposer>().FrameTook(Since(started));
   }
   GlRenderer::FrameSettings frameSettings() const {
     const auto* renderer = engine_->FindSubsystem<GlRenderer>();
@@ -112,7 +120,7 @@ int PlayLevel(int times, bool headless, double seconds) {
   Level level(generated.assets(), window.get());
   for (int i = 0; i < 30; ++i) level.Frame();  // past the first uploads
   // Only the frames count: a scored level's restart (a scene load) stays out of the figures.
-  double wall = 0.0, cpu = 0.0, mainThread = 0.0;
+  double wall = 0.0, cpu = 0.0, mainThread = 0.0, scales = 0.0;
   long frames = 0, restarts = 0;
   while (wall < seconds) {
     if (level.finished()) {
@@ -126,6 +134,7 @@ int PlayLevel(int times, bool headless, double seconds) {
     cpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
     mainThread += CpuSeconds(RUSAGE_THREAD) - mainBefore;
     wall += Since(started);
+    scales += level.frameSettings().renderScale;
     ++frames;
   }
   const GlRenderer::FrameSettings settings = level.frameSettings();
@@ -133,9 +142,11 @@ int PlayLevel(int times, bool headless, double seconds) {
     return seconds * 1000.0 / static_cast<double>(frames);
   };
   std::printf(
-      "fps %.1f cpu_ms_per_frame %.3f main_thread_ms_per_frame %.3f draw_calls %d triangles %lld "
-      "(shadow %lld) obstacles %d restarts %ld peak_mb %.1f\n",
-      static_cast<double>(frames) / wall, perFrame(cpu), perFrame(mainThread), settings.drawCalls,
+      "fps %.1f cpu_ms_per_frame %.3f main_thread_ms_per_frame %.3f render_scale %.3f (mean "
+      "%.3f) draw_calls %d triangles %lld (shadow %lld) obstacles %d restarts %ld peak_mb %.1f\n",
+      static_cast<double>(frames) / wall, perFrame(cpu), perFrame(mainThread),
+      static_cast<double>(settings.renderScale), scales / static_cast<double>(frames),
+      settings.drawCalls,
       static_cast<long long>(settings.sceneTriangles + settings.shadowTriangles),
       static_cast<long long>(settings.shadowTriangles), generated.obstacles(), restarts,
       PeakMegabytes());
@@ -152,7 +163,7 @@ int DrawCalls() {
   Prefs::SetCurrent(&prefs);
   const auto frame = [&](const std::string& scene, const std::string& label) {
     Engine engine(PARKING_ASSETS_DIR);
-    AddRenderer(engine);
+    AddDrawing(engine);
     auto& renderer = *engine.FindSubsystem<GlRenderer>();
     engine.LoadSceneNow(scene);
     const auto drawCalls = [&] {
@@ -211,6 +222,14 @@ int Table(const std::string& self, double seconds) {
       {"level x10, all cores", self + " --level 10" + time},
       {"level x100, all cores", self + " --level 100" + time},
       {"level x100, 2 cores", pinned + self + " --level 100" + time},
+      {"level Very Low, 2 cores", pinned + self + " --level 1 --quality 0" + time},
+      {"level Low, 2 cores", pinned + self + " --level 1 --quality 1" + time},
+      {"level Medium, 2 cores", pinned + self + " --level 1 --quality 2" + time},
+      {"level High, 2 cores", pinned + self + " --level 1 --quality 3" + time},
+      {"level Very High, 2 cores", pinned + self + " --level 1 --quality 4" + time},
+      {"level Ultra, 2 cores", pinned + self + " --level 1 --quality 5" + time},
+      {"level dynamic, 2 cores", pinned + self + " --level 1 --dynamic" + time},
+      {"level Ultra dyn, 2 cores", pinned + self + " --level 1 --quality 5 --dynamic" + time},
       {"headless level", self + " --level 1 --headless" + time},
       {"headless level x10", self + " --level 10 --headless" + time},
       {"headless level x100", self + " --level 100 --headless" + time},
@@ -241,6 +260,7 @@ int main(int argc, char** argv) {
     if (arg == "--quality" && i + 1 < argc) QualitySettings::SetQualityLevel(std::atoi(argv[++i]));
     if (arg == "--draw-calls") drawCalls = true;
     if (arg == "--unmerged") mergeStatics = false;
+    if (arg == "--dynamic") dynamicResolution = true;
   }
   if (drawCalls) return DrawCalls();
   if (times > 0) return PlayLevel(times, headless, seconds);

@@ -179,6 +179,8 @@ void Gamemanager::Awake() {
     }
     keys::countads.Set(0);
   }
+  // The scene's own choice holds from the first frame, whenever the remote text comes.
+  ShowRateButtonWhenAsked();
   StartRoutine(Check());
 }
 
@@ -592,9 +594,14 @@ Routine Gamemanager::Check() {
   requistWebtext.canloadimage = true;
 }
 
+void Gamemanager::ShowRateButtonWhenAsked() {
+  const RequistWebtext& r = requistWebtext;
+  if (!r.errorYes && r.isratebutton && ismainmenu) Show(r.RateUs, true);
+}
+
 void Gamemanager::UpdatePromotion() {
   RequistWebtext& r = requistWebtext;
-  if (!r.errorYes && r.isratebutton && ismainmenu) Show(r.RateUs, true);
+  ShowRateButtonWhenAsked();
   if (ismainmenu) {
     if (SceneObject* background = mainMenusettings.rewardbg.get()) {
       Transform& t = background->transform();

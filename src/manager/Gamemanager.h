@@ -121,6 +121,7 @@ class Gamemanager : public Component {
   void ShowFuelFull();
   void ShowCoins() const;
   void ShowCans();
+  void ShowRateButtonWhenAsked();
   void UpdatePromotion();
   void TellSaveHealth();
   void SubscribeDailyRewards();

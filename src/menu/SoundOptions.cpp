@@ -4,15 +4,29 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneSetup.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Toggle.h"
 #include "state/SavedKeys.h"
 
 namespace sound_options {
+namespace {
+
+const scene_setup::Registration registration(&ApplySavedQuality);
+
+}  // namespace
 
 void SetQuality(int32_t oneBased) {
   QualitySettings::SetQualityLevel(SaturatingSub(oneBased, 1), true);
   keys::QualitySettings.Set(oneBased);
+}
+
+void ApplySavedQuality() {
+  if (keys::Quality.Written()) {
+    QualitySettings::SetQualityLevel(keys::Quality.Get(), true);
+  } else if (const int32_t oneBased = keys::QualitySettings.Get(); oneBased != 0) {
+    QualitySettings::SetQualityLevel(SaturatingSub(oneBased, 1), true);
+  }
 }
 
 bool MusicOn() {

@@ -13,6 +13,13 @@ namespace sound_options {
 // Applies quality level `oneBased` − 1 with its costly changes at once and stores `oneBased`.
 void SetQuality(int32_t oneBased);
 
+// The stored quality, applied with its costly changes at every scene switch before the scene's
+// objects are made, so that a run started in any scene draws the player's choice: the level
+// scenes' drop-down choice ("Quality") where the player made one, as their settings panel shows
+// it, else the garage's ("QualitySettings"), else the default level. The garage applies its own
+// choice again at its creation.
+void ApplySavedQuality();
+
 // The saved choices, applied: the music muted or not, the listener's volume.
 void ApplySavedMusic(AudioSource* music);
 void ApplySavedSound();

@@ -767,18 +767,21 @@ TEST_F(GarageTest, TheLevelScenesFailedScreenSettingsAndAmbientSound) {
     engine.Tick(kFrame);
     auto& quality = Get<Dropdown>("Controls/SettingsPanel/Card/Quality");
     EXPECT_EQ(quality.options.size(), QualitySettings::names.size());
-    EXPECT_EQ(quality.value(), 3);  // nothing chosen here yet: the level in force, unchanged
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    // Nothing chosen here yet: the garage's stored choice, put in force at the scene's start.
+    EXPECT_EQ(quality.value(), 1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     EXPECT_FALSE(store.prefs.HasKey("Quality"));
     EXPECT_FALSE(Get<Dropdown>("Controls/SettingsPanel/Card/Resolution").options.empty());
-    quality.setValue(1);
-    EXPECT_EQ(keys::Quality.Get(), 1);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    quality.setValue(4);
+    EXPECT_EQ(keys::Quality.Get(), 4);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
     EXPECT_EQ(keys::QualitySettings.Get(), 2);
+    QualitySettings::SetQualityLevel(3, true);
     Open(scene);  // the next level shows and applies the choice
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
     At("Controls/SettingsPanel").SetActive(true);
     engine.Tick(kFrame);
-    EXPECT_EQ(Get<Dropdown>("Controls/SettingsPanel/Card/Quality").value(), 1);
+    EXPECT_EQ(Get<Dropdown>("Controls/SettingsPanel/Card/Quality").value(), 4);
     Click("Controls/SettingsPanel/Card/Arrows");
     EXPECT_EQ(keys::ControlType.Get(), 1);
     EXPECT_TRUE(Shown("Controls/SettingsPanel/Card/Arrows/Mark"));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -101,6 +102,32 @@ TEST(Layers, TheIncludeLinesOfTheSourceTreeKeepToTheLayerTable) {
     if (!inPlatform && platformsOwn(i.header)) {
       faults.push_back(i.file + " (game) includes " + i.header + ", which is the platform's");
     }
+  }
+  EXPECT_THAT(faults, ::testing::IsEmpty());
+}
+
+// Inside the platform, each folder builds only on the ones below it: the engine at the bottom,
+// then the services, the UI, the car kit, and the app that wires them at the top. No include
+// runs back up, and folders of one rank know nothing of each other: the renderer, for one, draws
+// the UI's draw list that the frame's owner (app) hands it and never asks the UI for it.
+TEST(Layers, ThePlatformsFoldersIncludeOnlyTheFoldersBelowThem) {
+  const std::map<std::string, int> rank{{"engine", 0},  {"physics", 1}, {"audio", 1}, {"input", 1},
+                                        {"net", 1},     {"render", 2},  {"ui", 3},    {"car", 4},
+                                        {"parking", 5}, {"pilot", 6},   {"adsdk", 4}, {"notify", 1},
+                                        {"app", 7},     {"web", 8}};
+  const fs::path platform = SourceTree() / "platform";
+  std::vector<std::string> faults;
+  for (const auto& entry : fs::directory_iterator(platform)) {
+    const std::string folder = entry.path().filename().string();
+    if (entry.is_directory() && !rank.contains(folder)) faults.push_back(folder + " has no rank");
+  }
+  for (const Include& i : IncludesOf(platform)) {
+    if (!i.quoted || !i.header.starts_with("platform/")) continue;
+    const std::string from = TopFolder(i.file);
+    const std::string to = TopFolder(i.header.substr(9));
+    if (from == to || !rank.contains(from) || !rank.contains(to)) continue;
+    if (rank.at(to) >= rank.at(from))
+      faults.push_back("platform/" + i.file + " includes " + i.header);
   }
   EXPECT_THAT(faults, ::testing::IsEmpty());
 }

@@ -9,6 +9,7 @@
 #include "level/HowToPark.h"
 #include "level/ParkingManager.h"
 #include "level/PauseMen.h"
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -168,8 +169,7 @@ class HudLayoutRenderTest : public ::testing::Test {
     engine.reset();
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
     engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
-    renderer =
-        &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+    renderer = &AddRenderer(*engine);
     ASSERT_TRUE(engine->LoadSceneNow(scene));
     for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the fade clears
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -21,8 +23,7 @@ class QualityLevelTest : public ::testing::Test {
     ASSERT_TRUE(window) << "no GL 3.3 window on this display";
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
     engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
-    renderer =
-        &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+    renderer = &AddRenderer(*engine);
     ASSERT_TRUE(engine->LoadSceneNow("RenderTest"));
   }
   void TearDown() override {
@@ -62,13 +63,23 @@ struct Expected {
   int32_t width, height;
 };
 
+// On a CPU rasteriser (the test display's) no level multisamples and the shadow map keeps to
+// 1024 texels: both would cost every frame CPU time that no player's machine spares.
+Expected OnThisRenderer(Expected e, bool software) {
+  if (!software) return e;
+  e.multisampled = false;
+  e.shadowMapSize = std::min(e.shadowMapSize, 1024);
+  return e;
+}
+
 TEST_F(QualityLevelTest, EachLevelDrawsWithItsShadowsSamplesAndSize) {
   const Expected table[] = {
       {0, 0, 0, false, 640, 360},     {1, 0, 0, false, 960, 540},     {2, 1024, 1, false, 960, 540},
       {3, 2048, 1, false, 1280, 720}, {4, 2048, 4, true, 1280, 720},  {5, 4096, 9, true, 1280, 720},
       {-3, 0, 0, false, 640, 360},    {42, 4096, 9, true, 1280, 720},
   };
-  for (const Expected& e : table) {
+  for (const Expected& level : table) {
+    const Expected e = OnThisRenderer(level, renderer->softwareRasteriser());
     SCOPED_TRACE(e.level);
     QualitySettings::SetQualityLevel(e.level, true);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), e.level);
@@ -87,15 +98,16 @@ TEST_F(QualityLevelTest, CostlyChangesWaitForASceneSwitchUnlessAskedForAtOnce) {
   QualitySettings::SetQualityLevel(0, true);
   EXPECT_EQ(Draw().sceneWidth, 640);
 
+  const bool software = renderer->softwareRasteriser();
   QualitySettings::SetQualityLevel(5, false);
   GlRenderer::FrameSettings frame = Draw();
-  EXPECT_EQ(frame.shadowMapSize, 4096);  // cheap: at once
+  EXPECT_EQ(frame.shadowMapSize, software ? 1024 : 4096);  // cheap: at once
   EXPECT_EQ(frame.sceneWidth, 640);
   EXPECT_EQ(frame.samples, 0);
   ASSERT_TRUE(engine->LoadSceneNow("Sandbox"));
   frame = Draw();
   EXPECT_EQ(frame.sceneWidth, 1280);
-  EXPECT_GT(frame.samples, 0);
+  EXPECT_EQ(frame.samples > 0, !software);
 
   QualitySettings::SetQualityLevel(1, true);
   frame = Draw();
@@ -119,6 +131,36 @@ TEST_F(QualityLevelTest, TheLotAndTheHudShowAtTheLowestAndTheHighestLevel) {
     EXPECT_GT(gauge[1], 180);
     EXPECT_LT(gauge[0], 120);
   }
+}
+
+// Dynamic resolution, off unless the run turns it on, scales the 3D scene down behind slow frames
+// (never below half the window's points) and leaves the UI at the window's own pixels.
+TEST_F(QualityLevelTest, DynamicResolutionScalesTheSceneAndNeverTheUi) {
+  QualitySettings::SetQualityLevel(3, true);
+  FrameComposer& composer = *engine->FindSubsystem<FrameComposer>();
+  for (int i = 0; i < 10; ++i) composer.FrameTook(1.0);
+  EXPECT_EQ(Draw().renderScale, 1.0f) << "off by default";
+  composer.SetDynamicResolution(true);
+  for (int i = 0; i < 60; ++i) {
+    composer.FrameTook(4.0 / 60.0);
+    Draw();
+  }
+  const GlRenderer::FrameSettings slow = renderer->lastFrameSettings();
+  EXPECT_EQ(slow.renderScale, 0.5f);
+  EXPECT_EQ(slow.sceneWidth, 640);
+  EXPECT_EQ(slow.sceneHeight, 360);
+  const auto gauge = Pixel(1100, 36);  // the fuel gauge, as sharp as ever
+  EXPECT_GT(gauge[1], 180);
+  EXPECT_LT(gauge[0], 120);
+  const auto car = At({0, 0.97f, -1.7f});
+  EXPECT_GT(car[0], car[1] + 80);  // the scene stretched over the whole window
+  for (int i = 0; i < 200; ++i) {
+    composer.FrameTook(0.2 / 60.0);
+    Draw();
+  }
+  EXPECT_EQ(renderer->lastFrameSettings().renderScale, 1.0f) << "back up once frames are quick";
+  composer.SetDynamicResolution(false);
+  EXPECT_EQ(Draw().sceneWidth, 1280);
 }
 
 }  // namespace

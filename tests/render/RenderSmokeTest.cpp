@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -28,8 +29,7 @@ class RenderSmokeTest : public ::testing::Test {
     ASSERT_TRUE(window) << "no GL 3.3 window on this display";
     engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
     engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
-    renderer =
-        &static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+    renderer = &AddRenderer(*engine);
   }
   void TearDown() override {
     engine.reset();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GlRenderer.h"
@@ -21,8 +22,7 @@ TEST(UiClipRenderTest, ContentOutsideTheViewIsNotDrawn) {
   ASSERT_TRUE(window) << "no GL 3.3 window on this display";
   auto engine = std::make_unique<Engine>(PARKING_ASSETS_DIR);
   engine->AddSubsystem(std::make_unique<UiSystem>(*engine));
-  auto& renderer =
-      static_cast<GlRenderer&>(engine->AddSubsystem(std::make_unique<GlRenderer>(*engine)));
+  GlRenderer& renderer = AddRenderer(*engine);
 
   SceneObject& canvas = engine->CreateObject("Canvas");
   canvas.AddComponent<Canvas>();

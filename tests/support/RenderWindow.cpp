@@ -1,5 +1,6 @@
 #include "support/RenderWindow.h"
 
+#include "platform/app/FrameComposer.h"
 #include "platform/ui/UiSystem.h"
 
 RenderWindow::RenderWindow(const char* title, bool drawFromTheStart)
@@ -17,8 +18,7 @@ RenderWindow::~RenderWindow() {
 
 GlRenderer& RenderWindow::renderer() {
   if (!renderer_) {
-    renderer_ =
-        &static_cast<GlRenderer&>(engine_->AddSubsystem(std::make_unique<GlRenderer>(*engine_)));
+    renderer_ = &AddRenderer(*engine_);
   }
   return *renderer_;
 }

@@ -279,6 +279,50 @@ async function driveIntoBay(page, session, carPath, bayPath, { picture = true } 
   return scene;
 }
 
+// A level's frame rate and the 3D scene's render scale that dynamic resolution settles on, at a
+// pixel ratio of 1 and at a phone's 2.6 (the canvas's backing store at devicePixelRatio): each in
+// a page of its own, driven to the day scene's first level and left to settle before it counts.
+// The game in `otherPage` is frozen meanwhile: it would take its share of the CPU's drawing.
+async function frameRateAtPixelRatios(browser, otherPage) {
+  const other = await otherPage.target().createCDPSession();
+  await other.send("Page.setWebLifecycleState", { state: "frozen" });
+  for (const deviceScaleFactor of [1, 2.6]) {
+    const context = await browser.createIncognitoBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ ...viewport, deviceScaleFactor });
+      const session = await page.target().createCDPSession();
+      await session.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+      await page.goto(`${address}?dev`);
+      const consent = { "Menu/Consent": [] };
+      await waitFor(page, "the garage", (s) => s.scene === "Garage" && shown(s, "Menu/Consent"), 60, consent, false);
+      const tap = async (objectPath) => {
+        const found = await waitFor(page, objectPath, (s) => shown(s, objectPath) && s.found[objectPath].rect, 30,
+                                    { [objectPath]: [] }, false);
+        const fingers = new Fingers(session, found);
+        fingers.scale = deviceScaleFactor;
+        await fingers.tap(fingers.centre(found.found[objectPath].rect));
+      };
+      await tap("Menu/Consent/Accept");
+      await waitFor(page, "the consent to close", (s) => !shown(s, "Menu/Consent"), 10, consent, false);
+      await tap("Menu/PlayDay");
+      await waitFor(page, "level 0 of the day scene", (s) => s.scene === "Day_Scene" && shown(s, "Levels/Level0"), 60,
+                    { "Levels/Level0": [] }, false);
+      await sleep(8000);  // the fade clears and the scale settles
+      const first = { scene: await probe(page, {}, false), time: Date.now() };
+      await sleep(5000);
+      const scene = await probe(page, {}, false);
+      const framesPerSecond = (scene.frames - first.scene.frames) / ((Date.now() - first.time) / 1000);
+      const label = `a level at pixel ratio ${deviceScaleFactor} (${scene.width} x ${scene.height} pixels)`;
+      bench(`${label}: frame rate`, framesPerSecond.toFixed(1), " frames/s", "60 frames/s");
+      bench(`${label}: the 3D scene's render scale`, scene.renderScale.toFixed(3), "");
+    } finally {
+      await context.close();
+    }
+  }
+  await other.send("Page.setWebLifecycleState", { state: "active" });
+}
+
 // The pinned replay's settings and hashes, shared with the desktop's test.
 function readPinnedReplay() {
   const pinned = {};
@@ -400,6 +444,7 @@ async function main() {
     await driveIntoBay(page, session, carOf(scene), "Levels/Level0/Bay", { picture: false });
     console.log("level 0 picked from the level list: parked with touch alone in the dusk scene");
     await checkReplay(browser);
+    await frameRateAtPixelRatios(browser, page);
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
   } finally {
     await browser.close();

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/app/Application.h"
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -83,31 +84,40 @@ void SaveScreenshot(const GlRenderer& renderer, const std::filesystem::path& fil
   }
 }
 
+double Seconds(std::chrono::steady_clock::duration span) {
+  return std::chrono::duration<double>(span).count();
+}
+
 // The window's loop: events, the frame, the picture. Frames are paced to the game's target frame
 // rate when it sets one (and by vsync otherwise), except for screenshots, which step at the fixed
-// frame time.
+// frame time and keep the 3D scene at the quality level's scale (the same picture every run);
+// otherwise dynamic resolution follows what each frame took besides the pacing sleep.
 void RunWindowed(Engine& engine, Window& window, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   Input& input = engine.GetOrAddSubsystem<Input>();
   input.SetKeyLabeler(&Window::KeyLabel);
   AudioSystem* audio = engine.FindSubsystem<AudioSystem>();
   const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
+  FrameComposer& composer = engine.GetOrAddSubsystem<FrameComposer>();
+  composer.SetDynamicResolution(!options.screenshot);
   auto last = Clock::now();
   for (int64_t frame = 0; !Finished(options, frame); ++frame) {
+    const auto begun = Clock::now();
     if (!window.PumpEvents(input, audio)) break;
     window.ApplyScreenRequest();
+    const auto events = Clock::now() - begun;
     const int target = engine.clock().targetFrameRate;
     if (target > 0 || !window.vsync()) {
       const double frameTime = target > 0 ? 1.0 / target : options.frameTime;
       std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
     }
     const auto now = Clock::now();
-    engine.Tick(options.screenshot ? options.frameTime
-                                   : std::chrono::duration<double>(now - last).count());
+    engine.Tick(options.screenshot ? options.frameTime : Seconds(now - last));
     last = now;
     if (options.screenshot && frame + 1 == options.frames)
       SaveScreenshot(*renderer, *options.screenshot);
     window.Present();
+    composer.FrameTook(Seconds(events + (Clock::now() - now)));
   }
 }
 
@@ -175,7 +185,7 @@ void AddPlatform(Engine& engine) {
   engine.AddSubsystem(std::make_unique<Input>(engine));
   engine.AddSubsystem(AudioSystem::OpenSpeakers(engine));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
-  engine.AddSubsystem(std::make_unique<GlRenderer>(engine));
+  AddRenderer(engine);
 }
 
 const char* Usage() {

@@ -37,6 +37,9 @@ constexpr const char* kContextName = "WebGL 2";
 constexpr bool kOpensInStoredMode = false;
 constexpr bool kTakesSizeRequests = false;  // the page, like a phone, gives the game its size
 constexpr bool kNeedsADisplay = false;      // the page is the display
+// The 3D scene draws into a depth buffer of its own, at its own scale: a canvas with one would
+// have it cleared by the browser at the full pixel density every frame.
+constexpr int kWindowDepthBits = 0;
 glm::ivec2 OpeningSize(const Window::Options&) {
   return {EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
 }
@@ -48,6 +51,7 @@ constexpr const char* kContextName = "OpenGL 3.3";
 constexpr bool kOpensInStoredMode = true;
 constexpr bool kTakesSizeRequests = true;
 constexpr bool kNeedsADisplay = true;  // X11 or Wayland
+constexpr int kWindowDepthBits = 24;   // the scene draws straight into the window at full size
 glm::ivec2 OpeningSize(const Window::Options& options) {
   return {options.width, options.height};
 }
@@ -313,7 +317,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kWindowDepthBits);
   const Uint32 mode = StoredFullScreen() && kOpensInStoredMode ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   const glm::ivec2 size = OpeningSize(options);
   impl->setSize = size;
@@ -352,6 +356,7 @@ void Window::UpdateScreenState() {
   impl_->pointScale = {
       static_cast<float>(pixels) / static_cast<float>(std::max(points, 1)),
       static_cast<float>(pixelsHigh) / static_cast<float>(std::max(pointsHigh, 1))};
+  Screen::SetPixelsPerPoint(impl_->pointScale.x);
 }
 
 std::string Window::KeyLabel(KeyCode key) {

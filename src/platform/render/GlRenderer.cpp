@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -13,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/DrawBatches.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Light.h"
@@ -23,7 +26,6 @@
 #include "platform/render/Sky.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/StaticBatch.h"
-#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -248,6 +250,8 @@ struct SceneProgram {
   }
 };
 
+constexpr int32_t kSoftwareShadowMap = 1024;  // texels per side at most on a CPU rasteriser
+
 // Taps per side of the largest shadow kernel a level may ask for.
 constexpr int32_t kMaxShadowKernel = 4;
 static_assert(std::all_of(QualitySettings::levels.begin(), QualitySettings::levels.end(),
@@ -313,6 +317,26 @@ Camera::Viewport ScaledViewport(const Camera::Viewport& port, float scale) {
   return {at(port.x), y, Scaled(port.width, scale), std::max(1, at(port.y + port.height) - y)};
 }
 
+// Mesa's and Chromium's CPU rasterisers: every sample and every pixel costs CPU time there, so
+// multisampling is left to hardware.
+bool SoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A window without a depth buffer (the web's canvas, which the browser would clear at its full
+// pixel density every frame) has the scene drawn offscreen at every scale.
+bool WindowHasDepth() {
+  GLint bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  return bits > 0;
+}
+
 // The window's colour format: a multisample resolve needs the same one on both sides.
 GLenum WindowColorFormat() {
   GLint alphaBits = 0;
@@ -365,6 +389,9 @@ struct GlRenderer::Impl {
   SceneTarget target;
   GLenum targetFormat = GL_RGBA8;
   GLint maxSamples = 0, windowSamples = 0;
+  bool software = false;
+  bool windowDepth = true;
+  float sceneScale = 0.0f;  // asked for by dynamic resolution; 0: the quality level's
   std::string sceneName;
   FrameSettings frame;
 
@@ -388,8 +415,11 @@ struct GlRenderer::Impl {
     glGenRenderbuffers(1, &target.color);
     glGenRenderbuffers(1, &target.depth);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    software = SoftwareRenderer();
+    if (software) maxSamples = 0;
     glGetIntegerv(GL_SAMPLES, &windowSamples);
     targetFormat = WindowColorFormat();
+    windowDepth = WindowHasDepth();
     sceneName = engine.activeSceneName();
   }
 
@@ -548,17 +578,43 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  // Multisampling or a scaled scene draws offscreen; false when the scene goes straight to the
-  // window at no extra cost.
-  bool BeginOffscreen(const QualitySettings::Level& quality, int32_t width, int32_t height) {
-    const int32_t samples = std::min<int32_t>(quality.samples, maxSamples);
-    if (samples == 0 && quality.renderScale == 1.0f) return false;
-    ResizeSceneTarget(Scaled(width, quality.renderScale), Scaled(height, quality.renderScale),
-                      samples);
+  // A software renderer clears and fills every texel of the map whenever a caster moves (every
+  // frame of a drive): there the map keeps to the size of the first level with shadows.
+  int32_t ShadowMapSizeOf(const QualitySettings::Level& quality) const {
+    return software ? std::min(quality.shadowMapSize, kSoftwareShadowMap) : quality.shadowMapSize;
+  }
+
+  int32_t SamplesOf(const QualitySettings::Level& quality) const {
+    return std::min<int32_t>(quality.samples, maxSamples);
+  }
+
+  // The level's scale at most; down to half the screen's points (a phone's CSS pixels) for
+  // dynamic resolution, unless the level multisamples, which resolves at one size only.
+  DynamicResolution::Limits SceneScaleLimits(const QualitySettings::Level& quality) const {
+    if (SamplesOf(quality) > 0) return {quality.renderScale, quality.renderScale};
+    return {std::min(quality.renderScale, 0.5f / Screen::pixelsPerPoint()), quality.renderScale};
+  }
+
+  float SceneScale(const QualitySettings::Level& quality) const {
+    if (sceneScale <= 0.0f) return quality.renderScale;
+    const DynamicResolution::Limits limits = SceneScaleLimits(quality);
+    return std::clamp(sceneScale, limits.floor, limits.ceiling);
+  }
+
+  // Multisampling or a scaled scene draws offscreen, into a target of the `drawn` size; false
+  // when the scene goes straight to the window at no extra cost.
+  bool BeginOffscreen(const QualitySettings::Level& quality, const Camera::Viewport& drawn,
+                      float scale) {
+    const int32_t samples = SamplesOf(quality);
+    if (samples == 0 && scale == 1.0f && windowDepth) return false;
+    ResizeSceneTarget(drawn.width, drawn.height, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     return true;
   }
 
+  // The target stretched over the window, filtered at every scale: copying pixels at whole
+  // multiples saves about a millisecond in 13 on a software renderer, but its stair-stepped edges
+  // would come and go as dynamic resolution crosses those scales.
   void ResolveIntoWindow(int32_t width, int32_t height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -815,13 +871,22 @@ struct GlRenderer::Impl {
     return *program;
   }
 
+  // The sky covers every pixel of `port` that nothing nearer does, so only what lies outside it
+  // in `drawn` (the strips an overlay keeps for itself) needs the background colour.
+  static void ClearFor(const Camera::Viewport& port, const Camera::Viewport& drawn,
+                       const Color& sky) {
+    const bool skyCoversAll = port.x == drawn.x && port.y == drawn.y && port.width == drawn.width &&
+                              port.height == drawn.height;
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(skyCoversAll ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   void ScenePass(const Camera& camera, const Light* light, const ShadowBox* shadows,
                  const QualitySettings::Level& quality, const glm::mat4& viewProjection,
-                 const Camera::Viewport& port) {
-    glViewport(port.x, port.y, port.width, port.height);
+                 const Camera::Viewport& port, const Camera::Viewport& drawn) {
     const Color& sky = camera.backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearFor(port, drawn, sky);
+    glViewport(port.x, port.y, port.width, port.height);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the view mirrors x (see Camera)
@@ -868,11 +933,7 @@ struct GlRenderer::Impl {
     if (DebugOverlay::shown()) GizmoPass(viewProjection);
   }
 
-  void UiPass(int32_t width, int32_t height) {
-    UiSystem* system = engine.FindSubsystem<UiSystem>();
-    if (!system) return;
-    const DrawList& list =
-        system->BuildDrawList({static_cast<float>(width), static_cast<float>(height)});
+  void UiPass(const DrawList& list, int32_t width, int32_t height) {
     if (list.indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -915,7 +976,7 @@ struct GlRenderer::Impl {
     QualitySettings::SceneSwitched();
   }
 
-  void Frame() {
+  void Frame(const DrawList* ui) {
     DeleteFreedTextures();
     FollowSceneSwitches();
     const int32_t width = Screen::width(), height = Screen::height();
@@ -932,7 +993,7 @@ struct GlRenderer::Impl {
       DrawScene(*camera, width, height);
     }
     glViewport(0, 0, width, height);  // the UI covers the window whatever the scene's scale
-    UiPass(width, height);
+    if (ui) UiPass(*ui, width, height);
   }
 
   void DrawScene(const Camera& camera, int32_t width, int32_t height) {
@@ -950,7 +1011,7 @@ struct GlRenderer::Impl {
     DrawBatches& casters = batches[static_cast<size_t>(DrawPass::Shadows)];
     ShadowBox box;
     if (shadowed) {
-      ResizeShadowMap(quality.shadowMapSize);
+      ResizeShadowMap(ShadowMapSizeOf(quality));
       const ShadowBox::View view{camera.transform().position(),
                                  camera.transform().forward(),
                                  camera.fieldOfView,
@@ -973,15 +1034,19 @@ struct GlRenderer::Impl {
     }
     frame.hazeStart = camera.farClipPlane * quality.hazeStart;
     frame.hazeEnd = camera.farClipPlane * quality.hazeEnd;
-    // The offscreen target covers the whole window, so that its resolve is one blit of equal
-    // rectangles (which a multisampled one must be); the viewport lies inside it.
-    const bool offscreen = BeginOffscreen(quality, width, height);
-    const float scale = offscreen ? static_cast<float>(target.width) / std::max(1, width) : 1.0f;
+    // The offscreen target is the whole window scaled, so that a multisampled one (at scale 1)
+    // resolves in one blit of equal rectangles, as it must; the viewport lies inside it.
+    const float scale = SceneScale(quality);
+    const Camera::Viewport window{0, 0, width, height};
+    const Camera::Viewport scaled = ScaledViewport(window, scale);
+    const bool offscreen = BeginOffscreen(quality, scaled, scale);
+    const Camera::Viewport drawn = offscreen ? scaled : window;
     const Camera::Viewport inTarget = offscreen ? ScaledViewport(port, scale) : port;
     frame.samples = offscreen ? target.reportedSamples : windowSamples;
     frame.sceneWidth = inTarget.width;
     frame.sceneHeight = inTarget.height;
-    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget);
+    frame.renderScale = scale;
+    ScenePass(camera, light, shadowed ? &box : nullptr, quality, viewProjection, inTarget, drawn);
     if (offscreen) ResolveIntoWindow(width, height);
   }
 };
@@ -990,8 +1055,20 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Render() {
-  impl_->Frame();
+void GlRenderer::Draw(const DrawList* ui) {
+  impl_->Frame(ui);
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+  impl_->sceneScale = scale;
+}
+
+bool GlRenderer::softwareRasteriser() const {
+  return impl_->software;
+}
+
+DynamicResolution::Limits GlRenderer::SceneScaleLimits() const {
+  return impl_->SceneScaleLimits(QualitySettings::Current());
 }
 
 GlRenderer::FrameSettings GlRenderer::lastFrameSettings() const {

@@ -8,8 +8,10 @@
 // renderer does. The low end is what a phone or a small machine without a GPU runs: no shadows,
 // no multisampling, the 3D scene drawn at a fraction of the window's pixels (the UI always draws
 // at full resolution). Up to "High", the level a fresh save starts at, the scene is shaded once
-// per pixel with one hardware-filtered shadow lookup, which holds 60 frames a second on two CPU
-// cores with software GL; multisampling and softer, wider shadow kernels come above it. A level
+// per pixel with one hardware-filtered shadow lookup; multisampling and softer, wider shadow
+// kernels come above it. On two CPU cores with software GL, High at the window's full 1280 × 720
+// draws about 40 frames a second; the game's dynamic resolution holds 60 there by drawing the 3D
+// scene at about two thirds of the pixels per axis (bench_window_frame prints both). A level
 // outside the list is kept as given (GetQualityLevel returns it) and drawn as the nearest one.
 //
 // Multisampling and the render scale are the costly changes: they reallocate the renderer's

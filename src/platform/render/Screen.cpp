@@ -8,6 +8,7 @@ namespace {
 struct State {
   int32_t width = 1280;
   int32_t height = 720;
+  float pixelsPerPoint = 1.0f;
   bool fullScreen = false;
   std::vector<Resolution> resolutions{{1280, 720, 60}};
   Screen::Request request;
@@ -26,6 +27,10 @@ int32_t Screen::width() {
 
 int32_t Screen::height() {
   return state().height;
+}
+
+float Screen::pixelsPerPoint() {
+  return state().pixelsPerPoint;
 }
 
 bool Screen::fullScreen() {
@@ -53,6 +58,10 @@ Screen::Request Screen::TakeRequest() {
 void Screen::SetDrawableSize(int32_t width, int32_t height) {
   if (width > 0) state().width = width;
   if (height > 0) state().height = height;
+}
+
+void Screen::SetPixelsPerPoint(float pixels) {
+  if (pixels > 0.0f) state().pixelsPerPoint = pixels;
 }
 
 void Screen::SetFullScreenState(bool fullScreen) {

@@ -27,6 +27,9 @@ class Screen {
  public:
   static int32_t width();
   static int32_t height();
+  // Drawable pixels per window point: above 1 on a high-density screen (a phone's
+  // devicePixelRatio), where half the points is still a sharp enough 3D scene.
+  static float pixelsPerPoint();
   static bool fullScreen();
   static void setFullScreen(bool fullScreen);
   static void SetResolution(int32_t width, int32_t height, bool fullScreen);
@@ -41,6 +44,7 @@ class Screen {
   };
   static Request TakeRequest();
   static void SetDrawableSize(int32_t width, int32_t height);
+  static void SetPixelsPerPoint(float pixels);
   static void SetFullScreenState(bool fullScreen);
   static void SetResolutions(std::vector<Resolution> modes);
 };

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/input/Input.h"
-#include "platform/ui/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/UiRect.h"
 
 class Button;

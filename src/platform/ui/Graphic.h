@@ -2,7 +2,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
-#include "platform/ui/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/InheritedField.h"
 #include "platform/ui/UiRect.h"
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Subsystem.h"
 #include "platform/input/Input.h"
-#include "platform/ui/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiParts.h"
 #include "platform/ui/UiRect.h"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/app/FrameComposer.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/pilot/PilotReplay.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -175,7 +177,11 @@ void Frame() {
   }
   game->window->ApplyScreenRequest();
   const double now = emscripten_get_now() / 1000.0;
-  engine.Tick(now - game->lastFrameSeconds);
+  // The page's frames come at the display's rate at best: the time between two is what the last
+  // one took, the browser's drawing (on a thread or process of its own) included.
+  const double sinceLast = now - game->lastFrameSeconds;
+  if (game->frames > 0) engine.GetOrAddSubsystem<FrameComposer>().FrameTook(sinceLast);
+  engine.Tick(sinceLast);
   game->lastFrameSeconds = now;
   game->window->Present();
   const double work = emscripten_get_now() - now * 1000.0;
@@ -216,6 +222,12 @@ nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPo
   return out;
 }
 
+// The 3D scene's pixels per drawable pixel in the last frame.
+float SceneScale(const Engine& engine) {
+  const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
+  return renderer ? renderer->lastFrameSettings().renderScale : 1.0f;
+}
+
 }  // namespace
 
 extern "C" {
@@ -236,6 +248,7 @@ EMSCRIPTEN_KEEPALIVE void parking_start() {
   if (!(game->window = Window::Open({}))) return;
   game->engine = std::make_unique<Engine>("/assets");
   AddPlatform(*game->engine);
+  game->engine->GetOrAddSubsystem<FrameComposer>().SetDynamicResolution(true);
   Input& input = game->engine->GetOrAddSubsystem<Input>();
   input.SetTouchOnlyDevice(TouchOnlyDevice());
   input.SetKeyLabeler(&Window::KeyLabel);
@@ -283,6 +296,7 @@ EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   scene["frames"] = game->frames;
   scene["frameMilliseconds"] = game->frameMilliseconds;
   scene["width"] = Screen::width();
+  scene["renderScale"] = SceneScale(engine);
   scene["height"] = Screen::height();
   game->probe = scene.dump();
   return game->probe.c_str();
