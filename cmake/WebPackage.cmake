@@ -10,8 +10,9 @@ set(icon_font /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesi
 target_link_options(parking PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -Wno-pthreads-mem-growth
-  # The save's writer and the picture loads; the page's main thread opens the sound device.
-  -sPTHREAD_POOL_SIZE=4
+  # The save's writer, the picture loads and the sound's mixer; the page's main thread opens the
+  # sound device.
+  -sPTHREAD_POOL_SIZE=5
   -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','allocateUTF8']"
@@ -74,11 +75,15 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/notify/icons/MakeIcons.cpp)
 add_custom_command(
   OUTPUT ${site}/icons/parking-192.png ${site}/icons/parking-512.png
+         ${site}/icons/parking-maskable-512.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
   COMMAND ${CMAKE_BINARY_DIR}/parking-make-icons ${site}/icons
   DEPENDS ${CMAKE_BINARY_DIR}/parking-make-icons)
 
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+# The service worker is written last, from the finished site (WebServiceWorker.cmake).
+set(worker_template ${CMAKE_SOURCE_DIR}/web/sw.js)
+list(REMOVE_ITEM page_files ${worker_template})
 file(GLOB remote_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/remote/*)
 add_custom_command(
   OUTPUT ${site}/.page
@@ -87,4 +92,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${remote_files} ${site}/remote/
   COMMAND ${CMAKE_COMMAND} -E touch ${site}/.page
   DEPENDS ${page_files} ${remote_files})
-add_custom_target(parking_web ALL DEPENDS parking ${site}/.page ${site}/icons/parking-512.png)
+add_custom_command(
+  OUTPUT ${site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${worker_template}
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/WebServiceWorker.cmake
+  DEPENDS parking ${site}/.page ${site}/icons/parking-512.png ${worker_template}
+          ${CMAKE_CURRENT_LIST_DIR}/WebServiceWorker.cmake $<TARGET_FILE:parking>)
+add_custom_target(parking_web ALL DEPENDS ${site}/sw.js)

@@ -1,5 +1,6 @@
 // The page around the game: the canvas, loading and closing lines, the first tap (full screen,
-// landscape, sound, tilt permission), the device's tilt, and the offline cache.
+// landscape, sound, tilt permission), the device's tilt, the offline cache and the save's
+// persistent storage.
 "use strict";
 
 const statusLine = document.getElementById("status");
@@ -23,11 +24,28 @@ function needsIsolationReload() {
 
 if ("serviceWorker" in navigator && window.isSecureContext) {
   navigator.serviceWorker.register("sw.js").then(function (registration) {
+    // Every start looks for a new build, in the background: the running one is served meanwhile,
+    // and a new one installs to take over at a later start.
+    if (registration.active) registration.update().catch(function () {});
     if (!needsIsolationReload()) return;
     const reload = function () { location.reload(); };
     if (registration.active) reload();
     else navigator.serviceWorker.addEventListener("controllerchange", reload);
   });
+}
+
+// Without it a browser short of space may clear the site's storage, and the save with it. The
+// answer is the browser's to give (some grant it to an installed app only); the developer's
+// page (?dev) says what it was.
+if (navigator.storage && navigator.storage.persist) {
+  navigator.storage.persisted()
+    .then(function (already) { return already || navigator.storage.persist(); })
+    .then(function (granted) {
+      if (new URLSearchParams(location.search).has("dev")) {
+        console.info("persistent storage " + (granted ? "granted" : "not granted"));
+      }
+    })
+    .catch(function () {});
 }
 
 // Gravity in the screen's axes (x right, y up, z out of the screen; 1 = g) from the device's
@@ -55,8 +73,10 @@ function followTilt() {
 function onFirstTap(event) {
   removeEventListener("touchend", onFirstTap, true);
   removeEventListener("pointerup", onFirstTap, true);
-  const audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (audio && audio.state !== "running") audio.resume();
+  // The game's AudioWorklet, or SDL's fallback where the browser has none.
+  for (const audio of [Module.parkingAudio && Module.parkingAudio.context, Module.SDL2 && Module.SDL2.audioContext]) {
+    if (audio && audio.state !== "running") audio.resume();
+  }
   const touch = event.type === "touchend" || event.pointerType === "touch";
   const standalone = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
   if (touch && !standalone && !document.fullscreenElement && document.documentElement.requestFullscreen) {

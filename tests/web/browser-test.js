@@ -4,13 +4,16 @@
 // the level scored; the page reloaded, and the coins still there, also without a network; then
 // level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
-// desktop render test. Last, the pinned replay (tests/replay.txt) runs in the browser and ends in
-// its pinned hashes.
+// desktop render test. On the way: the sound plays through an AudioWorklet, Quit returns to the
+// garage's title, the page asks for persistent storage, a player's page keeps the console clean,
+// and a new build of the site takes over whole, once the old one's page is closed. Last, the
+// pinned replay (tests/replay.txt) runs in the browser and ends in its pinned hashes.
 // Prints its figures (load times, frame times, download size) as "web bench:" lines.
 //
 // usage: node browser-test.js ADDRESS SITE_FOLDER [NATIVE_FRAME_MS] (tests/web/run runs it)
 "use strict";
 
+const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -323,6 +326,158 @@ async function frameRateAtPixelRatios(browser, otherPage) {
   await other.send("Page.setWebLifecycleState", { state: "active" });
 }
 
+// The sound goes through the game's AudioWorklet (no deprecated ScriptProcessorNode) and keeps
+// playing: over a second the worklet renders about a second of frames, the game's mixer keeps
+// writing ahead of it, and what it writes is the garage's music, not silence.
+async function checkSoundPlays(page) {
+  await page.waitForFunction(() => Module.parkingAudio && Module.parkingAudio.node, { timeout: 20000 })
+    .catch(() => fail("the game's sound has no AudioWorklet node"));
+  const sample = () => page.evaluate(() => {
+    const audio = Module.parkingAudio;
+    return { worklet: audio.node instanceof AudioWorkletNode, state: audio.context.state,
+             rate: audio.context.sampleRate, written: Atomics.load(audio.counters, 0),
+             rendered: Atomics.load(audio.counters, 2), starved: Atomics.load(audio.counters, 3), processor: !!(Module.SDL2 && Module.SDL2.audioContext),
+             loudest: audio.samples.reduce((most, sample) => Math.max(most, Math.abs(sample)), 0) };
+  });
+  const before = await sample();
+  await sleep(1000);
+  const after = await sample();
+  console.log(`sound: ${JSON.stringify(after)}`);
+  if (!after.worklet || after.processor) fail(`the sound does not go through the AudioWorklet: ${JSON.stringify(after)}`);
+  if (after.state !== "running") fail(`the sound's context is ${after.state}`);
+  const rendered = after.rendered - before.rendered, written = after.written - before.written;
+  if (rendered < after.rate / 4) fail(`the worklet rendered ${rendered} frames in a second`);
+  if (written < rendered / 2) fail(`the mixer wrote ${written} frames while the worklet rendered ${rendered}`);
+  const starved = after.starved - before.starved;
+  bench("the sound's frames left silent for want of a mix, over a second in the garage", starved, " frames",
+        "< 10 % of those rendered");
+  if (starved > rendered / 10) fail(`the worklet went without a mix for ${starved} of ${rendered} frames`);
+  if (!(after.loudest > 0.001)) fail("the garage's music is silent in the worklet's ring");
+}
+
+// Quit in the garage's confirmation leaves no dead page: the garage's title comes back and the
+// game goes on (the page's status line stays hidden).
+async function checkQuitReturnsToTitle(page, session) {
+  await tapObject(page, session, "Menu/Sidebar/QuitButton");
+  await tapObject(page, session, "Menu/Exit/Card/Yes");
+  const scene = await waitFor(page, "the garage's title after Quit",
+                              (s) => s.scene === "Garage" && !shown(s, "Menu/Exit") && shown(s, "Menu/Sidebar/QuitButton"),
+                              30, { "Menu/Exit": [], "Menu/Sidebar/QuitButton": [] }, false);
+  await waitFor(page, "frames after Quit", (s) => s.frames > scene.frames + 10, 30, {}, false);
+  const status = await page.evaluate(() => getComputedStyle(document.getElementById("status")).display);
+  if (status !== "none") fail("after Quit the page shows its status line");
+  console.log("Quit: back at the garage's title, the game goes on");
+}
+
+// The developer's page says once per load what the browser answered to the request for
+// persistent storage, so the request was made.
+function checkPersistentStorageAsked(consoleLines) {
+  const answers = consoleLines.filter((line) => /^persistent storage (granted|not granted)$/.test(line.text));
+  if (answers.length === 0) fail("the page did not ask for persistent storage");
+  console.log(`${answers[0].text} (${answers.length} page loads)`);
+}
+
+// A player's page (no ?dev) writes nothing to the console while the garage starts and its sound
+// plays: no debugging line, no warning.
+async function checkPlayersConsoleIsClean(browser, developersPage) {
+  await developersPage.close();
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const lines = [];
+  page.on("console", (message) => lines.push(`${message.type()}: ${message.text()}`));
+  page.on("pageerror", (error) => lines.push(`error: ${error.message}`));
+  await page.goto(address);
+  await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+  await page.waitForFunction(() => Module.parkingAudio && Module.parkingAudio.node, { timeout: 20000 })
+    .catch(() => lines.push("(the sound's AudioWorklet node never came)"));
+  await sleep(3000);
+  await page.close();
+  if (lines.length) fail(`a player's page wrote to the console:\n  ${lines.join("\n  ")}`);
+  console.log("a player's page: the console stays clean");
+}
+
+// A new build reaches a player whole: served from a copy of the site, the installed build keeps
+// serving its own files while a page of it is open (a new build's service worker waits, its files
+// already in a cache of their own); once that page is closed the next start is the new build's
+// alone, and the old cache is gone.
+async function checkAnUpdateNeverMixesBuilds(browser) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "parking-site-"));
+  fs.cpSync(siteFolder, copy, { recursive: true });
+  const server = spawn(path.join(__dirname, "../../scripts/serve-web"), [copy, "--port", "0", "--quiet"],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  try {
+    const origin = await new Promise((resolve, reject) => {
+      server.stdout.once("data", (line) => resolve(String(line).trim()));
+      server.once("exit", () => reject(new Error("the copy's server did not start")));
+    });
+    const marker = "// the next build";
+    const startPage = async () => {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.goto(origin);
+      await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      return page;
+    };
+    const seen = (page) => page.evaluate(async (text) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return {
+        newPage: (await (await fetch("page.js")).text()).includes(text),
+        caches: (await caches.keys()).filter((name) => name.startsWith("parking")),
+        waiting: !!registration.waiting,
+        installing: registration.installing ? registration.installing.state : "none",
+      };
+    }, marker);
+    let page = await startPage();
+    const installed = await seen(page);
+    if (installed.caches.length !== 1) fail(`the first start left the caches ${installed.caches}`);
+
+    fs.appendFileSync(path.join(copy, "page.js"), `\n${marker}\n`);
+    execFileSync("cmake", [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(__dirname, "../../web/sw.js")}`,
+                           "-DVERSION=next", "-P", path.join(__dirname, "../../cmake/WebServiceWorker.cmake")]);
+    await page.reload();
+    await page.waitForFunction(() => window.parkingTimes && parkingTimes.firstFrame, { timeout: 60000 });
+    // The start looked for the new build; on a loaded machine that look can come to nothing, so it
+    // is repeated as later starts would.
+    const end = Date.now() + 60000;
+    let during = await seen(page);
+    for (let polls = 1; !during.waiting; during = await seen(page), ++polls) {
+      if (Date.now() > end) fail(`the new build's service worker was never installed: ${JSON.stringify(during)}`);
+      if (polls % 10 === 0 && during.installing === "none") {
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+      }
+      await sleep(200);
+    }
+    if (during.newPage) fail("an open page of the old build got the new build's page.js");
+    if (during.caches.length !== 2 || !during.caches.includes(installed.caches[0])) {
+      fail(`while the old build's page is open the caches are ${during.caches}`);
+    }
+    await page.close();
+
+    // The browser hands over to the waiting worker once it has let the closed page go, which may
+    // take it past the next start: until then a start is the old build's whole.
+    let after = null, starts = 0;
+    for (; !(after && after.newPage); ++starts) {
+      if (starts === 5) fail("five starts after the old page was closed, none is the new build");
+      await sleep(1000);
+      page = await startPage();
+      after = await seen(page);
+      await page.close();
+      if (!after.newPage && !after.caches.includes(installed.caches[0])) {
+        fail(`a start serves the old page.js without the old build's cache: ${after.caches}`);
+      }
+    }
+    if (after.caches.length !== 1 || after.caches[0] === installed.caches[0]) {
+      fail(`after the update the caches are ${after.caches}`);
+    }
+    console.log(`update: ${installed.caches[0]} served until its page closed, then ${after.caches[0]} alone ` +
+                `(start ${starts} after the close)`);
+  } finally {
+    server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // The pinned replay's settings and hashes, shared with the desktop's test.
 function readPinnedReplay() {
   const pinned = {};
@@ -366,11 +521,13 @@ async function main() {
            "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"],
   });
   const errors = [];
+  const consoleLines = [];
   try {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     page.on("pageerror", (error) => errors.push(error.message));
     page.on("console", (message) => {
+      consoleLines.push({ type: message.type(), text: message.text() });
       if (message.type() === "warning" || message.type() === "error") console.log(`page: ${message.text()}`);
     });
     const session = await page.target().createCDPSession();
@@ -386,6 +543,7 @@ async function main() {
     const interactive = await page.evaluate(() => performance.now());
     bench("navigation to an interactive garage (consent tapped away)", Math.round(interactive), " ms", "< 2000 ms");
     const coinsBefore = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
+    await checkSoundPlays(page);
 
     await tapObject(page, session, "Menu/PlayDay");
     const carOf = (s) => (s.objects.find((o) => o.components.includes("CarController")) || {}).path;
@@ -430,6 +588,7 @@ async function main() {
     if (coinsOffline !== coinsAfter) fail(`offline, the garage shows "${coinsOffline}"`);
     console.log("offline: the garage starts from the service worker's cache, with the coins");
     await page.setOfflineMode(false);
+    await checkQuitReturnsToTitle(page, session);
 
     // A level picked from the garage's list loads the dusk scene: on a phone it too shows the
     // on-screen controls and parks with touch alone.
@@ -446,6 +605,9 @@ async function main() {
     await checkReplay(browser);
     await frameRateAtPixelRatios(browser, page);
     if (errors.length) fail(`the page threw: ${errors.join("; ")}`);
+    checkPersistentStorageAsked(consoleLines);
+    await checkPlayersConsoleIsClean(browser, page);
+    await checkAnUpdateNeverMixesBuilds(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

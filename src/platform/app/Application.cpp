@@ -17,6 +17,10 @@ bool Application::quitRequested() {
   return quitting;
 }
 
+bool Application::TakeQuitRequest() {
+  return quitting.exchange(false);
+}
+
 bool Application::developerMode() {
   return developer;
 }

@@ -10,6 +10,9 @@
 #include "platform/audio/SoundLibraryMessages.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/AudioWorkletDevice.h"
+#endif
 
 namespace {
 
@@ -93,6 +96,11 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Engine& engine) {
   auto system = std::make_unique<AudioSystem>(engine);
   Mixer& mixer = *system->mixer_;
   system->opening_ = std::async(kOpenPolicy, [&mixer]() -> std::unique_ptr<AudioDevice> {
+#ifdef __EMSCRIPTEN__
+    // SDL's device in a browser is a ScriptProcessorNode, which browsers deprecate: it serves
+    // only where there is no AudioWorklet.
+    if (auto worklet = OpenAudioWorklet(mixer)) return worklet;
+#endif
     auto device = std::make_unique<SpeakerDevice>(mixer);
     std::string error;
     if (device->Open(error)) return device;

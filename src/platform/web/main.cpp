@@ -1,10 +1,10 @@
 // The game in a browser. The page's own frame loop drives the engine (held on the heap: main
 // returns while the game goes on), the save lives in a folder backed by IndexedDB that is copied
 // there after every completed flush and when the page is hidden, and the page's script hands in
-// the device's tilt. `?dev` in the address is the developer switch; it also answers the page's
-// probe of the scene, which the browser test uses to find what it taps, and with
-// `replay=SCENE&frames=N&fps=F` runs the pinned replay instead of the game and hands its hashes to
-// the page (`Module.parkingReplay`).
+// the device's tilt. Quit goes back to the garage's title: a page has nowhere to quit to. `?dev`
+// in the address is the developer switch; it also answers the page's probe of the scene, which
+// the browser test uses to find what it taps, and with `replay=SCENE&frames=N&fps=F` runs the
+// pinned replay instead of the game and hands its hashes to the page (`Module.parkingReplay`).
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -34,6 +34,7 @@
 namespace {
 
 constexpr const char* kSaveFolder = "/save";
+constexpr const char* kTitleScene = "Garage";
 
 struct Game {
   std::unique_ptr<Prefs> prefs;
@@ -169,6 +170,13 @@ void Close() {
   TellPage("onQuit");
 }
 
+// A page has nowhere to quit to (an installed web app has no reload button): Quit keeps what was
+// played and goes back to the garage's title. The flush reaches IndexedDB with the next frames.
+void ReturnToTitle() {
+  game->prefs->Flush();
+  game->engine->LoadScene(kTitleScene);
+}
+
 void Frame() {
   Engine& engine = *game->engine;
   if (!game->window->PumpEvents(engine.GetOrAddSubsystem<Input>(),
@@ -188,7 +196,7 @@ void Frame() {
   game->frameMilliseconds += (work - game->frameMilliseconds) * (game->frames ? 0.05 : 1.0);
   if (++game->frames == 1) TellPage("onFirstFrame");
   StoreCompletedFlushes();
-  if (Application::quitRequested()) Close();
+  if (Application::TakeQuitRequest()) ReturnToTitle();
 }
 
 nlohmann::json Vector(glm::vec3 v) {
@@ -252,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE void parking_start() {
   Input& input = game->engine->GetOrAddSubsystem<Input>();
   input.SetTouchOnlyDevice(TouchOnlyDevice());
   input.SetKeyLabeler(&Window::KeyLabel);
-  if (!game->engine->LoadSceneNow("Garage")) return;
+  if (!game->engine->LoadSceneNow(kTitleScene)) return;
   game->lastFrameSeconds = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(Frame, 0, false);
 }

@@ -1,6 +1,6 @@
 // Draws the game's icons at build time: parking.png (the application's icon, for the desktop's
-// menus and the notifications; larger ones for the web app) and the notifications' small icons,
-// into the folder given.
+// menus and the notifications; larger ones and a maskable one for the web app) and the
+// notifications' small icons, into the folder given.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -33,13 +33,11 @@ float Segment(float x, float y, float ax, float ay, float bx, float by) {
   return std::hypot(px - dx * h, py - dy * h);
 }
 
-// A parking sign: a blue rounded square with a white "P" (y grows downwards).
-void DrawAppIcon(int n, std::vector<uint8_t>& rgba) {
-  const float s = static_cast<float>(n);
-  const Shape plate = [s](float x, float y) {
-    return RoundedBox(x, y, s * 0.47f, s * 0.47f, s * 0.16f);
-  };
-  const Shape letter = [s](float x, float y) {
+// The white "P" of the parking sign, `scale` times the plate's own letter (y grows downwards).
+Shape Letter(float s, float scale) {
+  return [s, scale](float x, float y) {
+    x /= scale;
+    y /= scale;
     const float stroke = s * 0.065f;
     const float stem = Segment(x, y, -s * 0.17f, -s * 0.28f, -s * 0.17f, s * 0.3f) - stroke;
     // The bowl: half a ring right of the stem, closed by two bars.
@@ -48,8 +46,12 @@ void DrawAppIcon(int n, std::vector<uint8_t>& rgba) {
     const float bowl = x >= cx ? ring : 1e9f;
     const float top = Segment(x, y, -s * 0.17f, cy - r, cx, cy - r) - stroke;
     const float bottom = Segment(x, y, -s * 0.17f, cy + r, cx, cy + r) - stroke;
-    return std::min({stem, bowl, top, bottom});
+    return std::min({stem, bowl, top, bottom}) * scale;
   };
+}
+
+void DrawSign(int n, std::vector<uint8_t>& rgba, const Shape& plate, const Shape& letter) {
+  const float s = static_cast<float>(n);
   const Rgb blue{0.12f, 0.4f, 0.85f}, white{1.0f, 1.0f, 1.0f};
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
@@ -64,6 +66,24 @@ void DrawAppIcon(int n, std::vector<uint8_t>& rgba) {
       out[3] = static_cast<uint8_t>(std::lround(inPlate * 255));
     }
   }
+}
+
+// A parking sign: a blue rounded square with a white "P".
+void DrawAppIcon(int n, std::vector<uint8_t>& rgba) {
+  const float s = static_cast<float>(n);
+  const Shape plate = [s](float x, float y) {
+    return RoundedBox(x, y, s * 0.47f, s * 0.47f, s * 0.16f);
+  };
+  DrawSign(n, rgba, plate, Letter(s, 1.0f));
+}
+
+// The home screens' own mask (a circle, a squircle, a rounded square) cuts this one: blue to
+// every edge, and the letter small enough to stay within the central circle of 80 % of the width
+// that every mask keeps.
+void DrawMaskableIcon(int n, std::vector<uint8_t>& rgba) {
+  const float s = static_cast<float>(n);
+  const Shape plate = [](float, float) { return -1e9f; };
+  DrawSign(n, rgba, plate, Letter(s, 0.72f));
 }
 
 // A crown, white on transparent, as small notification icons are drawn.
@@ -106,13 +126,15 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   // parking-N.png: the desktop's hicolor sizes (the installed game's menus, the window) and the
-  // web app's icons for a phone's home screen (192, 512).
+  // web app's icons for a phone's home screen (192, 512, and the maskable one a home screen cuts
+  // to its own shape).
   bool written = Write(folder + "/parking.png", 128, DrawAppIcon) &&
                  Write(folder + "/princess.png", 64, DrawPrincessIcon);
   for (int size : {48, 64, 128, 192, 256, 512}) {
     written =
         written && Write(folder + "/parking-" + std::to_string(size) + ".png", size, DrawAppIcon);
   }
+  written = written && Write(folder + "/parking-maskable-512.png", 512, DrawMaskableIcon);
   if (!written) std::fprintf(stderr, "cannot write the icons into %s\n", folder.c_str());
   return written ? 0 : 1;
 }
