@@ -101,6 +101,25 @@ for (const name of ["contextmenu", "gesturestart", "dblclick"]) {
 }
 document.addEventListener("touchmove", function (event) { event.preventDefault(); }, { passive: false });
 
+// The game keeps its buttons and text out of the notches and rounded corners.
+const safeProbe = document.getElementById("safe");
+function passSafeArea() {
+  if (!parkingTimes.firstFrame) return;  // the game's functions are not callable before it runs
+  const style = getComputedStyle(safeProbe);
+  const inset = function (side) { return parseFloat(style["padding" + side]) || 0; };
+  Module._parking_set_safe_area(inset("Left"), inset("Right"), inset("Top"), inset("Bottom"));
+}
+addEventListener("resize", passSafeArea);
+
+// While the "turn your phone" notice shows, no key reaches the game beneath it either (taps land
+// on the notice itself).
+const turnNotice = document.getElementById("turn");
+for (const name of ["keydown", "keyup", "keypress"]) {
+  addEventListener(name, function (event) {
+    if (getComputedStyle(turnNotice).display !== "none") event.stopImmediatePropagation();
+  }, true);
+}
+
 var Module = {
   canvas: canvas,
   print: function (text) { console.log(text); },
@@ -111,6 +130,7 @@ var Module = {
   },
   onFirstFrame: function () {
     parkingTimes.firstFrame = performance.now();
+    passSafeArea();
     showStatus("");
     canvas.focus();
   },

@@ -49,8 +49,10 @@ class DeterminismTest : public ::testing::Test {
 // the pose and the save that were pinned.
 TEST_F(DeterminismTest, AReplayOfALevelParkedByThePilotEndsInThePinnedPoseAndSave) {
   const ReplayDigest digest = Replay("pinned");
-  std::printf("replay of %s: pose = %s, save = %s (%s)\n", pinned.at("scene").c_str(),
-              digest.pose.c_str(), digest.save.c_str(), digest.where.c_str());
+  std::printf(
+      "replay of %s: pose = %s, save = %s (%s); pinned in tests/replay.txt, where a "
+      "commit that moves the simulation on purpose puts its new hashes\n",
+      pinned.at("scene").c_str(), digest.pose.c_str(), digest.save.c_str(), digest.where.c_str());
   // The drive pinned is a real parking: the level is scored, the next one unlocked.
   Prefs save(folder.path() / "pinned");
   EXPECT_GT(save.GetInt(keys::Coins.name), 0);

@@ -57,12 +57,6 @@ class GarageTest : public ::testing::Test, public ScenePlay {
 
   GarageTest() : ScenePlay(engine) {}
 
-  // Frames until the scene `name` runs (asynchronous loads take a few) and has started.
-  void FramesUntilScene(const std::string& name) {
-    FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
-    ASSERT_EQ(engine.activeSceneName(), name);
-    engine.Tick(kFrame);
-  }
   CameraMainMenu& Garage() const { return Get<CameraMainMenu>("Camera"); }
   std::string Tile(int level) const {
     return "Menu/Levels/Card/LevelList/Scroll/Grid/Level" + std::to_string(level);

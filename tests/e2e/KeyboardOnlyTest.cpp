@@ -32,32 +32,13 @@ class KeyboardOnlyTest : public ::testing::Test, public ScenePlay {
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
 
-  KeyboardOnlyTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
+  KeyboardOnlyTest() : ScenePlay(engine, {.framesAfterSwitch = 30, .missingIsHidden = true}) {}
 
-  void Key(KeyCode key) {
-    input.Tap(key);
-    Frames(2);
-  }
-  void Pad(GamepadButton button) {
-    input.SetGamepadButton(button, true);
-    engine.Tick(kFrame);
-    input.SetGamepadButton(button, false);
-    Frames(2);
-  }
-  std::string Focused() const {
-    const Selectable* widget = ui.focus().focused();
-    return widget ? widget->sceneObject().path() : "(nothing)";
-  }
   // Presses the widget at `path` from the keys: the first arrow only brings up the ring.
   void PressWithKeys(const std::string& path) {
     if (!ui.focus().shown()) Key(KeyCode::DownArrow);
     ASSERT_EQ(Focused(), path);
     Key(KeyCode::Return);
-  }
-  void FramesUntilScene(const std::string& name) {
-    FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
-    ASSERT_EQ(engine.activeSceneName(), name);
-    Frames(30);  // started, faded in
   }
   ParkingManager& Attempt() const {
     return *engine.FindWithTag("Manager")->GetComponent<ParkingManager>();

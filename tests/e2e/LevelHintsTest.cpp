@@ -51,14 +51,6 @@ class LevelHintsTest : public ::testing::TestWithParam<const char*>, public Scen
     ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
     Frames(30);
   }
-  void Key(KeyCode key) {
-    input.Tap(key);
-    Frames(2);
-  }
-  std::string Focused() const {
-    const Selectable* widget = ui.focus().focused();
-    return widget ? widget->sceneObject().path() : "(nothing)";
-  }
   // Escape, then down from "Resume" to "Show me", then Enter.
   void ShowMeFromThePauseMenu() {
     Key(KeyCode::Escape);

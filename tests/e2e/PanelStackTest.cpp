@@ -53,7 +53,7 @@ class PanelStackTest : public ::testing::Test, public ScenePlay {
   Input& input = engine.GetOrAddSubsystem<Input>();
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
 
-  PanelStackTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
+  PanelStackTest() : ScenePlay(engine, {.framesAfterSwitch = 30, .missingIsHidden = true}) {}
 
   void SetUp() override {
     keys::firstgdpr.Set(4);  // consent given: the garage opens on its menu
@@ -64,7 +64,7 @@ class PanelStackTest : public ::testing::Test, public ScenePlay {
     ASSERT_TRUE(engine.LoadSceneNow(scene));
     Frames(30);
   }
-  void Frames(int count) {
+  void Frames(int count) override {
     for (int i = 0; i < count; ++i) {
       engine.Tick(kFrame);
       ExpectTheRulesHold();
@@ -102,16 +102,6 @@ class PanelStackTest : public ::testing::Test, public ScenePlay {
     }
     return paths;
   }
-  void Key(KeyCode key) {
-    input.Tap(key);
-    Frames(2);
-  }
-  void Pad(GamepadButton button) {
-    input.SetGamepadButton(button, true);
-    Frames(1);
-    input.SetGamepadButton(button, false);
-    Frames(2);
-  }
   void Press(Back back) {
     switch (back) {
       case Back::Escape:
@@ -131,15 +121,6 @@ class PanelStackTest : public ::testing::Test, public ScenePlay {
     Frames(1);
     input.FingerUp(5, at);
     Frames(2);
-  }
-  std::string Focused() const {
-    const Selectable* widget = ui.focus().focused();
-    return widget ? widget->sceneObject().path() : "(nothing)";
-  }
-  void FramesUntilScene(const std::string& name) {
-    FramesUntil(engine, [&] { return engine.activeSceneName() == name; });
-    ASSERT_EQ(engine.activeSceneName(), name);
-    Frames(30);
   }
 };
 

@@ -85,22 +85,14 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme>, public ScenePla
   PlaythroughTest() : ScenePlay(engine, {.missingIsHidden = true}) {}
 
   const Scheme& scheme() const { return GetParam(); }
-  void Frames(int count) {
+  void Frames(int count) override {
     for (int i = 0; i < count; ++i) TickWhenRead(engine, kFrame);
-  }
-  std::string Focused() const {
-    const Selectable* widget = ui.focus().focused();
-    return widget ? widget->sceneObject().path() : "(nothing)";
   }
   ParkingManager* Attempt() const {
     SceneObject* manager = engine.FindWithTag("Manager");
     return manager ? manager->GetComponent<ParkingManager>() : nullptr;
   }
 
-  void Tap(KeyCode key) {
-    input.Tap(key);
-    Frames(2);
-  }
   glm::vec2 CentreOf(const std::string& path) const {
     return engine.Find(path)->GetComponent<RectTransform>()->placed().At({0.5f, 0.5f});
   }
@@ -108,14 +100,14 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme>, public ScenePla
   // Brings the keyboard focus to `path` as a player does, one arrow toward it at a time (the
   // first arrow only brings up the focus ring, on the screen's first button).
   void FocusWithKeys(const std::string& path) {
-    if (!ui.focus().shown()) Tap(KeyCode::DownArrow);
+    if (!ui.focus().shown()) Key(KeyCode::DownArrow);
     const glm::vec2 target = CentreOf(path);
     for (int i = 0; i < kMostArrows && ui.focus().focused() && Focused() != path; ++i) {
       const glm::vec2 off = target - CentreOf(Focused());  // y grows upwards
       if (std::abs(off.x) > std::abs(off.y)) {
-        Tap(off.x > 0.0f ? KeyCode::RightArrow : KeyCode::LeftArrow);
+        Key(off.x > 0.0f ? KeyCode::RightArrow : KeyCode::LeftArrow);
       } else {
-        Tap(off.y > 0.0f ? KeyCode::UpArrow : KeyCode::DownArrow);
+        Key(off.y > 0.0f ? KeyCode::UpArrow : KeyCode::DownArrow);
       }
     }
     ASSERT_EQ(Focused(), path);
@@ -132,7 +124,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme>, public ScenePla
       return;
     }
     ASSERT_NO_FATAL_FAILURE(FocusWithKeys(path));
-    Tap(KeyCode::Return);
+    Key(KeyCode::Return);
   }
 
   // The advert that a level's end may bring, closed once its close button shows.
@@ -212,7 +204,7 @@ class PlaythroughTest : public ::testing::TestWithParam<Scheme>, public ScenePla
     if (scheme().touch) {
       Press("Hud/PauseButton");
     } else {
-      Tap(KeyCode::Escape);
+      Key(KeyCode::Escape);
     }
   }
 };

@@ -11,20 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "support/Journal.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-// Collects every log line written while it lives.
-struct LogLines {
-  std::vector<std::string> lines;
-  Log::Capture capture{[this](std::string_view line) { lines.emplace_back(line); }};
-};
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -168,6 +162,24 @@ TEST_F(PrefsTest, KeysDifferingOnlyInCaseAreDistinct) {
   }
   Prefs reopened(folder);
   for (const auto& [key, value] : keys) EXPECT_EQ(reopened.GetInt(key), value) << key;
+}
+
+// What a digest of the whole save reads: every key once, in key order, with its value and type as
+// the file holds them, also after a key changed its type and a write was undone by a wipe.
+TEST_F(PrefsTest, EntriesListEveryKeyOnceInKeyOrderWithItsValueAsTheFileHoldsIt) {
+  {
+    Prefs prefs(folder);
+    prefs.SetString("gone", "wiped");
+    prefs.DeleteAll();
+    prefs.SetInt("b", 2);
+    prefs.SetFloat("a", 0.5f);
+    prefs.SetString("c", "text");
+    prefs.SetInt("a", 7);
+  }
+  const Prefs reopened(folder);
+  const std::vector<std::pair<std::string, Prefs::Value>> expected = {
+      {"a", int32_t{7}}, {"b", int32_t{2}}, {"c", std::string("text")}};
+  EXPECT_EQ(reopened.Entries(), expected);
 }
 
 TEST_F(PrefsTest, ClosingSavesWhatWasNotFlushedYet) {

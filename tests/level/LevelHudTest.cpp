@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
 #include "support/Journal.h"
+#include "support/ScenePlay.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -18,8 +19,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The HUD of the shipped dusk level scene on a store that already holds a player's progress.
-class LevelHudTest : public ::testing::Test {
+class LevelHudTest : public ::testing::Test, public ScenePlay {
  protected:
+  LevelHudTest() : ScenePlay(engine) {}
   void SetUp() override { Load(40, 0); }
 
   void Load(int32_t fuel, int32_t cans) {
@@ -30,10 +32,6 @@ class LevelHudTest : public ::testing::Test {
     ASSERT_TRUE(engine.LoadSceneNow("Game"));
   }
 
-  const std::string& Label(const std::string& path) const {
-    return engine.Find(path)->GetComponent<Text>()->text();
-  }
-  bool Shown(const std::string& path) const { return engine.Find(path)->activeInHierarchy(); }
   void Run(double seconds) {
     for (double t = 0.0; t < seconds - 1e-9; t += kFrame) engine.Tick(kFrame);
   }
@@ -45,11 +43,11 @@ class LevelHudTest : public ::testing::Test {
 
 TEST_F(LevelHudTest, TheFirstFrameShowsTheLevelTheTankTheCoinsAndTheGear) {
   engine.Tick(kFrame);
-  EXPECT_EQ(Label("Hud/LevelNumber"), "Level 3");
-  EXPECT_EQ(Label("Hud/FuelGauge/FuelText"), "40%");
+  EXPECT_EQ(TextOf("Hud/LevelNumber"), "Level 3");
+  EXPECT_EQ(TextOf("Hud/FuelGauge/FuelText"), "40%");
   EXPECT_FLOAT_EQ(engine.Find("Hud/FuelGauge")->GetComponent<Image>()->fillAmount(), 0.4f);
-  EXPECT_EQ(Label("Hud/Coins"), "120");
-  EXPECT_EQ(Label("Hud/Speedometer/Gear"), "D");
+  EXPECT_EQ(TextOf("Hud/Coins"), "120");
+  EXPECT_EQ(TextOf("Hud/Speedometer/Gear"), "D");
 }
 
 struct RefillCase {
@@ -74,7 +72,7 @@ TEST_F(LevelHudTest, TheFirstFrameShowsTheRefillButtonTheTankAndTheCansCallFor) 
 TEST_F(LevelHudTest, TheRefillButtonsFollowTheTankAndTheCansTickByTick) {
   const double interval = Gamemanager::Instance->fuelSystem.FualInterval;
   Run(interval + 0.05);  // the car stands outside the bay: the first tick burns 1 %
-  EXPECT_EQ(Label("Hud/FuelGauge/FuelText"), "39%");
+  EXPECT_EQ(TextOf("Hud/FuelGauge/FuelText"), "39%");
   EXPECT_TRUE(Shown("Hud/BuyFuel"));  // below half, no can held
   EXPECT_FALSE(Shown("Hud/UseCan"));
   keys::CanGasoline.Set(1);  // bought in the fuel shop, say
@@ -90,7 +88,7 @@ TEST_F(LevelHudTest, TheGearIndicatorFollowsTheReverseKey) {
     SCOPED_TRACE(gear);
     input.Tap(KeyCode::R);
     engine.Tick(kFrame);
-    EXPECT_EQ(Label("Hud/Speedometer/Gear"), gear);
+    EXPECT_EQ(TextOf("Hud/Speedometer/Gear"), gear);
   }
 }
 
@@ -100,8 +98,8 @@ TEST_F(LevelHudTest, TheSpeedometerShowsTheSpeedAndTheGearAsTheCarDrives) {
   const Text& gear = *engine.Find("Hud/Speedometer/Gear")->GetComponent<Text>();
   const Color drive = gear.color;
   engine.Tick(kFrame);
-  EXPECT_EQ(Label("Hud/Speedometer/Speed"), "0");
-  EXPECT_EQ(Label("Hud/Speedometer/Unit"), "km/h");
+  EXPECT_EQ(TextOf("Hud/Speedometer/Speed"), "0");
+  EXPECT_EQ(TextOf("Hud/Speedometer/Unit"), "km/h");
   struct Leg {
     bool reverse;
     const char* gear;
@@ -115,11 +113,11 @@ TEST_F(LevelHudTest, TheSpeedometerShowsTheSpeedAndTheGearAsTheCarDrives) {
     // Whole km/h, either way: reversing at 6 km/h reads "6".
     const float kmh = std::abs(car.speed());
     EXPECT_GT(kmh, 4.0f);
-    EXPECT_EQ(Label("Hud/Speedometer/Speed"), std::to_string(std::lround(kmh)));
-    EXPECT_EQ(Label("Hud/Speedometer/Gear"), leg.gear);
+    EXPECT_EQ(TextOf("Hud/Speedometer/Speed"), std::to_string(std::lround(kmh)));
+    EXPECT_EQ(TextOf("Hud/Speedometer/Gear"), leg.gear);
     EXPECT_EQ(gear.color == drive, !leg.reverse);  // reverse stands out
     Run(2.0);                                      // the engine brakes it to a halt
-    EXPECT_EQ(Label("Hud/Speedometer/Speed"), "0");
+    EXPECT_EQ(TextOf("Hud/Speedometer/Speed"), "0");
   }
 }
 

@@ -305,8 +305,8 @@ TEST(FuelGauge, TheGarageShowsTheStoredLevelAtStart) {
       {73, 0.73f, "73%", Text().color, Text().fontSize},
       {100, 1.0f, "100%", Text().color, Text().fontSize},
       {1, 0.01f, "1%", Text().color, Text().fontSize},
-      {0, 0.0f, "The fuel tank is empty", kRed, 16},
-      {-45, 0.0f, "The fuel tank is empty", kRed, 16},
+      {0, 0.0f, "The fuel tank is empty", kRed, type_scale::kCaption},
+      {-45, 0.0f, "The fuel tank is empty", kRed, type_scale::kCaption},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

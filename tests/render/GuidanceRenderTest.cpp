@@ -128,14 +128,17 @@ TEST_F(GuidanceRenderTest, TheBannerKeepsToTheBottomEdgeAndTheViewIsLaidOutAbove
     ASSERT_TRUE(AdSdk::Get().bannerShowing());
     const RenderedFrame& frame = Draw(std::string("banner-") + shape.name);
     const Camera::Viewport port = Camera::SceneViewport();
-    // The strip, as tall as the canvas scales it (90 units at the reference size), is the
-    // viewport's lower edge: the rows just under it are the banner's, just over it the scene's.
-    const float scale =
-        std::sqrt(static_cast<float>(shape.width) / 1280.0f * shape.height / 720.0f);
-    EXPECT_NEAR(port.y, 90.0f * scale, 1.0f);
+    // The banner is a phone's 320 × 50 CSS pixels whatever the screen, centred on the bottom
+    // edge; its strip is the viewport's lower edge: the rows just under it are the banner's, just
+    // over it the scene's, and beside the banner the strip is bare.
+    EXPECT_EQ(port.y, 50);
     EXPECT_EQ(port.height, shape.height - port.y);
-    EXPECT_TRUE(IsBannerYellow(frame.Pixel(4, shape.height - port.y + 1)));
-    EXPECT_FALSE(IsBannerYellow(frame.Pixel(4, shape.height - port.y - 2)));
+    const int middle = shape.width / 2;
+    EXPECT_TRUE(IsBannerYellow(frame.Pixel(middle - 150, shape.height - port.y + 1)));
+    EXPECT_TRUE(IsBannerYellow(frame.Pixel(middle + 150, shape.height - 2)));
+    EXPECT_FALSE(IsBannerYellow(frame.Pixel(middle - 170, shape.height - port.y + 1)));
+    EXPECT_FALSE(IsBannerYellow(frame.Pixel(middle + 170, shape.height - 2)));
+    EXPECT_FALSE(IsBannerYellow(frame.Pixel(middle, shape.height - port.y - 2)));
     // The car and the bay ahead of it are drawn above the strip, inside the view.
     for (const glm::vec3 point : {car->transform().TransformPoint({0.0f, 0.0f, -2.1f}),
                                   bay->TransformPoint({0.0f, 0.0f, -2.5f})}) {

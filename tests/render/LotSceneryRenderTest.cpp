@@ -33,7 +33,7 @@ int Brightness(const Rgb& c) {
 // Level 0 of a level scene in a real window.
 class LotSceneryRenderTest : public ::testing::Test {
  protected:
-  // The skip and the window belong here, not in a helper: a skip or a failure in SetUp keeps the
+  // The skip and the window belong here, not in `Open`: a skip or a failure in SetUp keeps the
   // test's body from running.
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the test command starts Xvfb";

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "support/FramesUntil.h"
 
 namespace {
 
@@ -20,6 +23,12 @@ void ScenePlay::Frames(int count) {
   for (int i = 0; i < count; ++i) engine_.Tick(kFrame);
 }
 
+void ScenePlay::FramesUntilScene(const std::string& name) {
+  FramesUntil(engine_, [&] { return engine_.activeSceneName() == name; });
+  ASSERT_EQ(engine_.activeSceneName(), name);
+  Frames(habits_.framesAfterSwitch);
+}
+
 bool ScenePlay::Shown(const std::string& path) const {
   if (habits_.missingIsHidden && !engine_.Find(path)) return false;
   return At(path).activeInHierarchy();
@@ -32,4 +41,23 @@ std::string ScenePlay::TextOf(const std::string& path) const {
 void ScenePlay::Click(const std::string& path) {
   Get<Button>(path).onClick.Invoke();
   Frames(habits_.framesAfterClick);
+}
+
+void ScenePlay::Key(KeyCode key) {
+  engine_.GetOrAddSubsystem<Input>().Tap(key);
+  Frames(2);
+}
+
+void ScenePlay::Pad(GamepadButton button) {
+  Input& input = engine_.GetOrAddSubsystem<Input>();
+  input.SetGamepadButton(button, true);
+  Frames(1);
+  input.SetGamepadButton(button, false);
+  Frames(2);
+}
+
+std::string ScenePlay::Focused() const {
+  const UiSystem* ui = engine_.FindSubsystem<UiSystem>();
+  const Selectable* widget = ui ? ui->focus().focused() : nullptr;
+  return widget ? widget->sceneObject().path() : "(nothing)";
 }

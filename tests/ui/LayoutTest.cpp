@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,80 @@ TEST(LayoutTest, AWiderScreenBlendsWidthAndHeight) {
   // Still anchored to the top-right corner, 20 units in.
   ExpectBox(scene.Get<RectTransform>("Canvas/Coins").placed(),
             {1920 - 220 * scale, 720 - 100 * scale}, {1920 - 20 * scale, 720 - 20 * scale});
+}
+
+// A phone's screen in CSS pixels at its density: the layout in CSS pixels does not depend on the
+// density, and a small screen scales the design no further down than the canvas's least scale.
+TEST(LayoutTest, APhoneLaysOutByItsCssSizeWhateverItsDensity) {
+  struct Case {
+    glm::vec2 css;
+    float cssPerUnit;  // by the width and height blended, or the least scale
+  };
+  const Case cases[] = {
+      {{915, 412}, 2.0f / 3.0f},  // the blend would be 0.64
+      {{640, 360}, 2.0f / 3.0f},
+      {{1280, 720}, 1.0f},
+      {{1920, 720}, std::sqrt(1.5f)},
+  };
+  for (const Case& c : cases) {
+    for (const float ratio : {1.0f, 2.6f}) {
+      SCOPED_TRACE(std::to_string(c.css.x) + "x" + std::to_string(c.css.y) + " at " +
+                   std::to_string(ratio));
+      UiScene scene(kHud);
+      const glm::vec2 pixels = glm::round(c.css * ratio);
+      Screen::SetDrawableSize(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
+      Screen::SetPixelsPerPoint(ratio);
+      scene.Layout();
+      const float scale = scene.Get<Canvas>("Canvas").ScaleFor(pixels);
+      EXPECT_NEAR(scale / ratio, c.cssPerUnit, 2e-3f);
+      // The coins, 200 × 80 units, 20 in from the top-right corner, in CSS pixels.
+      const float unit = scale / ratio;
+      const Box coins = ScreenBox(scene.Get<RectTransform>("Canvas/Coins").placed());
+      EXPECT_NEAR(coins.max.x / ratio, pixels.x / ratio - 20 * unit, 0.5f);
+      EXPECT_NEAR((coins.max.x - coins.min.x) / ratio, 200 * unit, 0.01f);
+      EXPECT_NEAR((coins.max.y - coins.min.y) / ratio, 80 * unit, 0.01f);
+    }
+  }
+}
+
+// Glyphs are baked at whole pixels: on a phone of any density a caption at the least scale still
+// draws at 12 CSS pixels or more, and a whole size stays that size.
+TEST(LayoutTest, ACaptionAtTheLeastScaleKeepsTwelveCssPixelsAtAnyDensity) {
+  Text caption;
+  caption.fontSize = type_scale::kCaption;
+  const float least = Canvas().minimumScale;
+  for (const float ratio : {1.0f, 1.5f, 2.0f, 2.25f, 2.6f, 2.625f, 2.75f, 3.0f, 3.5f}) {
+    SCOPED_TRACE(ratio);
+    EXPECT_GE(static_cast<float>(caption.PixelSize(least * ratio)) / ratio, 12.0f);
+  }
+  EXPECT_EQ(caption.PixelSize(1.0f), type_scale::kCaption);
+  EXPECT_EQ(caption.PixelSize(1.0f + 1e-6f), type_scale::kCaption);
+}
+
+// Notches and rounded corners (CSS pixels) take their edges off the canvas: what is anchored to
+// an edge keeps its distance from the safe area's edge instead; insets that leave no screen are
+// not followed.
+TEST(LayoutTest, TheSafeAreaKeepsTheEdgesClear) {
+  UiScene scene(kHud);
+  const float ratio = 2.0f;
+  Screen::SetDrawableSize(1830, 824);  // 915 × 412 CSS pixels
+  Screen::SetPixelsPerPoint(ratio);
+  Screen::SetSafeArea({40.0f, 30.0f, 10.0f, 20.0f});
+  scene.Layout();
+  const float pixelsPerUnit = ratio * 2.0f / 3.0f;
+  const Box panel = ScreenBox(scene.Get<RectTransform>("Canvas/Panel").placed());
+  EXPECT_NEAR(panel.min.x, 40 * ratio + 20 * pixelsPerUnit, 0.01f);
+  EXPECT_NEAR(panel.min.y, 20 * ratio + 20 * pixelsPerUnit, 0.01f);
+  EXPECT_NEAR(panel.max.x, 1830 - 30 * ratio - 20 * pixelsPerUnit, 0.01f);
+  EXPECT_NEAR(panel.max.y, 824 - 10 * ratio - 20 * pixelsPerUnit, 0.01f);
+  const Box coins = ScreenBox(scene.Get<RectTransform>("Canvas/Coins").placed());
+  EXPECT_NEAR(coins.max.x, 1830 - 30 * ratio - 20 * pixelsPerUnit, 0.01f);
+
+  Screen::SetSafeArea({600.0f, 600.0f, 0.0f, 0.0f});
+  scene.Layout();
+  const Box whole = ScreenBox(scene.Get<RectTransform>("Canvas/Panel").placed());
+  EXPECT_NEAR(whole.min.x, 20 * pixelsPerUnit, 0.01f);
+  EXPECT_NEAR(whole.max.x, 1830 - 20 * pixelsPerUnit, 0.01f);
 }
 
 TEST(LayoutTest, RotationAndScaleTurnAboutThePivot) {

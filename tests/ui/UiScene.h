@@ -19,12 +19,17 @@ struct UiScene {
   UiSystem& ui = engine.GetOrAddSubsystem<UiSystem>();
 
   explicit UiScene(std::string_view json) {
-    Screen::SetDrawableSize(1280, 720);
+    ResetScreen();
     std::filesystem::create_directories(assets.path() / "scenes");
     std::ofstream(assets.path() / "scenes" / "Ui.json") << json;
     loaded = engine.LoadSceneNow("Ui");
   }
-  ~UiScene() { Screen::SetDrawableSize(1280, 720); }
+  ~UiScene() { ResetScreen(); }
+  static void ResetScreen() {
+    Screen::SetDrawableSize(1280, 720);
+    Screen::SetPixelsPerPoint(1.0f);
+    Screen::SetSafeArea({});
+  }
 
   template <class T>
   T& Get(std::string_view path) {

@@ -2,7 +2,9 @@
 // viewport with touch, the consent accepted by a tap, "Play by day (touch)" from the garage,
 // level 0 driven into its bay with one finger on the throttle and one on the steering wheel,
 // the level scored; the page reloaded, and the coins still there, also without a network; then
-// level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene. A
+// level 0 again, picked from the garage's level list, parked with touch alone in the dusk scene.
+// The garage is measured at 915x412 and 740x360 CSS px at pixel ratio 2.6, and every screen it
+// visits for the sizes of its text and targets (checkSizes). A
 // screenshot of the parked car is checked for the car and the bay's green marking, like the
 // desktop render test. On the way: the sound plays through an AudioWorklet, Quit returns to the
 // garage's title, the page asks for persistent storage, a player's page keeps the console clean,
@@ -59,11 +61,74 @@ async function waitFor(page, what, test, seconds = 30, paths = {}, objects = tru
 
 const shown = (scene, objectPath) => !!(scene.found[objectPath] || {}).active;
 
+// What a finger and an eye need on a phone, in CSS pixels: the screen under `roots`, as the game
+// lays it out now, has no text under 12 px, no target under 44 × 44, nothing over anything else
+// and nothing off the safe area.
+async function checkSizes(page, name, roots) {
+  await waitFor(page, name, (s) => roots.every((root) => shown(s, root)), 20,
+                Object.fromEntries(roots.map((root) => [root, []])), false);
+  await sleep(1000);  // panels and stars settle from their entrance
+  const text = await page.evaluate((request) => {
+    const bytes = allocateUTF8(request);
+    const answer = UTF8ToString(Module._parking_probe(bytes));
+    Module._free(bytes);
+    return answer;
+  }, JSON.stringify({ objects: false, measure: roots }));
+  const { measure, width, height } = JSON.parse(text);
+  const css = `${Math.round(width / measure.pixelRatio)}x${Math.round(height / measure.pixelRatio)}`;
+  console.log(`${name} at ${css} CSS px, pixel ratio ${measure.pixelRatio}: smallest text ` +
+              `${measure.text} px (capital ${measure.capital.toFixed(1)}, ${measure.textPath}), smallest ` +
+              `target ${measure.target.toFixed(1)} px (${measure.targetPath})`);
+  if (measure.text < 12) fail(`${name}: text of ${measure.text} CSS px at ${measure.textPath}`);
+  if (measure.target < 44) fail(`${name}: a target of ${measure.target} CSS px at ${measure.targetPath}`);
+  const faults = measure.overlaps.concat(measure.offScreen.map((o) => `off the safe area: ${o}`));
+  if (faults.length) fail(`${name}: ${faults.join("; ")}`);
+}
+
+// The garage's menu at two phones' sizes and density; the viewport is the test's own afterwards.
+async function checkPhoneSizes(page) {
+  for (const size of [{ width: 915, height: 412 }, { width: 740, height: 360 }]) {
+    await page.setViewport({ ...viewport, ...size, deviceScaleFactor: 2.6 });
+    const pixels = Math.round(size.width * 2.6);
+    await waitFor(page, `the garage at ${size.width}x${size.height}`,
+                  (s) => Math.abs(s.width - pixels) <= 2, 20, {}, false);
+    await sleep(200);  // a laid-out frame at the new size
+    await checkSizes(page, "the garage", ["Menu"]);
+  }
+  await page.setViewport(viewport);
+  await waitFor(page, "the garage at the test's size", (s) => s.width === viewport.width, 20, {}, false);
+}
+
+// Held upright, the phone shows the "turn your phone" notice over the game: a tap on a button
+// under it and a key press reach nothing.
+async function checkTurnNotice(page, session) {
+  const upright = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true,
+                    isLandscape: false };
+  await page.setViewport(upright);
+  const button = "Menu/Sidebar/LevelsButton";
+  const scene = await waitFor(page, "the garage held upright",
+                              (s) => Math.abs(s.width - Math.round(upright.width * 2.6)) <= 2, 20,
+                              { [button]: [] }, false);
+  const notice = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  if (notice === "none") fail("held upright, the page does not ask to turn the phone");
+  const fingers = new Fingers(session, scene, upright.deviceScaleFactor);
+  await fingers.tap(fingers.centre(scene.found[button].rect));
+  await page.keyboard.press("Escape");
+  await sleep(500);
+  const after = await probe(page, { "Menu/Levels": [], "Menu/Exit": [] }, false);
+  if (shown(after, "Menu/Levels") || shown(after, "Menu/Exit")) {
+    fail("a tap or a key reached the game under the \"turn your phone\" notice");
+  }
+  await page.setViewport(viewport);
+  await waitFor(page, "the garage at the test's size", (s) => s.width === viewport.width, 20, {}, false);
+  console.log("held upright: the notice takes the tap and the key");
+}
+
 // Fingers on the screen, in CSS pixels; the game gets them as touches.
 class Fingers {
-  constructor(session, scene) {
+  constructor(session, scene, scale = viewport.deviceScaleFactor) {
     this.session = session;
-    this.scale = viewport.deviceScaleFactor;
+    this.scale = scale;
     this.height = scene.height;
     this.down = new Map();
   }
@@ -153,7 +218,22 @@ async function checkPicture(page, scene, carPath, bayPath) {
     const [x, y] = scene.found[object].screen[0];
     return picture.pixel(x, scene.height - 1 - y);
   };
-  const body = at(carPath), strip = at(bayPath);
+  // The marking is a thin line, which a lowered render scale spreads over a few pixels: its
+  // greenest pixel near where the game says it is.
+  const greenest = (object) => {
+    const [x, y] = scene.found[object].screen[0];
+    let best = null;
+    for (let dy = -6; dy <= 6; ++dy) {
+      for (let dx = -6; dx <= 6; ++dx) {
+        const px = Math.min(Math.max(x + dx, 0), picture.width - 1);
+        const py = Math.min(Math.max(scene.height - 1 - y + dy, 0), picture.height - 1);
+        const p = picture.pixel(px, py);
+        if (!best || p.g - Math.max(p.r, p.b) > best.g - Math.max(best.r, best.b)) best = p;
+      }
+    }
+    return best;
+  };
+  const body = at(carPath), strip = greenest(bayPath);
   console.log(`screenshot ${picture.width} x ${picture.height}: car ${JSON.stringify(body)}, bay ${JSON.stringify(strip)}`);
   if (!(body.r > body.g + 80)) fail(`the car is not where the game says: ${JSON.stringify(body)}`);
   if (!(strip.g > strip.r + 20 && strip.g > strip.b + 20)) fail(`the bay is not green under the parked car: ${JSON.stringify(strip)}`);
@@ -544,6 +624,9 @@ async function main() {
     bench("navigation to an interactive garage (consent tapped away)", Math.round(interactive), " ms", "< 2000 ms");
     const coinsBefore = scene.objects.find((o) => o.path === "Menu/TopBar/Money").text;
     await checkSoundPlays(page);
+    await checkPhoneSizes(page);
+    await checkTurnNotice(page, session);
+    await checkSizes(page, "the garage", ["Menu"]);
 
     await tapObject(page, session, "Menu/PlayDay");
     const carOf = (s) => (s.objects.find((o) => o.components.includes("CarController")) || {}).path;
@@ -555,6 +638,7 @@ async function main() {
     const started = { scene: await probe(page, {}, false), time: Date.now() };
     scene = await driveIntoBay(page, session, carPath, bayPath);
     console.log("level 0 scored: the finish screen is up");
+    await checkSizes(page, "the finish screen", ["Hud/FinishMenu"]);
     const framesPerSecond = (scene.frames - started.scene.frames) / ((Date.now() - started.time) / 1000);
     bench("a level's frame in the browser: the game's work", scene.frameMilliseconds.toFixed(2), " ms");
     bench("a level's frame rate in the browser (WebGL drawn by SwiftShader on the CPU)",
@@ -593,6 +677,7 @@ async function main() {
     // A level picked from the garage's list loads the dusk scene: on a phone it too shows the
     // on-screen controls and parks with touch alone.
     await tapObject(page, session, "Menu/Sidebar/LevelsButton");
+    await checkSizes(page, "the level list", ["Menu/Levels"]);
     await tapObject(page, session, "Menu/Levels/Card/LevelList/Scroll/Grid/Level0");
     await tapObject(page, session, "Menu/Levels/Card/LevelList/Dialog/Card/Play");
     scene = await waitFor(page, "level 0 of the dusk scene from the level list",

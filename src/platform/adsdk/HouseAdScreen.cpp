@@ -29,9 +29,9 @@ const ComponentRegistration<HouseAdScreen> registration(
 
 // Above the game's screens and panels; only what must stay readable over an advert sorts higher.
 constexpr int32_t kAdsSortingOrder = 1000;
-// The strip's height in canvas units: a leaderboard banner at the reference size, about a phone
-// banner's 50 points on a phone held sideways.
-constexpr float kBannerHeight = 90.0f;
+// The banner's size in CSS pixels, whatever the screen: a phone's standard banner, centred on
+// its edge. The scene keeps the whole strip along that edge.
+constexpr glm::vec2 kBannerCss{320.0f, 50.0f};
 
 RectTransform& Place(SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
                      glm::vec2 size = {0.0f, 0.0f}) {
@@ -53,10 +53,9 @@ void HouseAdScreen::Awake() {
   interstitialClose_ = &CloseButton(card, "CloseInterstitial");
   interstitial_ = &card;
 
-  SceneObject& strip = Panel("Banner", {0.95f, 0.75f, 0.1f, 1.0f}, {0, 0}, {1, 0});
-  strip.GetComponent<RectTransform>()->sizeDelta = {0.0f, kBannerHeight};
+  SceneObject& strip = Panel("Banner", {0.95f, 0.75f, 0.1f, 1.0f}, {0.5f, 0}, {0.5f, 0});
   strip.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
-  Label(strip, "Get more coins in the garage", type_scale::kTitle).color = {0.1f, 0.1f, 0.1f, 1.0f};
+  Label(strip, "More coins in the garage", type_scale::kBody).color = {0.1f, 0.1f, 0.1f, 1.0f};
   banner_ = &strip;
 
   SceneObject& video = Panel("RewardedVideo", {0.05f, 0.2f, 0.12f, 0.97f}, {0, 0}, {1, 1});
@@ -124,18 +123,21 @@ void HouseAdScreen::LateUpdate() {
   ReserveBannerStrip();
 }
 
-// The scene is laid out beside the banner, never under it; the strip's pixels follow the
-// window's size, which may change in any frame.
+// The banner keeps its CSS size and the scene is laid out beside it, never under it; both follow
+// the window's size and density, which may change in any frame.
 void HouseAdScreen::ReserveBannerStrip() {
-  const SceneObject* strip = banner_.get();
+  SceneObject* strip = banner_.get();
   const Canvas* canvas = sceneObject().GetComponent<Canvas>();
   if (!strip || !canvas || !strip->activeSelf()) {
     Camera::ReserveScreenEdges(0, 0);
     return;
   }
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  const auto pixels = static_cast<int32_t>(std::ceil(kBannerHeight * canvas->ScaleFor(screen)));
-  const bool bottom = strip->GetComponent<RectTransform>()->anchorMin.y == 0.0f;
+  const float cssPerUnit = canvas->ScaleFor(screen) / Screen::pixelsPerPoint();
+  auto* rect = strip->GetComponent<RectTransform>();
+  rect->sizeDelta = kBannerCss / cssPerUnit;
+  const auto pixels = static_cast<int32_t>(std::ceil(kBannerCss.y * Screen::pixelsPerPoint()));
+  const bool bottom = rect->anchorMin.y == 0.0f;
   Camera::ReserveScreenEdges(bottom ? pixels : 0, bottom ? 0 : pixels);
 }
 
@@ -156,8 +158,8 @@ void HouseAdScreen::BannerShown(bool shown, BannerPosition position) {
   if (!banner_) return;
   auto* rect = banner_->GetComponent<RectTransform>();
   const float y = position == BannerPosition::Bottom ? 0.0f : 1.0f;
-  rect->anchorMin = {0.0f, y};
-  rect->anchorMax = {1.0f, y};
+  rect->anchorMin = {0.5f, y};
+  rect->anchorMax = {0.5f, y};
   rect->pivot = {0.5f, y};
   ReserveBannerStrip();
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/Text.h"
 
 // The house ads on screen: a full-screen card whose close button appears once the advert may be
-// closed, a strip along the bottom or top for the banner, and a rewarded "video" with its
+// closed, a phone-sized banner centred on the bottom or top edge, and a rewarded "video" with its
 // countdown. It builds its own canvas; one in a scene is enough. While the banner shows, the
 // scene's viewport keeps clear of its strip (Camera::ReserveScreenEdges).
 class HouseAdScreen : public Component, public AdPresenter {

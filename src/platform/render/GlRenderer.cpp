@@ -331,6 +331,12 @@ bool SoftwareRenderer() {
 // A window without a depth buffer (the web's canvas, which the browser would clear at its full
 // pixel density every frame) has the scene drawn offscreen at every scale.
 bool WindowHasDepth() {
+  // Only the attachment's type may be asked of one that is missing (WebGL reports the rest as an
+  // error).
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return false;
   GLint bits = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                         GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);

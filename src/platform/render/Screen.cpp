@@ -1,6 +1,7 @@
 #include "platform/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -9,6 +10,7 @@ struct State {
   int32_t width = 1280;
   int32_t height = 720;
   float pixelsPerPoint = 1.0f;
+  SafeArea safeArea;
   bool fullScreen = false;
   std::vector<Resolution> resolutions{{1280, 720, 60}};
   Screen::Request request;
@@ -31,6 +33,10 @@ int32_t Screen::height() {
 
 float Screen::pixelsPerPoint() {
   return state().pixelsPerPoint;
+}
+
+SafeArea Screen::safeArea() {
+  return state().safeArea;
 }
 
 bool Screen::fullScreen() {
@@ -62,6 +68,14 @@ void Screen::SetDrawableSize(int32_t width, int32_t height) {
 
 void Screen::SetPixelsPerPoint(float pixels) {
   if (pixels > 0.0f) state().pixelsPerPoint = pixels;
+}
+
+// An inset is never negative.
+void Screen::SetSafeArea(SafeArea area) {
+  const auto clean = [](float inset) {
+    return std::isfinite(inset) ? std::max(inset, 0.0f) : 0.0f;
+  };
+  state().safeArea = {clean(area.left), clean(area.right), clean(area.top), clean(area.bottom)};
 }
 
 void Screen::SetFullScreenState(bool fullScreen) {

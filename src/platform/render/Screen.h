@@ -5,6 +5,14 @@
 #include <optional>
 #include <vector>
 
+// The edges of the screen that notches and rounded corners take, in CSS pixels.
+struct SafeArea {
+  float left = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
+};
+
 // One of the display's modes.
 struct Resolution {
   int32_t width = 0;
@@ -14,7 +22,9 @@ struct Resolution {
   auto operator<=>(const Resolution&) const = default;
 };
 
-// The drawable's size in pixels, the window mode and the display's modes. The window keeps them
+// The drawable's size in pixels, its density (pixelsPerPoint: a window point is a CSS pixel in
+// the browser and the desktop's logical pixel elsewhere), the safe area (in points), the window
+// mode and the display's modes. The window keeps them
 // current; headless runs keep the 1280 × 720 window mode they start with and list that one mode.
 //
 // The window mode is the player's choice: F11 flips it through setFullScreen(), and the window
@@ -30,6 +40,7 @@ class Screen {
   // Drawable pixels per window point: above 1 on a high-density screen (a phone's
   // devicePixelRatio), where half the points is still a sharp enough 3D scene.
   static float pixelsPerPoint();
+  static SafeArea safeArea();
   static bool fullScreen();
   static void setFullScreen(bool fullScreen);
   static void SetResolution(int32_t width, int32_t height, bool fullScreen);
@@ -45,6 +56,7 @@ class Screen {
   static Request TakeRequest();
   static void SetDrawableSize(int32_t width, int32_t height);
   static void SetPixelsPerPoint(float pixels);
+  static void SetSafeArea(SafeArea area);
   static void SetFullScreenState(bool fullScreen);
   static void SetResolutions(std::vector<Resolution> modes);
 };

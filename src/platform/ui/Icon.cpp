@@ -38,6 +38,8 @@ constexpr std::array<uint32_t, EnumNames<Icon>::names.size() - 1> kCodepoints{
     0xF475,  // screen-rotation
     0xF10B,  // car
     0xF51B,  // timer
+    0xF13F,  // chevron-double-up
+    0xF3C3,  // octagon (a stop sign's shape)
 };
 
 // Every code point above lies in U+F000 … U+FFFF: three UTF-8 bytes each.

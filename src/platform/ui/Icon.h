@@ -45,16 +45,19 @@ enum class Icon : uint8_t {
   Tilt,
   Car,
   Timer,
+  Accelerator,
+  Brake,
 };
 
 template <>
 struct EnumNames<Icon> {
   static constexpr std::array names{
-      "None", "Pause",    "Camera",  "Fuel",     "Can",     "Coin",     "Star",
-      "Lock", "Settings", "Sound",   "SoundOff", "Music",   "MusicOff", "Back",
-      "Play", "Retry",    "Next",    "Home",     "Close",   "Gift",     "Video",
-      "Cart", "Check",    "Help",    "Levels",   "Forward", "Colours",  "Statistics",
-      "Quit", "Keyboard", "Gamepad", "Steering", "Tilt",    "Car",      "Timer"};
+      "None",        "Pause",    "Camera",  "Fuel",     "Can",     "Coin",     "Star",
+      "Lock",        "Settings", "Sound",   "SoundOff", "Music",   "MusicOff", "Back",
+      "Play",        "Retry",    "Next",    "Home",     "Close",   "Gift",     "Video",
+      "Cart",        "Check",    "Help",    "Levels",   "Forward", "Colours",  "Statistics",
+      "Quit",        "Keyboard", "Gamepad", "Steering", "Tilt",    "Car",      "Timer",
+      "Accelerator", "Brake"};
 };
 
 // The code point of each icon in the icon font, by `Icon` value (None has none).

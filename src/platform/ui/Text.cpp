@@ -122,9 +122,15 @@ void Text::EmitLines(DrawList& list, const UiRect& rect, const FontAtlas& atlas,
   }
 }
 
+int Text::PixelSize(float canvasScale) const {
+  // A hair under a whole size is that size: a scale that is 1 to rounding stays crisp.
+  constexpr float kSlack = 1e-3f;
+  return static_cast<int>(std::ceil(static_cast<float>(fontSize) * canvasScale - kSlack));
+}
+
 void Text::Build(DrawList& list, const UiRect& rect, float canvasScale) const {
   if ((text_.empty() && icon == Icon::None) || fontSize <= 0) return;
-  const int pixels = static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale));
+  const int pixels = PixelSize(canvasScale);
   const FontAtlas* atlas = Font::Atlas(fontStyle, pixels);
   if (!atlas) return;
   const float scale = static_cast<float>(pixels) / static_cast<float>(fontSize);

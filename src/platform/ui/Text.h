@@ -60,6 +60,9 @@ class Text : public Graphic {
   }
 
   void Build(DrawList& list, const UiRect& rect, float canvasScale) const override;
+  // The whole pixel size the glyphs are baked at on a canvas of this scale: never under the size
+  // asked for, so that a label keeps its least size on a screen of any density.
+  int PixelSize(float canvasScale) const;
 
   // What is drawn: the icon, a space when there is text too, and the text.
   std::string_view drawn() const;

@@ -30,6 +30,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiMeasure.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ EM_JS(void, TellReplay, (const char* pose, const char* save, const char* where),
 void Replay(const std::string& scene) {
   const std::optional<ReplayDigest> digest =
       ReplayWithPilot({.assets = "/assets",
-                       .saveFolder = "/tmp/replay",
+                       .saveFolder = "/replay",
                        .scene = scene,
                        .frames = std::atoi(FromAddress("frames").c_str()),
                        .frameTime = 1.0 / std::atof(FromAddress("fps").c_str())});
@@ -230,6 +231,19 @@ nlohmann::json Describe(const SceneObject& object, const nlohmann::json& localPo
   return out;
 }
 
+nlohmann::json Measure(Engine& engine, const nlohmann::json& roots) {
+  std::vector<std::string> paths;
+  for (const auto& root : roots) {
+    if (root.is_string()) paths.push_back(root.get<std::string>());
+  }
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const UiMeasure seen = MeasureUi(engine, screen, paths);
+  return {{"text", seen.text.size},         {"textPath", seen.text.path},
+          {"capital", seen.capital.size},   {"target", seen.target.size},
+          {"targetPath", seen.target.path}, {"overlaps", seen.overlaps},
+          {"offScreen", seen.offScreen},    {"pixelRatio", Screen::pixelsPerPoint()}};
+}
+
 // The 3D scene's pixels per drawable pixel in the last frame.
 float SceneScale(const Engine& engine) {
   const GlRenderer* renderer = engine.FindSubsystem<GlRenderer>();
@@ -280,9 +294,15 @@ EMSCRIPTEN_KEEPALIVE void parking_set_tilt(float x, float y, float z) {
   if (game->engine) game->engine->GetOrAddSubsystem<Input>().SetAcceleration({x, y, z});
 }
 
-// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true}. Answers the
-// scene's name, the drawable's size, every object's path and active flag (unless "objects" is
-// false), and a description of each path asked for.
+// The notches' and rounded corners' insets of the page (CSS pixels), as the page measures them.
+EMSCRIPTEN_KEEPALIVE void parking_set_safe_area(float left, float right, float top, float bottom) {
+  Screen::SetSafeArea({left, right, top, bottom});
+}
+
+// `request`: {"paths": {"Path/Of/Object": [[local point], …], …}, "objects": true,
+// "measure": ["Path/Of/Screen", …]}. Answers the scene's name, the drawable's size, every
+// object's path and active flag (unless "objects" is false), a description of each path asked
+// for, and what a player sees of the screens under "measure" (UiMeasure, in CSS pixels).
 EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   if (!Application::developerMode() || !game->engine) return "{}";
   const auto asked = nlohmann::json::parse(request, nullptr, false);
@@ -301,6 +321,7 @@ EMSCRIPTEN_KEEPALIVE const char* parking_probe(const char* request) {
   auto scene = asked.value("objects", true) ? nlohmann::json::parse(DumpScene(engine))
                                             : nlohmann::json{{"scene", engine.activeSceneName()}};
   scene["found"] = std::move(found);
+  if (asked.contains("measure")) scene["measure"] = Measure(*game->engine, asked["measure"]);
   scene["frames"] = game->frames;
   scene["frameMilliseconds"] = game->frameMilliseconds;
   scene["width"] = Screen::width();
