@@ -18,21 +18,37 @@ constexpr float kWheelDeadZone = 0.02f;
 // A pinch across the whole height of the screen counts as this many scroll-axis units.
 constexpr float kPinchStepsPerScreen = 2.0f;
 
-const ComponentRegistration<CameraMouseDrag> registration("CameraMouseDrag", [](auto& type) {
-  type.Field("target", &CameraMouseDrag::target)
-      .Field("distance", &CameraMouseDrag::distance)
-      .Field("minDistance", &CameraMouseDrag::minDistance)
-      .Field("maxDistance", &CameraMouseDrag::maxDistance)
-      .Field("horizontalMouseSensitivity", &CameraMouseDrag::horizontalMouseSensitivity)
-      .Field("verticalMouseSensitivity", &CameraMouseDrag::verticalMouseSensitivity)
-      .Field("mouseWheelSensitivity", &CameraMouseDrag::mouseWheelSensitivity)
-      .Field("verticalMinAngle", &CameraMouseDrag::verticalMinAngle)
-      .Field("verticalMaxAngle", &CameraMouseDrag::verticalMaxAngle)
-      .Field("smoothing", &CameraMouseDrag::smoothing)
-      .Field("distanceSmoothing", &CameraMouseDrag::distanceSmoothing)
-      .Field("followTargetsRotation", &CameraMouseDrag::followTargetsRotation)
-      .Field("canDrag", &CameraMouseDrag::canDrag);
-});
+const ComponentRegistration<CameraMouseDrag> registration(
+    "CameraMouseDrag",
+    "Orbits a target: a drag turns and tilts the camera, the wheel or a pinch moves it closer or "
+    "farther.",
+    [](auto& type) {
+      type.Field("target", &CameraMouseDrag::target, "The object the camera circles and looks at.")
+          .Field("distance", &CameraMouseDrag::distance,
+                 "Starting distance from the target; clamped between minDistance and maxDistance.")
+          .Field("minDistance", &CameraMouseDrag::minDistance,
+                 "Closest the wheel or a pinch brings the camera.")
+          .Field("maxDistance", &CameraMouseDrag::maxDistance,
+                 "Farthest the wheel or a pinch takes the camera.")
+          .Field("horizontalMouseSensitivity", &CameraMouseDrag::horizontalMouseSensitivity,
+                 "How far a sideways drag turns the camera around the target.")
+          .Field("verticalMouseSensitivity", &CameraMouseDrag::verticalMouseSensitivity,
+                 "How far an upward or downward drag tilts the camera.")
+          .Field("mouseWheelSensitivity", &CameraMouseDrag::mouseWheelSensitivity,
+                 "How far one wheel step (or pinch step) changes the distance.")
+          .Field("verticalMinAngle", &CameraMouseDrag::verticalMinAngle,
+                 "Lowest tilt in degrees (negative looks up from below the target's level).")
+          .Field("verticalMaxAngle", &CameraMouseDrag::verticalMaxAngle, "Highest tilt in degrees.")
+          .Field("smoothing", &CameraMouseDrag::smoothing,
+                 "Seconds the camera takes to catch up with where a drag puts it.")
+          .Field("distanceSmoothing", &CameraMouseDrag::distanceSmoothing,
+                 "Seconds the camera takes to catch up with a new distance.")
+          .Field("followTargetsRotation", &CameraMouseDrag::followTargetsRotation,
+                 "Turns the camera with the target when the target turns.")
+          .Field("canDrag", &CameraMouseDrag::canDrag,
+                 "Whether drags move the camera now; off until something (DragWhileActive) allows "
+                 "it.");
+    });
 
 }  // namespace
 

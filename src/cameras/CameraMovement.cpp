@@ -11,15 +11,27 @@
 
 namespace {
 
-const ComponentRegistration<CameraMovement> registration("CameraMovement", [](auto& type) {
-  type.Field("targetObject", &CameraMovement::targetObject)
-      .Field("targetPosOffset", &CameraMovement::targetPosOffset)
-      .Field("orbitSpeed", &CameraMovement::orbitSpeed)
-      .Field("orbitDistance", &CameraMovement::orbitDistance)
-      .Field("zoomSpeed", &CameraMovement::zoomSpeed)
-      .Field("panSpeed", &CameraMovement::panSpeed)
-      .Field("targetPos", &CameraMovement::targetPos);
-});
+const ComponentRegistration<CameraMovement> registration(
+    "CameraMovement",
+    "A keyboard camera circling a target: W/S up and down, A/D around, Q/E sideways, the wheel for "
+    "distance.",
+    [](auto& type) {
+      type.Field("targetObject", &CameraMovement::targetObject,
+                 "The object the camera circles and faces.")
+          .Field("targetPosOffset", &CameraMovement::targetPosOffset,
+                 "Offset of the aim point from the target's position.")
+          .Field("orbitSpeed", &CameraMovement::orbitSpeed,
+                 "Degrees per second that W/S/A/D turn the camera around the aim point.")
+          .Field("orbitDistance", &CameraMovement::orbitDistance,
+                 "Distance the camera keeps from the aim point.")
+          .Field("zoomSpeed", &CameraMovement::zoomSpeed,
+                 "How far one wheel step changes the distance.")
+          .Field("panSpeed", &CameraMovement::panSpeed,
+                 "Units per second that Q/E slide the camera and aim point sideways.")
+          .Field(
+              "targetPos", &CameraMovement::targetPos,
+              "The aim point in the world; set again every frame from the target and the offset.");
+    });
 
 }  // namespace
 

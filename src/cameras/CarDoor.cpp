@@ -6,19 +6,31 @@
 
 namespace {
 
-const ComponentRegistration<CarDoor> registration("CarDoor", [](auto& type) {
-  type.Field("player", &CarDoor::player)
-      .Field("car", &CarDoor::car)
-      .Field("driver", &CarDoor::driver)
-      .Field("walkCamera", &CarDoor::walkCamera)
-      .Field("driveCamera", &CarDoor::driveCamera)
-      .Field("doorButton", &CarDoor::doorButton)
-      .Field("walkControls", &CarDoor::walkControls)
-      .Field("driveControls", &CarDoor::driveControls)
-      .Field("doorOffset", &CarDoor::doorOffset)
-      .Field("reach", &CarDoor::reach)
-      .Operation("ToggleSeat", &CarDoor::ToggleSeat);
-});
+const ComponentRegistration<CarDoor> registration(
+    "CarDoor",
+    "Gets the walking character into the car and out again, with F or the on-screen door button.",
+    [](auto& type) {
+      type.Field("player", &CarDoor::player, "The walking character.")
+          .Field("car", &CarDoor::car, "The car the character gets into.")
+          .Field("driver", &CarDoor::driver,
+                 "The object whose controls drive the car while the character is inside.")
+          .Field("walkCamera", &CarDoor::walkCamera,
+                 "The camera that follows the character on foot.")
+          .Field("driveCamera", &CarDoor::driveCamera,
+                 "The camera that watches the car while driving.")
+          .Field("doorButton", &CarDoor::doorButton,
+                 "The on-screen button shown at the door and while driving.")
+          .Field("walkControls", &CarDoor::walkControls,
+                 "The on-screen controls for walking, shown only on foot.")
+          .Field("driveControls", &CarDoor::driveControls,
+                 "The on-screen controls for driving, shown only while driving.")
+          .Field("doorOffset", &CarDoor::doorOffset,
+                 "Where the driver's door is, in the car's own space.")
+          .Field("reach", &CarDoor::reach,
+                 "How close to the door the character must stand to get in.")
+          .Operation("ToggleSeat", &CarDoor::ToggleSeat,
+                     "Gets in when the character stands at the door, out when driving.");
+    });
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 
 namespace {
 
-const ComponentRegistration<DragWhileActive> registration("DragWhileActive", [](auto&) {});
+const ComponentRegistration<DragWhileActive> registration(
+    "DragWhileActive",
+    "Lets the orbit camera on the same object be dragged only while that object is active.",
+    [](auto&) {});
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 namespace {
 
-const ComponentRegistration<MenuCamera> registration("MenuCamera", [](auto&) {});
+const ComponentRegistration<MenuCamera> registration(
+    "MenuCamera", "Switches its object off in any scene whose name contains \"Garage\".",
+    [](auto&) {});
 
 }  // namespace
 

@@ -5,12 +5,16 @@
 
 namespace {
 
-const ComponentRegistration<PhotoMode> registration("PhotoMode", [](auto& type) {
-  type.Field("photoCamera", &PhotoMode::photoCamera)
-      .Field("gameCamera", &PhotoMode::gameCamera)
-      .Field("driver", &PhotoMode::driver)
-      .Operation("Switch", &PhotoMode::Switch);
-});
+const ComponentRegistration<PhotoMode> registration(
+    "PhotoMode", "P switches between the game's camera and a free camera for looking around.",
+    [](auto& type) {
+      type.Field("photoCamera", &PhotoMode::photoCamera, "The free camera for looking around.")
+          .Field("gameCamera", &PhotoMode::gameCamera,
+                 "The game's camera, shown again when photo mode ends.")
+          .Field("driver", &PhotoMode::driver,
+                 "The object whose controls rest while the free camera is on.")
+          .Operation("Switch", &PhotoMode::Switch, "Switches photo mode on or off.");
+    });
 
 }  // namespace
 

@@ -10,10 +10,15 @@
 
 namespace {
 
-const ComponentRegistration<PlayerController> registration("PlayerController", [](auto& type) {
-  type.Field("Speed", &PlayerController::Speed)
-      .Field("RotationSpeed", &PlayerController::RotationSpeed);
-});
+const ComponentRegistration<PlayerController> registration(
+    "PlayerController",
+    "Walks a character relative to where the main camera looks, turning toward the input and "
+    "falling with gravity.",
+    [](auto& type) {
+      type.Field("Speed", &PlayerController::Speed, "Walking speed in units per second.")
+          .Field("RotationSpeed", &PlayerController::RotationSpeed,
+                 "Degrees per second the character turns toward where it walks.");
+    });
 
 }  // namespace
 

@@ -6,14 +6,23 @@
 
 namespace {
 
-const ComponentRegistration<PlayerFollow> registration("PlayerFollow", [](auto& type) {
-  type.Field("PlayerTransform", &PlayerFollow::PlayerTransform)
-      .Field("SmoothFactor", &PlayerFollow::SmoothFactor)
-      .Field("LookAtPlayer", &PlayerFollow::LookAtPlayer)
-      .Field("RotateAroundPlayer", &PlayerFollow::RotateAroundPlayer)
-      .Field("RotationsSpeed", &PlayerFollow::RotationsSpeed)
-      .Field("canDrag", &PlayerFollow::canDrag);
-});
+const ComponentRegistration<PlayerFollow> registration(
+    "PlayerFollow",
+    "A camera that keeps its starting offset to the character, smoothly; with canDrag a sideways "
+    "drag swings it around.",
+    [](auto& type) {
+      type.Field("PlayerTransform", &PlayerFollow::PlayerTransform, "The character to follow.")
+          .Field("SmoothFactor", &PlayerFollow::SmoothFactor,
+                 "Share of the remaining gap the camera closes each frame (1 follows at once).")
+          .Field("LookAtPlayer", &PlayerFollow::LookAtPlayer,
+                 "Keeps the camera turned toward the character.")
+          .Field("RotateAroundPlayer", &PlayerFollow::RotateAroundPlayer,
+                 "Keeps the camera turned toward the character (as LookAtPlayer does).")
+          .Field("RotationsSpeed", &PlayerFollow::RotationsSpeed,
+                 "Degrees a sideways pointer movement swings the camera, while canDrag is on.")
+          .Field("canDrag", &PlayerFollow::canDrag,
+                 "Lets the sideways pointer movement swing the camera around the character.");
+    });
 
 }  // namespace
 

@@ -21,14 +21,22 @@ constexpr float kSameSpot = 1.0f;
 constexpr float kHudGap = 0.02f;
 constexpr float kMostHud = 0.6f;
 
-const ComponentRegistration<TopDownCamera> registration("TopDownCamera", [](auto& type) {
-  type.Field("target", &TopDownCamera::target)
-      .Field("margin", &TopDownCamera::margin)
-      .Field("minHeight", &TopDownCamera::minHeight)
-      .Field("hudTop", &TopDownCamera::hudTop)
-      .Field("hudBottom", &TopDownCamera::hudBottom)
-      .Field("hudTopRow", &TopDownCamera::hudTopRow);
-});
+const ComponentRegistration<TopDownCamera> registration(
+    "TopDownCamera",
+    "Looks straight down on the car and the level's bay, framed to fit both inside the part of the "
+    "screen the HUD leaves free.",
+    [](auto& type) {
+      type.Field("target", &TopDownCamera::target, "The car to keep in view.")
+          .Field("margin", &TopDownCamera::margin,
+                 "World units kept free around the car and the bay.")
+          .Field("minHeight", &TopDownCamera::minHeight, "Lowest height above the car and the bay.")
+          .Field("hudTop", &TopDownCamera::hudTop,
+                 "Share of the view's height covered by the HUD's top row.")
+          .Field("hudBottom", &TopDownCamera::hudBottom,
+                 "Share of the view's height covered by the HUD's bottom row.")
+          .Field("hudTopRow", &TopDownCamera::hudTopRow,
+                 "The HUD's top-row widgets; the view keeps the car below the lowest one on show.");
+    });
 
 // On show: laid out, not faded out, its picture or text switched on (a promotion card without
 // its picture is not).

@@ -5,9 +5,15 @@
 
 namespace {
 
-const ComponentRegistration<CarColorLoader> registration("CarColorLoader", [](auto& type) {
-  type.Field("bodyMat", &CarColorLoader::bodyMat).Field("colors", &CarColorLoader::colors);
-});
+const ComponentRegistration<CarColorLoader> registration(
+    "CarColorLoader",
+    "Paints the car body in the colour the player chose for this car in the garage.",
+    [](auto& type) {
+      type.Field("bodyMat", &CarColorLoader::bodyMat, "The car body's material that is painted.")
+          .Field("colors", &CarColorLoader::colors,
+                 "The colours on sale in the garage's colour shop, by index; an unknown index "
+                 "paints the first.");
+    });
 
 }  // namespace
 

@@ -11,20 +11,32 @@
 
 namespace {
 
-const ComponentRegistration<CarSelection> registration("CarSelection", [](auto& type) {
-  using S = CarSelection;
-  type.Field("body", &S::body)
-      .Field("lowerBody", &S::lowerBody)
-      .Field("cabin", &S::cabin)
-      .Field("front", &S::front)
-      .Field("back", &S::back)
-      .Field("spoiler", &S::spoiler)
-      .Field("mirrorLeft", &S::mirrorLeft)
-      .Field("mirrorRight", &S::mirrorRight)
-      .Field("headlights", &S::headlights)
-      .Field("brakeLights", &S::brakeLights)
-      .Field("reverseLights", &S::reverseLights);
-});
+const ComponentRegistration<CarSelection> registration(
+    "CarSelection",
+    "Makes the car on its object the one the player chose: body, size, wheels, parts, lamps, "
+    "tuning and colour.",
+    [](auto& type) {
+      using S = CarSelection;
+      type.Field("body", &S::body, "The body's mesh, reshaped for the chosen car.")
+          .Field("lowerBody", &S::lowerBody,
+                 "The collider of the lower body, resized for the chosen car.")
+          .Field("cabin", &S::cabin, "The collider of the cabin, resized for the chosen car.")
+          .Field("front", &S::front,
+                 "The collider of the front bumper, resized for the chosen car.")
+          .Field("back", &S::back, "The collider of the rear bumper, resized for the chosen car.")
+          .Field("spoiler", &S::spoiler, "The spoiler's mesh, shown with the spoiler fitted.")
+          .Field("mirrorLeft", &S::mirrorLeft,
+                 "The left mirror's mesh, shown with the mirrors fitted.")
+          .Field("mirrorRight", &S::mirrorRight,
+                 "The right mirror's mesh, shown with the mirrors fitted.")
+          .Field("headlights", &S::headlights,
+                 "The headlamps (a \"Left\" and a \"Right\" child), placed for the chosen car.")
+          .Field("brakeLights", &S::brakeLights,
+                 "The brake lamps (a \"Left\" and a \"Right\" child), placed for the chosen car.")
+          .Field(
+              "reverseLights", &S::reverseLights,
+              "The reversing lamps (a \"Left\" and a \"Right\" child), placed for the chosen car.");
+    });
 
 // The wheel and part meshes are drawn for the first car; the others stretch them.
 constexpr float kMeshWheelRadius = 0.33f;

@@ -9,21 +9,28 @@
 
 namespace {
 
-const ComponentRegistration<CarShop> registration("CarShop", [](auto& type) {
-  using S = CarShop;
-  type.Field("car", &S::car)
-      .Field("nameText", &S::nameText)
-      .Field("statusText", &S::statusText)
-      .Field("actionText", &S::actionText)
-      .Field("action", &S::action)
-      .Field("dialog", &S::dialog)
-      .Field("onBought", &S::onBought)
-      .Operation("Next", &S::Next)
-      .Operation("Previous", &S::Previous)
-      .Operation("Choose", &S::Choose)
-      .Operation("Buy", &S::Buy)
-      .Operation("ShowSelected", &S::ShowSelected);
-});
+const ComponentRegistration<CarShop> registration(
+    "CarShop",
+    "The garage's car chooser: browse the cars, see what each costs, buy one or drive an owned "
+    "one.",
+    [](auto& type) {
+      using S = CarShop;
+      type.Field("car", &S::car, "The car on the turntable.")
+          .Field("nameText", &S::nameText, "Shows the name of the car on show.")
+          .Field("statusText", &S::statusText,
+                 "Shows \"Driving\", \"Owned\" or the price of the car on show.")
+          .Field("actionText", &S::actionText, "The action button's label: \"Buy\" or \"Drive\".")
+          .Field("action", &S::action,
+                 "The action button, hidden while the car on show is the one that drives.")
+          .Field("dialog", &S::dialog, "The dialog that offers a car for its price.")
+          .Field("onBought", &S::onBought, "Called after coins were spent on a car.")
+          .Operation("Next", &S::Next, "Shows the next car of the catalogue.")
+          .Operation("Previous", &S::Previous, "Shows the previous car of the catalogue.")
+          .Operation("Choose", &S::Choose,
+                     "Drives the car on show when owned, else offers it for its price.")
+          .Operation("Buy", &S::Buy, "Buys the offered car (the dialog's Buy button).")
+          .Operation("ShowSelected", &S::ShowSelected, "Goes back to the car that drives.");
+    });
 
 int32_t CarCount() {
   return static_cast<int32_t>(car_catalogue::Cars().size());

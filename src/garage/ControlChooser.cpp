@@ -6,12 +6,19 @@
 
 namespace {
 
-const ComponentRegistration<ControlChooser> registration("ControlChooser", [](auto& type) {
-  type.Field("wheelMark", &ControlChooser::wheelMark)
-      .Field("arrowsMark", &ControlChooser::arrowsMark)
-      .Field("tiltMark", &ControlChooser::tiltMark)
-      .Operation("Choose", &ControlChooser::Choose);
-});
+const ComponentRegistration<ControlChooser> registration(
+    "ControlChooser",
+    "Chooses how the car is steered on a touch screen: steering wheel, arrow buttons or tilting.",
+    [](auto& type) {
+      type.Field("wheelMark", &ControlChooser::wheelMark,
+                 "The mark shown when the steering wheel is chosen.")
+          .Field("arrowsMark", &ControlChooser::arrowsMark,
+                 "The mark shown when the arrow buttons are chosen.")
+          .Field("tiltMark", &ControlChooser::tiltMark, "The mark shown when tilting is chosen.")
+          .Operation(
+              "Choose", &ControlChooser::Choose,
+              "Takes 0 (steering wheel), 1 (arrow buttons) or 3 (tilt); other values are ignored.");
+    });
 
 constexpr int32_t kWheel = 0, kArrows = 1, kTilt = 3;
 

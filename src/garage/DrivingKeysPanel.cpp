@@ -7,16 +7,25 @@
 
 namespace {
 
-const ComponentRegistration<DrivingKeysPanel> registration("DrivingKeysPanel", [](auto& type) {
-  using P = DrivingKeysPanel;
-  type.Field("keyLabels", &P::keyLabels)
-      .Field("prompt", &P::prompt)
-      .Field("promptText", &P::promptText)
-      .Field("status", &P::status)
-      .Operation("Rebind", &P::Rebind)
-      .Operation("CancelRebind", &P::CancelRebind)
-      .Operation("ResetKeys", &P::ResetKeys);
-});
+const ComponentRegistration<DrivingKeysPanel> registration(
+    "DrivingKeysPanel",
+    "The settings' panel of driving keys: shows each action's key and takes a new one when the "
+    "player presses it.",
+    [](auto& type) {
+      using P = DrivingKeysPanel;
+      type.Field("keyLabels", &P::keyLabels,
+                 "Each action's key, in the order forward, back, left, right.")
+          .Field("prompt", &P::prompt, "The panel that waits for the new key.")
+          .Field("promptText", &P::promptText, "Tells which action's key is being chosen.")
+          .Field("status", &P::status,
+                 "Tells what the last choice did (a swap, a refusal and why).")
+          .Operation(
+              "Rebind", &P::Rebind,
+              "Waits for a new key for the given action (0 forward, 1 back, 2 left, 3 right).")
+          .Operation("CancelRebind", &P::CancelRebind,
+                     "Leaves the key as it was and closes the prompt.")
+          .Operation("ResetKeys", &P::ResetKeys, "Brings back W/A/S/D.");
+    });
 
 }  // namespace
 

@@ -8,19 +8,30 @@
 
 namespace {
 
-const ComponentRegistration<PartShop> registration("PartShop", [](auto& type) {
-  using S = PartShop;
-  type.Field("car", &S::car)
-      .Field("ringLabels", &S::ringLabels)
-      .Field("spoilerLabels", &S::spoilerLabels)
-      .Field("mirrorLabels", &S::mirrorLabels)
-      .Field("dialog", &S::dialog)
-      .Field("onBought", &S::onBought)
-      .Operation("ChooseRing", &S::ChooseRing)
-      .Operation("ChooseSpoiler", &S::ChooseSpoiler)
-      .Operation("ChooseMirror", &S::ChooseMirror)
-      .Operation("Buy", &S::Buy);
-});
+const ComponentRegistration<PartShop> registration(
+    "PartShop",
+    "The garage's parts for the car that drives: rims, spoilers and mirrors; owned parts are "
+    "fitted at once.",
+    [](auto& type) {
+      using S = PartShop;
+      type.Field("car", &S::car, "The car on the turntable.")
+          .Field("ringLabels", &S::ringLabels,
+                 "Under each rim's button: \"Fitted\", \"Owned\" or its price, in catalogue order.")
+          .Field("spoilerLabels", &S::spoilerLabels,
+                 "Under each spoiler's button: \"Fitted\", \"Owned\" or its price, in catalogue "
+                 "order.")
+          .Field(
+              "mirrorLabels", &S::mirrorLabels,
+              "Under each mirror's button: \"Fitted\", \"Owned\" or its price, in catalogue order.")
+          .Field("dialog", &S::dialog, "The dialog that offers a part for its price.")
+          .Field("onBought", &S::onBought, "Called after coins were spent on a part.")
+          .Operation("ChooseRing", &S::ChooseRing, "Fits the given rim when owned, else offers it.")
+          .Operation("ChooseSpoiler", &S::ChooseSpoiler,
+                     "Fits the given spoiler when owned, else offers it.")
+          .Operation("ChooseMirror", &S::ChooseMirror,
+                     "Fits the given mirrors when owned, else offers them.")
+          .Operation("Buy", &S::Buy, "Buys the offered part (the dialog's Buy button).");
+    });
 
 std::string Status(int32_t car, PartKind kind, int32_t part) {
   if (car_garage::Fitted(car, kind) == part) return "Fitted";

@@ -28,8 +28,11 @@ struct ShopDialog {
 
 template <>
 struct RecordFields<ShopDialog> {
-  static constexpr std::tuple list{RecordField{"confirm", &ShopDialog::confirm},
-                                   RecordField{"question", &ShopDialog::question},
-                                   RecordField{"notEnoughMoney", &ShopDialog::notEnoughMoney},
-                                   RecordField{"coins", &ShopDialog::coins}};
+  static constexpr std::tuple list{
+      RecordField{"confirm", &ShopDialog::confirm, "The question with its Buy and Cancel buttons."},
+      RecordField{"question", &ShopDialog::question,
+                  "The question's text (\"Buy the Saloon for 6,000 $?\")."},
+      RecordField{"notEnoughMoney", &ShopDialog::notEnoughMoney,
+                  "Shown instead when the coins fall short."},
+      RecordField{"coins", &ShopDialog::coins, "The balance shown inside the shop."}};
 };

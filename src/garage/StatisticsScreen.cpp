@@ -10,19 +10,26 @@
 
 namespace {
 
-const ComponentRegistration<StatisticsScreen> registration("StatisticsScreen", [](auto& type) {
-  using S = StatisticsScreen;
-  type.Field("passedText", &S::passedText)
-      .Field("unlockedText", &S::unlockedText)
-      .Field("failedText", &S::failedText)
-      .Field("collisionsText", &S::collisionsText)
-      .Field("experienceText", &S::experienceText)
-      .Field("carNameText", &S::carNameText)
-      .Field("speedText", &S::speedText)
-      .Field("accelerationText", &S::accelerationText)
-      .Field("brakingText", &S::brakingText)
-      .Field("levelCount", &S::levelCount);
-});
+const ComponentRegistration<StatisticsScreen> registration(
+    "StatisticsScreen",
+    "The garage's statistics: the player's totals and experience beside the figures of the car "
+    "that drives.",
+    [](auto& type) {
+      using S = StatisticsScreen;
+      type.Field("passedText", &S::passedText, "Shows the levels completed.")
+          .Field("unlockedText", &S::unlockedText, "Shows the levels the player can pick.")
+          .Field("failedText", &S::failedText, "Shows the failed attempts.")
+          .Field("collisionsText", &S::collisionsText, "Shows the collisions over all levels.")
+          .Field("experienceText", &S::experienceText,
+                 "Shows the experience level and the points toward the next.")
+          .Field("carNameText", &S::carNameText, "Shows the name of the car that drives.")
+          .Field("speedText", &S::speedText, "Shows the car's top speed.")
+          .Field("accelerationText", &S::accelerationText,
+                 "Shows the car's time from 0 to 15 km/h.")
+          .Field("brakingText", &S::brakingText, "Shows the car's stopping distance from 15 km/h.")
+          .Field("levelCount", &S::levelCount,
+                 "How many levels the game holds; caps the unlocked count.");
+    });
 
 std::string Number(const keys::IntKey& key) {
   return std::to_string(key.Get());

@@ -8,21 +8,28 @@
 
 namespace {
 
-const ComponentRegistration<UpgradeShop> registration("UpgradeShop", [](auto& type) {
-  using S = UpgradeShop;
-  type.Field("car", &S::car)
-      .Field("stepLabels", &S::stepLabels)
-      .Field("priceLabels", &S::priceLabels)
-      .Field("speedText", &S::speedText)
-      .Field("accelerationText", &S::accelerationText)
-      .Field("brakingText", &S::brakingText)
-      .Field("dialog", &S::dialog)
-      .Field("onBought", &S::onBought)
-      .Operation("OfferEngine", &S::OfferEngine)
-      .Operation("OfferBrakes", &S::OfferBrakes)
-      .Operation("OfferSteering", &S::OfferSteering)
-      .Operation("Buy", &S::Buy);
-});
+const ComponentRegistration<UpgradeShop> registration(
+    "UpgradeShop",
+    "The garage's upgrades for the car that drives: engine, brakes and steering, three steps each.",
+    [](auto& type) {
+      using S = UpgradeShop;
+      type.Field("car", &S::car, "The car on the turntable.")
+          .Field("stepLabels", &S::stepLabels,
+                 "By kind (engine, brakes, steering): the step reached, e.g. \"Step 1 of 3\".")
+          .Field("priceLabels", &S::priceLabels,
+                 "By kind (engine, brakes, steering): the next step's price or \"Top step\".")
+          .Field("speedText", &S::speedText, "Shows the car's top speed with the steps bought.")
+          .Field("accelerationText", &S::accelerationText,
+                 "Shows the car's acceleration with the steps bought.")
+          .Field("brakingText", &S::brakingText,
+                 "Shows the car's stopping distance with the steps bought.")
+          .Field("dialog", &S::dialog, "The dialog that offers the next step for its price.")
+          .Field("onBought", &S::onBought, "Called after coins were spent on an upgrade.")
+          .Operation("OfferEngine", &S::OfferEngine, "Offers the next engine step.")
+          .Operation("OfferBrakes", &S::OfferBrakes, "Offers the next brakes step.")
+          .Operation("OfferSteering", &S::OfferSteering, "Offers the next steering step.")
+          .Operation("Buy", &S::Buy, "Buys the offered step (the dialog's Buy button).");
+    });
 
 constexpr UpgradeKind kKinds[] = {UpgradeKind::Engine, UpgradeKind::Brakes, UpgradeKind::Steering};
 

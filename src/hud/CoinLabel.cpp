@@ -7,11 +7,15 @@
 
 namespace {
 
-const ComponentRegistration<CoinLabel> registration("CoinLabel", [](auto& type) {
-  type.Field("prefix", &CoinLabel::prefix)
-      .Field("amount", &CoinLabel::amount)
-      .Field("suffix", &CoinLabel::suffix);
-});
+const ComponentRegistration<CoinLabel> registration(
+    "CoinLabel",
+    "Writes a fixed amount of coins, with words around it, into the text on its object: a price, a "
+    "promised reward.",
+    [](auto& type) {
+      type.Field("prefix", &CoinLabel::prefix, "Words before the amount.")
+          .Field("amount", &CoinLabel::amount, "The number of coins shown.")
+          .Field("suffix", &CoinLabel::suffix, "Words after the amount.");
+    });
 
 }  // namespace
 

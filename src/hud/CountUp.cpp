@@ -12,11 +12,16 @@
 
 namespace {
 
-const ComponentRegistration<CountUp> registration("CountUp", [](auto& type) {
-  type.Field("label", &CountUp::label)
-      .Field("after", &CountUp::after)
-      .Field("seconds", &CountUp::seconds);
-});
+const ComponentRegistration<CountUp> registration(
+    "CountUp",
+    "Counts the number at the end of a label up from 0 when its panel shows; a tap or key jumps to "
+    "the end.",
+    [](auto& type) {
+      type.Field("label", &CountUp::label,
+                 "The text whose number counts up (the object's own text when unset).")
+          .Field("after", &CountUp::after, "Star fills to wait for before counting.")
+          .Field("seconds", &CountUp::seconds, "How long the count takes, in real seconds.");
+    });
 
 bool SkipPressed() {
   for (KeyCode key : {KeyCode::Return, KeyCode::Space, KeyCode::Escape}) {

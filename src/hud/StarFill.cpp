@@ -8,12 +8,15 @@
 
 namespace {
 
-const ComponentRegistration<StarFill> registration("StarFill", [](auto& type) {
-  type.Field("stars", &StarFill::stars)
-      .Field("delay", &StarFill::delay)
-      .Field("fillSeconds", &StarFill::fillSeconds)
-      .Field("sound", &StarFill::sound);
-});
+const ComponentRegistration<StarFill> registration(
+    "StarFill",
+    "Fills the stars won one after another when their panel shows, with an optional chime.",
+    [](auto& type) {
+      type.Field("stars", &StarFill::stars, "The filling images, in the order they fill.")
+          .Field("delay", &StarFill::delay, "Real seconds before the first star fills.")
+          .Field("fillSeconds", &StarFill::fillSeconds, "Real seconds each star takes to fill.")
+          .Field("sound", &StarFill::sound, "The chime played as each star fills.");
+    });
 
 constexpr float kSwell = 0.25f;  // how much larger a star grows as it completes
 

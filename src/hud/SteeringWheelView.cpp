@@ -28,8 +28,13 @@ void SteeringWheelView::LateUpdate() {
 
 namespace {
 
-const ComponentRegistration<SteeringWheelView> registration("SteeringWheelView", [](auto& type) {
-  type.Field("wheel", &SteeringWheelView::wheel);
-});
+const ComponentRegistration<SteeringWheelView> registration(
+    "SteeringWheelView",
+    "The on-screen steering wheel: a grabbing pointer turns the car's wheel, and the picture turns "
+    "with it.",
+    [](auto& type) {
+      type.Field("wheel", &SteeringWheelView::wheel,
+                 "The steering wheel model this picture drives.");
+    });
 
 }  // namespace

@@ -8,12 +8,20 @@
 
 namespace {
 
-const ComponentRegistration<BayEdgeWarning> registration("BayEdgeWarning", [](auto& type) {
-  type.Field("left", &BayEdgeWarning::left)
-      .Field("right", &BayEdgeWarning::right)
-      .Field("front", &BayEdgeWarning::front)
-      .Field("back", &BayEdgeWarning::back);
-});
+const ComponentRegistration<BayEdgeWarning> registration(
+    "BayEdgeWarning",
+    "On a bay: while the car is partly in, lights the strip over each painted line the car reaches "
+    "across.",
+    [](auto& type) {
+      type.Field("left", &BayEdgeWarning::left,
+                 "The strip over the bay's left line, hidden until needed.")
+          .Field("right", &BayEdgeWarning::right,
+                 "The strip over the bay's right line, hidden until needed.")
+          .Field("front", &BayEdgeWarning::front,
+                 "The strip over the bay's front line, hidden until needed.")
+          .Field("back", &BayEdgeWarning::back,
+                 "The strip over the bay's back line, hidden until needed.");
+    });
 
 // The lines that the outline `shape` of a car at `position` facing `rotation` (world) reaches
 // across, `bay` being the bay's object.

@@ -14,9 +14,16 @@
 
 namespace {
 
-const ComponentRegistration<BayPointer> registration("BayPointer", [](auto& type) {
-  type.Field("arrow", &BayPointer::arrow).Field("inset", &BayPointer::inset);
-});
+const ComponentRegistration<BayPointer> registration(
+    "BayPointer",
+    "On the HUD: while the level's bay is off the screen, shows an arrow at the view's edge "
+    "pointing to it.",
+    [](auto& type) {
+      type.Field("arrow", &BayPointer::arrow,
+                 "The arrow, a child of this object pointing right when not turned.")
+          .Field("inset", &BayPointer::inset,
+                 "Canvas units between the view's edge and the arrow's middle.");
+    });
 
 // Nearer to the camera's plane than this (metres) a point counts as behind it.
 constexpr float kNearest = 1e-3f;

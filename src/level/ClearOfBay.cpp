@@ -14,11 +14,16 @@
 
 namespace {
 
-const ComponentRegistration<ClearOfBay> registration("ClearOfBay", [](auto& type) {
-  type.Field("spots", &ClearOfBay::spots)
-      .Field("margin", &ClearOfBay::margin)
-      .Field("avoid", &ClearOfBay::avoid);
-});
+const ComponentRegistration<ClearOfBay> registration(
+    "ClearOfBay",
+    "On a HUD widget: while it shows, moves it to the first of its spots that keeps it off the bay "
+    "on screen.",
+    [](auto& type) {
+      type.Field("spots", &ClearOfBay::spots,
+                 "Anchored positions the widget may take, the first preferred.")
+          .Field("margin", &ClearOfBay::margin, "Canvas units kept clear around the widget.")
+          .Field("avoid", &ClearOfBay::avoid, "Widgets a spot must keep clear of (the controls).");
+    });
 
 // The painted lines' width outside their inner edges.
 constexpr float kLineWidth = 0.12f;

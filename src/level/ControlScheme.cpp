@@ -9,9 +9,14 @@
 
 namespace {
 
-const ComponentRegistration<ControlScheme> registration("ControlScheme", [](auto& type) {
-  type.Field("input", &ControlScheme::input).Field("controls", &ControlScheme::controls);
-});
+const ComponentRegistration<ControlScheme> registration(
+    "ControlScheme",
+    "Decides whether a level shows the on-screen controls or gives way to keys and pad, from the "
+    "device and the player's last input.",
+    [](auto& type) {
+      type.Field("input", &ControlScheme::input, "The driving input that follows the scheme.")
+          .Field("controls", &ControlScheme::controls, "The on-screen controls.");
+    });
 
 }  // namespace
 

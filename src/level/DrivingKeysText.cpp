@@ -8,9 +8,14 @@
 
 namespace {
 
-const ComponentRegistration<DrivingKeysText> registration("DrivingKeysText", [](auto& type) {
-  type.Field("format", &DrivingKeysText::format);
-});
+const ComponentRegistration<DrivingKeysText> registration(
+    "DrivingKeysText",
+    "Writes a hint that names the player's driving keys into the text on its object.",
+    [](auto& type) {
+      type.Field(
+          "format", &DrivingKeysText::format,
+          "The hint, with \"{keys}\" replaced by the four keys (forward, left, back, right).");
+    });
 
 constexpr std::string_view kPlaceholder = "{keys}";
 

@@ -5,10 +5,12 @@
 
 namespace {
 
-const ComponentRegistration<FinishScreen> registration("FinishScreen", [](auto& type) {
-  type.Operation("ShowHelper", &FinishScreen::ShowHelper)
-      .Operation("HideHelper", &FinishScreen::HideHelper);
-});
+const ComponentRegistration<FinishScreen> registration(
+    "FinishScreen", "The finish screen's hint buttons: show and hide the parking manager's hint.",
+    [](auto& type) {
+      type.Operation("ShowHelper", &FinishScreen::ShowHelper, "Shows the parking manager's hint.")
+          .Operation("HideHelper", &FinishScreen::HideHelper, "Hides the parking manager's hint.");
+    });
 
 }  // namespace
 

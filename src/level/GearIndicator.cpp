@@ -6,9 +6,14 @@
 
 namespace {
 
-const ComponentRegistration<GearIndicator> registration("GearIndicator", [](auto& type) {
-  type.Field("input", &GearIndicator::input).Field("reverseColor", &GearIndicator::reverseColor);
-});
+const ComponentRegistration<GearIndicator> registration(
+    "GearIndicator",
+    "Shows the gear on the HUD: \"R\" in the reverse colour while reversing, \"D\" otherwise.",
+    [](auto& type) {
+      type.Field("input", &GearIndicator::input, "The driving input whose gear is shown.")
+          .Field("reverseColor", &GearIndicator::reverseColor,
+                 "Colour of the \"R\" while reversing.");
+    });
 
 }  // namespace
 

@@ -11,19 +11,24 @@
 
 namespace {
 
-const ComponentRegistration<HowToPark> registration("HowToPark", [](auto& type) {
-  using H = HowToPark;
-  type.Field("panel", &H::panel)
-      .Field("controlsText", &H::controlsText)
-      .Field("camerasText", &H::camerasText)
-      .Field("keysPicture", &H::keysPicture)
-      .Field("wheelPicture", &H::wheelPicture)
-      .Field("arrowsPicture", &H::arrowsPicture)
-      .Field("tiltPicture", &H::tiltPicture)
-      .Field("engineSound", &H::engineSound)
-      .Operation("Open", &H::Open)
-      .Operation("Close", &H::Close);
-});
+const ComponentRegistration<HowToPark> registration(
+    "HowToPark",
+    "The \"How to park\" panel: the bay's rule, the controls of the scheme in use and the cameras; "
+    "game time stands still while it is open.",
+    [](auto& type) {
+      using H = HowToPark;
+      type.Field("panel", &H::panel, "The panel shown while open.")
+          .Field("controlsText", &H::controlsText, "Tells the controls of the scheme in use.")
+          .Field("camerasText", &H::camerasText, "Tells how to switch cameras.")
+          .Field("keysPicture", &H::keysPicture, "Illustration of the keys and pad controls.")
+          .Field("wheelPicture", &H::wheelPicture, "Illustration of the on-screen steering wheel.")
+          .Field("arrowsPicture", &H::arrowsPicture, "Illustration of the on-screen arrow buttons.")
+          .Field("tiltPicture", &H::tiltPicture, "Illustration of tilt steering.")
+          .Field("engineSound", &H::engineSound,
+                 "The engine sound held while the panel is open during a drive.")
+          .Operation("Open", &H::Open, "Opens the panel.")
+          .Operation("Close", &H::Close, "Closes the panel.");
+    });
 
 constexpr const char* kKeys =
     "Drive: Up or W (pad: right trigger)\n"

@@ -10,28 +10,49 @@
 
 namespace {
 
-const ComponentRegistration<InputSystem> registration("InputSystem", [](auto& type) {
-  using I = InputSystem;
-  type.Field("controllType", &I::controllType)
-      .Field("autoSwitch", &I::autoSwitch)
-      .Field("reverseImage", &I::reverseImage)
-      .Field("reverseOffSprite", &I::reverseOffSprite)
-      .Field("reverseOnSprite", &I::reverseOnSprite)
-      .Field("steeringWheel", &I::steeringWheel)
-      .Field("sWheel", &I::sWheel)
-      .Field("arrowKeys", &I::arrowKeys)
-      .Field("gearDirection", &I::gearDirection)
-      .Operation("Throttle", &I::Throttle)
-      .Operation("ThrottleRelease", &I::ThrottleRelease)
-      .Operation("Steer", &I::Steer)
-      .Operation("SteerRelease", &I::SteerRelease)
-      .Operation("Brake", &I::Brake)
-      .Operation("Brakefillfuel", &I::Brakefillfuel)
-      .Operation("ToggleReversing", &I::ToggleReversing)
-      .Operation("issWheelControl", &I::issWheelControl)
-      .Operation("isarrowKeys", &I::isarrowKeys)
-      .Operation("isaccelInput", &I::isaccelInput);
-});
+const ComponentRegistration<InputSystem> registration(
+    "InputSystem",
+    "Turns the player's keys or on-screen controls into throttle, steering and hand brake for the "
+    "car, and keeps the gear.",
+    [](auto& type) {
+      using I = InputSystem;
+      type.Field(
+              "controllType", &I::controllType,
+              "The controls a level starts with before the player has touched or pressed anything.")
+          .Field("autoSwitch", &I::autoSwitch,
+                 "Starts with the on-screen controls whatever controllType says.")
+          .Field("reverseImage", &I::reverseImage,
+                 "The gear button's picture, showing whether the car reverses.")
+          .Field("reverseOffSprite", &I::reverseOffSprite,
+                 "The gear button's picture while driving forward.")
+          .Field("reverseOnSprite", &I::reverseOnSprite,
+                 "The gear button's picture while reversing.")
+          .Field("steeringWheel", &I::steeringWheel,
+                 "The on-screen steering wheel that steers when chosen.")
+          .Field("sWheel", &I::sWheel,
+                 "The on-screen steering wheel's object, shown when it is chosen.")
+          .Field("arrowKeys", &I::arrowKeys,
+                 "The on-screen arrow buttons, shown when they are chosen.")
+          .Field("gearDirection", &I::gearDirection,
+                 "The gear control position last followed: 0 drive, 1 reverse.")
+          .Operation("Throttle", &I::Throttle, "Presses the throttle (backwards while reversing).")
+          .Operation("ThrottleRelease", &I::ThrottleRelease, "Lets go of the on-screen throttle.")
+          .Operation("Steer", &I::Steer, "Steers right (true) or left (false).")
+          .Operation("SteerRelease", &I::SteerRelease, "Lets go of the on-screen steering buttons.")
+          .Operation(
+              "Brake", &I::Brake,
+              "Holds (true) or releases (false) the hand brake; an empty tank keeps it held.")
+          .Operation("Brakefillfuel", &I::Brakefillfuel,
+                     "Holds the car (true) or lets it go again with fuel in the tank (false).")
+          .Operation("ToggleReversing", &I::ToggleReversing,
+                     "Follows the gear control: reverse at its top, drive at its bottom.")
+          .Operation("issWheelControl", &I::issWheelControl,
+                     "Chooses the on-screen steering wheel and saves the choice.")
+          .Operation("isarrowKeys", &I::isarrowKeys,
+                     "Chooses the on-screen arrow buttons and saves the choice.")
+          .Operation("isaccelInput", &I::isaccelInput,
+                     "Chooses tilt steering and saves the choice.");
+    });
 
 constexpr float kTiltDeadZone = 0.2f;
 

@@ -6,16 +6,23 @@
 
 namespace {
 
-const ComponentRegistration<LevelIntro> registration("LevelIntro", [](auto& type) {
-  type.Field("title", &LevelIntro::title)
-      .Field("hint", &LevelIntro::hint)
-      .Field("panel", &LevelIntro::panel)
-      .Field("titleText", &LevelIntro::titleText)
-      .Field("hintText", &LevelIntro::hintText)
-      .Field("showSeconds", &LevelIntro::showSeconds)
-      .Field("car", &LevelIntro::car)
-      .Field("setOffMetres", &LevelIntro::setOffMetres);
-});
+const ComponentRegistration<LevelIntro> registration(
+    "LevelIntro",
+    "Shows the level's name and hint as it starts, until a few seconds pass, the car sets off or "
+    "the game pauses.",
+    [](auto& type) {
+      type.Field("title", &LevelIntro::title, "The level's name.")
+          .Field("hint", &LevelIntro::hint, "The level's one-line hint.")
+          .Field("panel", &LevelIntro::panel, "The HUD's intro panel, shown while the intro lasts.")
+          .Field("titleText", &LevelIntro::titleText, "The text that shows the name.")
+          .Field("hintText", &LevelIntro::hintText, "The text that shows the hint.")
+          .Field("showSeconds", &LevelIntro::showSeconds,
+                 "Seconds of game time the intro stays up.")
+          .Field("car", &LevelIntro::car,
+                 "The car whose setting off ends the intro (empty: the object tagged \"Player\").")
+          .Field("setOffMetres", &LevelIntro::setOffMetres,
+                 "How far the car drives before the intro goes.");
+    });
 
 }  // namespace
 

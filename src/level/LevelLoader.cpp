@@ -6,9 +6,12 @@
 
 namespace {
 
-const ComponentRegistration<LevelLoader> registration("LevelLoader", [](auto& type) {
-  type.Field("Levels", &LevelLoader::Levels);
-});
+const ComponentRegistration<LevelLoader> registration(
+    "LevelLoader",
+    "Shows exactly the level the player chose and hides the others, before any of them starts.",
+    [](auto& type) {
+      type.Field("Levels", &LevelLoader::Levels, "The levels of the scene; element i is level i.");
+    });
 
 }  // namespace
 

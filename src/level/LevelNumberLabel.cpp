@@ -7,9 +7,12 @@
 
 namespace {
 
-const ComponentRegistration<LevelNumberLabel> registration("LevelNumberLabel", [](auto& type) {
-  type.Field("prefix", &LevelNumberLabel::prefix);
-});
+const ComponentRegistration<LevelNumberLabel> registration(
+    "LevelNumberLabel",
+    "Writes the number of the level being played into the text on its object (\"Level 3\").",
+    [](auto& type) {
+      type.Field("prefix", &LevelNumberLabel::prefix, "Words before the level's number.");
+    });
 
 }  // namespace
 

@@ -17,55 +17,80 @@
 
 namespace {
 
-const ComponentRegistration<ParkingManager> registration("ParkingManager", [](auto& type) {
-  using P = ParkingManager;
-  type.Field("t1", &P::t1)
-      .Field("t2", &P::t2)
-      .Field("t3", &P::t3)
-      .Field("t0", &P::t0)
-      .Field("tFront", &P::tFront)
-      .Field("tBack", &P::tBack)
-      .Field("FinishMenu", &P::FinishMenu)
-      .Field("Controller", &P::Controller)
-      .Field("FailedMenu", &P::FailedMenu)
-      .Field("CollisionScore0", &P::CollisionScore0)
-      .Field("CollisionScore1", &P::CollisionScore1)
-      .Field("CollisionScore2", &P::CollisionScore2)
-      .Field("CollisionScore3", &P::CollisionScore3)
-      .Field("Collisionxp0", &P::Collisionxp0)
-      .Field("Collisionxp1", &P::Collisionxp1)
-      .Field("Collisionxp2", &P::Collisionxp2)
-      .Field("Collisionxp3", &P::Collisionxp3)
-      .Field("cartimercountText", &P::cartimercountText)
-      .Field("cartimercount", &P::cartimercount)
-      .Field("parkingloading", &P::parkingloading)
-      .Field("wheels", &P::wheels)
-      .Field("CollistionCounttofailed", &P::CollistionCounttofailed)
-      .Field("failedText", &P::failedText)
-      .Field("CollistionCountText", &P::CollistionCountText)
-      .Field("FinishScoreText", &P::FinishScoreText)
-      .Field("CollisionCount", &P::CollisionCount)
-      .Field("ParkRenderer", &P::ParkRenderer)
-      .Field("Helper", &P::Helper)
-      .Field("AlarmSound", &P::AlarmSound)
-      .Field("star1", &P::star1)
-      .Field("star2", &P::star2)
-      .Field("star3", &P::star3)
-      .Field("clipSucces", &P::clipSucces)
-      .Field("clipLost", &P::clipLost)
-      .Field("timeLimit", &P::timeLimit)
-      .Field("TimeDownMenu", &P::TimeDownMenu)
-      .Field("bestTime", &P::bestTime)
-      .Field("currentTime", &P::currentTime)
-      .Field("carstartin", &P::carstartin)
-      .Field("Vehicle", &P::Vehicle)
-      .Field("mycaar", &P::mycaar)
-      .Field("_text", &P::_text)
-      .Field("seconds", &P::seconds)
-      .Field("minutes", &P::minutes)
-      .Operation("TimeDown", &P::TimeDown)
-      .Operation("TimeFailed", &P::TimeFailed);
-});
+const ComponentRegistration<ParkingManager> registration(
+    "ParkingManager",
+    "One attempt at a level: places the car, watches the bay, counts down while the car stands in "
+    "it, scores or fails the level and runs its clock.",
+    [](auto& type) {
+      using P = ParkingManager;
+      type.Field("t1", &P::t1, "Held while the car is inside the bay's corner 2 trigger.")
+          .Field("t2", &P::t2, "Held while the car is inside the bay's corner 3 trigger.")
+          .Field("t3", &P::t3, "Held while the car is inside the bay's corner 4 trigger.")
+          .Field("t0", &P::t0, "Held while the car is inside the bay's corner 1 trigger.")
+          .Field("tFront", &P::tFront,
+                 "Held while the car's front is inside the bay's front sensor.")
+          .Field("tBack", &P::tBack, "Held while the car's back is inside the bay's back sensor.")
+          .Field("FinishMenu", &P::FinishMenu, "The finish screen, shown when the level is scored.")
+          .Field("Controller", &P::Controller,
+                 "The on-screen driving controls, hidden when the attempt ends.")
+          .Field("FailedMenu", &P::FailedMenu, "The failure screen.")
+          .Field("CollisionScore0", &P::CollisionScore0,
+                 "Coins awarded for parking with no collision.")
+          .Field("CollisionScore1", &P::CollisionScore1,
+                 "Coins awarded for parking with one collision.")
+          .Field("CollisionScore2", &P::CollisionScore2,
+                 "Coins awarded for parking with two collisions.")
+          .Field("CollisionScore3", &P::CollisionScore3,
+                 "Coins awarded for parking with three or more collisions.")
+          .Field("Collisionxp0", &P::Collisionxp0,
+                 "Experience awarded for parking with no collision.")
+          .Field("Collisionxp1", &P::Collisionxp1,
+                 "Experience awarded for parking with one collision.")
+          .Field("Collisionxp2", &P::Collisionxp2,
+                 "Experience awarded for parking with two collisions.")
+          .Field("Collisionxp3", &P::Collisionxp3,
+                 "Experience awarded for parking with three or more collisions.")
+          .Field("cartimercountText", &P::cartimercountText,
+                 "Shows the seconds left of the in-bay countdown.")
+          .Field("cartimercount", &P::cartimercount,
+                 "The in-bay countdown, shown while the car stands in the bay.")
+          .Field("parkingloading", &P::parkingloading,
+                 "The bar that fills during the in-bay countdown.")
+          .Field("wheels", &P::wheels, "Up to two pictures turned during the in-bay countdown.")
+          .Field("CollistionCounttofailed", &P::CollistionCounttofailed,
+                 "Collisions that fail the level.")
+          .Field("failedText", &P::failedText, "Shows the collision limit (\"/3\").")
+          .Field("CollistionCountText", &P::CollistionCountText, "Shows the collisions so far.")
+          .Field("FinishScoreText", &P::FinishScoreText,
+                 "Shows the coins awarded on the finish screen.")
+          .Field("CollisionCount", &P::CollisionCount, "Collisions so far in this attempt.")
+          .Field("ParkRenderer", &P::ParkRenderer,
+                 "The bay's marking, coloured yellow, green or as it was.")
+          .Field("Helper", &P::Helper, "The hint object the finish screen's buttons show and hide.")
+          .Field("AlarmSound", &P::AlarmSound, "The sound played on a collision.")
+          .Field("star1", &P::star1, "The finish screen's one-star picture.")
+          .Field("star2", &P::star2, "The finish screen's two-star picture.")
+          .Field("star3", &P::star3, "The finish screen's three-star picture.")
+          .Field("clipSucces", &P::clipSucces,
+                 "The clip played when the level is scored with stars.")
+          .Field("clipLost", &P::clipLost,
+                 "The clip played when the level is failed or scored without stars.")
+          .Field("timeLimit", &P::timeLimit,
+                 "Whether the level has a clock that fails it when it runs out.")
+          .Field("TimeDownMenu", &P::TimeDownMenu, "The clock's panel, shown on a timed level.")
+          .Field("bestTime", &P::bestTime, "Shows the level's best time on the finish screen.")
+          .Field("currentTime", &P::currentTime, "Shows this attempt's time on the finish screen.")
+          .Field("carstartin", &P::carstartin, "Where the car starts the level.")
+          .Field("Vehicle", &P::Vehicle, "The car placed on the start point.")
+          .Field("mycaar", &P::mycaar, "The car frozen when the attempt ends.")
+          .Field("_text", &P::_text, "Shows the clock of a timed level.")
+          .Field("seconds", &P::seconds,
+                 "Seconds of the level's clock, counted down with the minutes.")
+          .Field("minutes", &P::minutes, "Minutes of the level's clock.")
+          .Operation("TimeDown", &P::TimeDown,
+                     "Runs the level's clock down by one frame; fails the level at zero.")
+          .Operation("TimeFailed", &P::TimeFailed, "Fails the level for running out of time.");
+    });
 
 constexpr float kParkingSeconds = 4.0f;
 constexpr Color kPartlyInColour{1.0f, 0.82f, 0.1f, 1.0f};

@@ -13,12 +13,19 @@
 
 namespace {
 
-const ComponentRegistration<PathHint> registration("PathHint", [](auto& type) {
-  type.Field("price", &PathHint::price)
-      .Field("forwardMaterial", &PathHint::forwardMaterial)
-      .Field("reverseMaterial", &PathHint::reverseMaterial)
-      .Operation("ShowPath", &PathHint::ShowPath);
-});
+const ComponentRegistration<PathHint> registration(
+    "PathHint",
+    "\"Show me\" in the pause menu: for coins, a ghost line on the ground from the car to the bay, "
+    "kept up to date while the player drives.",
+    [](auto& type) {
+      type.Field("price", &PathHint::price, "Coins the line costs, once per attempt.")
+          .Field("forwardMaterial", &PathHint::forwardMaterial,
+                 "The material of the line's forward stretches.")
+          .Field("reverseMaterial", &PathHint::reverseMaterial,
+                 "The material of the line's backward stretches.")
+          .Operation("ShowPath", &PathHint::ShowPath,
+                     "Pays (once per attempt), closes the pause menu and shows the line.");
+    });
 
 // The car has moved on from the line drawn once it is this far from where that line began.
 constexpr float kMovedOn = 1.0f;   // metres

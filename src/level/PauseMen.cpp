@@ -14,28 +14,38 @@
 
 namespace {
 
-const ComponentRegistration<PauseMen> registration("PauseMen", [](auto& type) {
-  using P = PauseMen;
-  type.Field("PauseMenu", &P::PauseMenu)
-      .Field("mobileControlls", &P::mobileControlls)
-      .Field("LoadingText", &P::LoadingText)
-      .Field("loading", &P::loading)
-      .Field("levels", &P::levels)
-      .Field("garageName", &P::garageName)
-      .Field("enginecaraudio", &P::enginecaraudio)
-      .Field("FuelPanel", &P::FuelPanel)
-      .Operation("Pause", &P::Pause)
-      .Operation("Resume", &P::Resume)
-      .Operation("Retry", &P::Retry)
-      .Operation("Restart", &P::Restart)
-      .Operation("FuelShop", &P::FuelShop)
-      .Operation("ResumeFuelShop", &P::ResumeFuelShop)
-      .Operation("Gomainmenu", &P::Gomainmenu)
-      .Operation("NextLevel", &P::NextLevel)
-      .Operation("Exit", &P::Exit)
-      .Operation("SetTrue", &P::SetTrue)
-      .Operation("SetFalse", &P::SetFalse);
-});
+const ComponentRegistration<PauseMen> registration(
+    "PauseMen",
+    "The in-level menu: pause and resume, the fuel shop, retry, next level and the ways out of the "
+    "level.",
+    [](auto& type) {
+      using P = PauseMen;
+      type.Field("PauseMenu", &P::PauseMenu, "The pause menu's panel.")
+          .Field("mobileControlls", &P::mobileControlls,
+                 "The on-screen controls, hidden while paused.")
+          .Field("LoadingText", &P::LoadingText, "Shows the loading progress while a scene loads.")
+          .Field("loading", &P::loading, "The loading screen, shown while a scene loads.")
+          .Field("levels", &P::levels, "The panel shown after moving on to the next level.")
+          .Field("garageName", &P::garageName, "The scene Exit loads.")
+          .Field("enginecaraudio", &P::enginecaraudio, "The engine sound, paused with the game.")
+          .Field("FuelPanel", &P::FuelPanel, "The in-level fuel shop's panel.")
+          .Operation("Pause", &P::Pause,
+                     "Pauses the game and opens the pause menu, when pausing is allowed.")
+          .Operation("Resume", &P::Resume, "Closes the pause menu and resumes the game.")
+          .Operation("Retry", &P::Retry, "Plays the level again at once.")
+          .Operation("Restart", &P::Restart, "Plays the level again, with a loading screen.")
+          .Operation("FuelShop", &P::FuelShop, "Opens the fuel shop over the paused game.")
+          .Operation("ResumeFuelShop", &P::ResumeFuelShop,
+                     "Closes the fuel shop and resumes the game.")
+          .Operation("Gomainmenu", &P::Gomainmenu,
+                     "Leaves the level for the named scene, with a loading screen.")
+          .Operation(
+              "NextLevel", &P::NextLevel,
+              "Moves on to the next level and shows the levels panel (the argument is unused).")
+          .Operation("Exit", &P::Exit, "Leaves the level for the garage scene.")
+          .Operation("SetTrue", &P::SetTrue, "Shows the given object.")
+          .Operation("SetFalse", &P::SetFalse, "Hides the given object.");
+    });
 
 }  // namespace
 

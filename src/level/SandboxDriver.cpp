@@ -45,15 +45,20 @@ void SandboxDriver::ShowState(float kmh) {
 
 namespace {
 
-const ComponentRegistration<SandboxDriver> registration("SandboxDriver", [](auto& type) {
-  type.Field("wheel", &SandboxDriver::wheel)
-      .Field("gear", &SandboxDriver::gear)
-      .Field("hud", &SandboxDriver::hud)
-      .Operation("ThrottleDown", &SandboxDriver::ThrottleDown)
-      .Operation("ThrottleUp", &SandboxDriver::ThrottleUp)
-      .Operation("BrakeDown", &SandboxDriver::BrakeDown)
-      .Operation("BrakeUp", &SandboxDriver::BrakeUp)
-      .Operation("GearChanged", &SandboxDriver::GearChanged);
-});
+const ComponentRegistration<SandboxDriver> registration(
+    "SandboxDriver",
+    "Drives the car from every control at once for trying it out: keys, pad, and the on-screen "
+    "wheel, pedals and gear.",
+    [](auto& type) {
+      type.Field("wheel", &SandboxDriver::wheel, "The on-screen steering wheel.")
+          .Field("gear", &SandboxDriver::gear, "The on-screen gear control.")
+          .Field("hud", &SandboxDriver::hud, "Shows the speed and gear.")
+          .Operation("ThrottleDown", &SandboxDriver::ThrottleDown, "Holds the on-screen throttle.")
+          .Operation("ThrottleUp", &SandboxDriver::ThrottleUp, "Lets go of the on-screen throttle.")
+          .Operation("BrakeDown", &SandboxDriver::BrakeDown, "Holds the on-screen brake.")
+          .Operation("BrakeUp", &SandboxDriver::BrakeUp, "Lets go of the on-screen brake.")
+          .Operation("GearChanged", &SandboxDriver::GearChanged,
+                     "Follows the gear control: at its top (1) the car reverses.");
+    });
 
 }  // namespace

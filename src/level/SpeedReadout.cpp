@@ -9,9 +9,9 @@
 
 namespace {
 
-const ComponentRegistration<SpeedReadout> registration("SpeedReadout", [](auto& type) {
-  type.Field("car", &SpeedReadout::car);
-});
+const ComponentRegistration<SpeedReadout> registration(
+    "SpeedReadout", "Shows the car's speed in whole km/h in the text on its object.",
+    [](auto& type) { type.Field("car", &SpeedReadout::car, "The car whose speed is shown."); });
 
 }  // namespace
 

@@ -10,16 +10,25 @@
 
 namespace {
 
-const ComponentRegistration<SpendConfirmation> registration("SpendConfirmation", [](auto& type) {
-  using S = SpendConfirmation;
-  type.Field("panel", &S::panel)
-      .Field("question", &S::question)
-      .Field("askAboveShare", &S::askAboveShare)
-      .Operation("BuyFuel", &S::BuyFuel)
-      .Operation("BuyCans", &S::BuyCans)
-      .Operation("Confirm", &S::Confirm)
-      .Operation("Cancel", &S::Cancel);
-});
+const ComponentRegistration<SpendConfirmation> registration(
+    "SpendConfirmation",
+    "The level's fuel shop asks before a purchase that would take more than a share of the "
+    "player's coins.",
+    [](auto& type) {
+      using S = SpendConfirmation;
+      type.Field("panel", &S::panel, "The question, a modal panel over the shop.")
+          .Field("question", &S::question, "Names what the purchase takes of what the player has.")
+          .Field("askAboveShare", &S::askAboveShare,
+                 "Share of the coins above which a purchase asks first (0.5: half).")
+          .Operation(
+              "BuyFuel", &S::BuyFuel,
+              "Buys the tank of the given price, asking first when it costs too much of the coins.")
+          .Operation("BuyCans", &S::BuyCans,
+                     "Buys the given number of gasoline cans, asking first when they cost too much "
+                     "of the coins.")
+          .Operation("Confirm", &S::Confirm, "Goes ahead with the purchase asked about.")
+          .Operation("Cancel", &S::Cancel, "Drops the purchase asked about.");
+    });
 
 }  // namespace
 

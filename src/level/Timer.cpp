@@ -13,9 +13,13 @@
 
 namespace {
 
-const ComponentRegistration<Timer> registration("Timer", [](auto& type) {
-  type.Field("timerLabel", &Timer::timerLabel);
-});
+const ComponentRegistration<Timer> registration(
+    "Timer",
+    "Shows the time spent on the level, in game time, so it stands still while paused and stops "
+    "once the level ends.",
+    [](auto& type) {
+      type.Field("timerLabel", &Timer::timerLabel, "The text that shows the time.");
+    });
 
 // Decimal, at least two digits, zero-padded on the left.
 char* WriteTwoDigits(char* out, char* end, int32_t value) {

@@ -21,9 +21,13 @@ struct Adsmanager {
 template <>
 struct RecordFields<Adsmanager> {
   static constexpr std::tuple list{
-      RecordField{"adsAppKey", &Adsmanager::adsAppKey},
-      RecordField{"connecttointernet", &Adsmanager::connecttointernet},
-      RecordField{"CnxBgColor", &Adsmanager::CnxBgColor},
-      RecordField{"seccesspanel", &Adsmanager::seccesspanel},
-      RecordField{"newseccesspanelpos", &Adsmanager::newseccesspanelpos}};
+      RecordField{"adsAppKey", &Adsmanager::adsAppKey, "The app key the advert layer starts with."},
+      RecordField{"connecttointernet", &Adsmanager::connecttointernet,
+                  "The status banner's animator."},
+      RecordField{"CnxBgColor", &Adsmanager::CnxBgColor,
+                  "The status banner's background, coloured by the message."},
+      RecordField{"seccesspanel", &Adsmanager::seccesspanel,
+                  "The finish panel moved aside when a promotion shows."},
+      RecordField{"newseccesspanelpos", &Adsmanager::newseccesspanelpos,
+                  "Where the finish panel moves when a promotion shows."}};
 };

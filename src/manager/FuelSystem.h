@@ -23,12 +23,18 @@ struct FuelSystem {
 
 template <>
 struct RecordFields<FuelSystem> {
-  static constexpr std::tuple list{RecordField{"FuelSlider", &FuelSystem::FuelSlider},
-                                   RecordField{"FuelText", &FuelSystem::FuelText},
-                                   RecordField{"cangasolineText", &FuelSystem::cangasolineText},
-                                   RecordField{"FualInterval", &FuelSystem::FualInterval},
-                                   RecordField{"TotalFuel", &FuelSystem::TotalFuel},
-                                   RecordField{"btnPlusFuel", &FuelSystem::btnPlusFuel},
-                                   RecordField{"cangazFuelbtn", &FuelSystem::cangazFuelbtn},
-                                   RecordField{"alowdelay", &FuelSystem::alowdelay}};
+  static constexpr std::tuple list{
+      RecordField{"FuelSlider", &FuelSystem::FuelSlider, "The fuel gauge."},
+      RecordField{"FuelText", &FuelSystem::FuelText, "Shows the fuel left in percent."},
+      RecordField{"cangasolineText", &FuelSystem::cangasolineText,
+                  "Shows the gasoline cans owned."},
+      RecordField{"FualInterval", &FuelSystem::FualInterval,
+                  "Seconds of game time per percent of fuel burnt."},
+      RecordField{"TotalFuel", &FuelSystem::TotalFuel,
+                  "Fuel in the tank, in percent (from the save)."},
+      RecordField{"btnPlusFuel", &FuelSystem::btnPlusFuel,
+                  "The refill button, shown when the tank runs low."},
+      RecordField{"cangazFuelbtn", &FuelSystem::cangazFuelbtn,
+                  "The gasoline can button, shown when the tank runs low."},
+      RecordField{"alowdelay", &FuelSystem::alowdelay, "Whether the tank burns fuel now."}};
 };

@@ -14,6 +14,8 @@ struct GamePlay {
 
 template <>
 struct RecordFields<GamePlay> {
-  static constexpr std::tuple list{RecordField{"FuelPanelcash", &GamePlay::FuelPanelcash},
-                                   RecordField{"inputsystem", &GamePlay::inputsystem}};
+  static constexpr std::tuple list{
+      RecordField{"FuelPanelcash", &GamePlay::FuelPanelcash, "The fuel shop's balance label."},
+      RecordField{"inputsystem", &GamePlay::inputsystem,
+                  "The driving input held while the tank is empty."}};
 };

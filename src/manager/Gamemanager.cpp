@@ -29,40 +29,62 @@ Ref<Gamemanager> Gamemanager::Instance;
 
 namespace {
 
-const ComponentRegistration<Gamemanager> registration("Gamemanager", [](auto& type) {
-  using G = Gamemanager;
-  type.Field("ismainmenu", &G::ismainmenu)
-      .Field("fadesence", &G::fadesence)
-      .Field("requistWebtext", &G::requistWebtext)
-      .Field("adsmanager", &G::adsmanager)
-      .Field("mainMenusettings", &G::mainMenusettings)
-      .Field("gamePlay", &G::gamePlay)
-      .Field("fuelSystem", &G::fuelSystem)
-      .Field("changecach", &G::changecach)
-      .Field("rewardcach", &G::rewardcach)
-      .Field("startanim", &G::startanim)
-      .Operation("fillfueltankbtn", &G::fillfueltankbtn)
-      .Operation("refreshdataUI", &G::refreshdataUI)
-      .Operation("cangazcharge", &G::cangazcharge)
-      .Operation("cangasoline", &G::cangasoline)
-      .Operation("cangasbtnongame", &G::cangasbtnongame)
-      .Operation("showbaner", &G::showbaner)
-      .Operation("hidebaner", &G::hidebaner)
-      .Operation("showinterstitial", &G::showinterstitial)
-      .Operation("ShowRewardBasedVideo", &G::ShowRewardBasedVideo)
-      .Operation("showrewardforcach", &G::showrewardforcach)
-      .Operation("GetFreeCoins", &G::GetFreeCoins)
-      .Operation("OnClaimPrizeDailyRewards", &G::OnClaimPrizeDailyRewards)
-      .Operation("sentrewaeddailynotify", &G::sentrewaeddailynotify)
-      .Operation("Gdpraccept", &G::Gdpraccept)
-      .Operation("rateUs", &G::rateUs)
-      .Operation("GameobjectInavtive", &G::GameobjectInavtive)
-      .Operation("showhidegameobject", &G::showhidegameobject)
-      .Operation("SetDailyReminder", &G::SetDailyReminder)
-      .Operation("changeImage", &G::changeImage)
-      .Operation("urladsapp", &G::urladsapp)
-      .Operation("testfade", &G::testfade);
-});
+const ComponentRegistration<Gamemanager> registration(
+    "Gamemanager",
+    "The one manager of a scene: the fuel tank, gasoline cans, status banner, adverts, remote "
+    "settings, promotion picture and screen fade.",
+    [](auto& type) {
+      using G = Gamemanager;
+      type.Field("ismainmenu", &G::ismainmenu,
+                 "Set in the garage: daily rewards and the garage's start-up run.")
+          .Field("fadesence", &G::fadesence, "The screen fade between scenes.")
+          .Field("requistWebtext", &G::requistWebtext,
+                 "The remote settings text and the promotion picture it names.")
+          .Field("adsmanager", &G::adsmanager, "How often adverts show and their placements.")
+          .Field("mainMenusettings", &G::mainMenusettings,
+                 "The garage's consent panel, rewards panel and such.")
+          .Field("gamePlay", &G::gamePlay, "The level's fuel refill buttons and messages.")
+          .Field("fuelSystem", &G::fuelSystem,
+                 "The fuel tank: its gauge, label and how fast it burns.")
+          .Field("changecach", &G::changecach, "The scene's coin label.")
+          .Field("rewardcach", &G::rewardcach, "Coins a finished rewarded video pays.")
+          .Field("startanim", &G::startanim,
+                 "Whether the next empty tank shows the \"fuel tank is empty\" banner.")
+          .Operation(
+              "fillfueltankbtn", &G::fillfueltankbtn,
+              "Buys the fuel offer of the given price, when the tank is not full enough already.")
+          .Operation("refreshdataUI", &G::refreshdataUI, "Shows the cans and the coins again.")
+          .Operation("cangazcharge", &G::cangazcharge,
+                     "Buys a pack of the given number of gasoline cans.")
+          .Operation("cangasoline", &G::cangasoline, "Fills the tank from a gasoline can.")
+          .Operation("cangasbtnongame", &G::cangasbtnongame,
+                     "Fills the tank from a gasoline can during a level and lets the car go.")
+          .Operation("showbaner", &G::showbaner, "Shows the advert banner.")
+          .Operation("hidebaner", &G::hidebaner, "Hides the advert banner.")
+          .Operation("showinterstitial", &G::showinterstitial,
+                     "Shows a full-screen advert when one is ready.")
+          .Operation("ShowRewardBasedVideo", &G::ShowRewardBasedVideo,
+                     "Shows a rewarded video, or says why it cannot.")
+          .Operation("showrewardforcach", &G::showrewardforcach,
+                     "Shows a rewarded video that pays coins.")
+          .Operation("GetFreeCoins", &G::GetFreeCoins, "Shows a rewarded video that pays coins.")
+          .Operation("OnClaimPrizeDailyRewards", &G::OnClaimPrizeDailyRewards,
+                     "Pays the daily reward of the given day.")
+          .Operation("sentrewaeddailynotify", &G::sentrewaeddailynotify,
+                     "Schedules the notification that the next daily reward is ready.")
+          .Operation("Gdpraccept", &G::Gdpraccept,
+                     "Accepts the consent question and hides its panel.")
+          .Operation("rateUs", &G::rateUs, "Asks whether to open the game's page in the store.")
+          .Operation("GameobjectInavtive", &G::GameobjectInavtive,
+                     "Hides the given object and shows the advert banner again.")
+          .Operation("showhidegameobject", &G::showhidegameobject,
+                     "Shows the given object when hidden, hides it when shown.")
+          .Operation("SetDailyReminder", &G::SetDailyReminder,
+                     "Switches the daily reward reminder on or off; off cancels the pending one.")
+          .Operation("changeImage", &G::changeImage, "Shows the downloaded promotion picture.")
+          .Operation("urladsapp", &G::urladsapp, "Asks whether to open the promoted app's link.")
+          .Operation("testfade", &G::testfade, "Fades the screen in.");
+    });
 
 const std::vector<std::string> kAdUnits = {"rewardedvideo", "interstitial", "offerwall", "banner"};
 

@@ -17,8 +17,11 @@ struct MainMenusettings {
 template <>
 struct RecordFields<MainMenusettings> {
   static constexpr std::tuple list{
-      RecordField{"infoconectingmsg", &MainMenusettings::infoconectingmsg},
-      RecordField{"gdprpanel", &MainMenusettings::gdprpanel},
-      RecordField{"rewardbg", &MainMenusettings::rewardbg},
-      RecordField{"rewardbgRotatespeed", &MainMenusettings::rewardbgRotatespeed}};
+      RecordField{"infoconectingmsg", &MainMenusettings::infoconectingmsg,
+                  "The status banner's text."},
+      RecordField{"gdprpanel", &MainMenusettings::gdprpanel, "The consent question."},
+      RecordField{"rewardbg", &MainMenusettings::rewardbg,
+                  "The rays turning behind the rewards panel."},
+      RecordField{"rewardbgRotatespeed", &MainMenusettings::rewardbgRotatespeed,
+                  "Degrees per second the rays turn."}};
 };

@@ -22,32 +22,44 @@
 
 namespace {
 
-const ComponentRegistration<CameraMainMenu> registration("CameraMainMenu", [](auto& type) {
-  using C = CameraMainMenu;
-  type.Field("cameraRotateSpeed", &C::cameraRotateSpeed)
-      .Field("vehicleRoot", &C::vehicleRoot)
-      .Field("x", &C::x)
-      .Field("menuMusic", &C::menuMusic)
-      .Field("menuPanels", &C::menuPanels)
-      .Field("allmoney", &C::allmoney)
-      .Field("carsettings", &C::carsettings)
-      .Field("mainColor", &C::mainColor)
-      .Field("idchangecolor", &C::idchangecolor)
-      .Operation("UpdateDisplay", &C::UpdateDisplay)
-      .Operation("SetMoney", &C::SetMoney)
-      .Operation("ChangeMoney", &C::ChangeMoney)
-      .Operation("ActiveColor", &C::ActiveColor)
-      .Operation("changecarcolorr", &C::changecarcolorr)
-      .Operation("SettingActive", &C::SettingActive)
-      .Operation("LevelSelectActive", &C::LevelSelectActive)
-      .Operation("freeCachActive", &C::freeCachActive)
-      .Operation("setactivegameobject", &C::setactivegameobject)
-      .Operation("Soundclick", &C::Soundclick)
-      .Operation("ClickExitButton", &C::ClickExitButton)
-      .Operation("QualitySetting", &C::QualitySetting)
-      .Operation("DisableMusicButton", &C::DisableMusicButton)
-      .Operation("DisableAudioButton", &C::DisableAudioButton);
-});
+const ComponentRegistration<CameraMainMenu> registration(
+    "CameraMainMenu",
+    "The garage camera: turns around the car like a turntable and owns the garage's panels, money "
+    "display, colour shop and sound switches.",
+    [](auto& type) {
+      using C = CameraMainMenu;
+      type.Field("cameraRotateSpeed", &C::cameraRotateSpeed,
+                 "How fast a swipe turns the camera around the car.")
+          .Field("vehicleRoot", &C::vehicleRoot, "The car on the turntable.")
+          .Field("x", &C::x, "Degrees turned this frame.")
+          .Field("menuMusic", &C::menuMusic, "The garage's music.")
+          .Field("menuPanels", &C::menuPanels, "The garage's panels.")
+          .Field("allmoney", &C::allmoney, "The top bar's money display.")
+          .Field("carsettings", &C::carsettings,
+                 "The colour shop: its colours, price and balance label.")
+          .Field("mainColor", &C::mainColor, "The colour on the car.")
+          .Field("idchangecolor", &C::idchangecolor, "The colour offered for sale.")
+          .Operation("UpdateDisplay", &C::UpdateDisplay, "Shows the wallet in the top bar again.")
+          .Operation("SetMoney", &C::SetMoney, "Sets the wallet to the given coins.")
+          .Operation("ChangeMoney", &C::ChangeMoney,
+                     "Adds the given coins to the wallet (negative takes them).")
+          .Operation("ActiveColor", &C::ActiveColor,
+                     "Paints the car in the given colour when owned, else offers it for sale.")
+          .Operation("changecarcolorr", &C::changecarcolorr,
+                     "Buys the offered colour and paints the car in it.")
+          .Operation("SettingActive", &C::SettingActive, "Shows or hides the settings panel.")
+          .Operation("LevelSelectActive", &C::LevelSelectActive, "Shows or hides the level list.")
+          .Operation("freeCachActive", &C::freeCachActive, "Shows or hides the free coins panel.")
+          .Operation("setactivegameobject", &C::setactivegameobject,
+                     "Shows the given object when hidden, hides it when shown.")
+          .Operation("Soundclick", &C::Soundclick, "Plays the given object's sound from its start.")
+          .Operation("ClickExitButton", &C::ClickExitButton, "Quits the game.")
+          .Operation("QualitySetting", &C::QualitySetting, "Sets the graphics quality level.")
+          .Operation("DisableMusicButton", &C::DisableMusicButton,
+                     "Switches the music by the given toggle's state.")
+          .Operation("DisableAudioButton", &C::DisableAudioButton,
+                     "Switches the sounds by the given toggle's state.");
+    });
 
 constexpr int32_t kFirstQualitySettings = 4;
 

@@ -41,28 +41,35 @@ struct CarSettings {
 
 template <>
 struct RecordFields<MenuPanels> {
-  static constexpr std::tuple list{RecordField{"Settings", &MenuPanels::Settings},
-                                   RecordField{"freeCach", &MenuPanels::freeCach},
-                                   RecordField{"SelectLevel", &MenuPanels::SelectLevel},
-                                   RecordField{"changecarcolor", &MenuPanels::changecarcolor},
-                                   RecordField{"changecolor", &MenuPanels::changecolor},
-                                   RecordField{"EnoughMoney", &MenuPanels::EnoughMoney}};
+  static constexpr std::tuple list{
+      RecordField{"Settings", &MenuPanels::Settings, "The settings panel."},
+      RecordField{"freeCach", &MenuPanels::freeCach, "The free coins panel."},
+      RecordField{"SelectLevel", &MenuPanels::SelectLevel,
+                  "The level list; while shown, swipes do not turn the car."},
+      RecordField{"changecarcolor", &MenuPanels::changecarcolor, "The colour shop."},
+      RecordField{"changecolor", &MenuPanels::changecolor,
+                  "The question that confirms buying a colour."},
+      RecordField{"EnoughMoney", &MenuPanels::EnoughMoney, "Shown when the coins fall short."}};
 };
 
 template <>
 struct RecordFields<AllMoney> {
-  static constexpr std::tuple list{RecordField{"totalMoney", &AllMoney::totalMoney},
-                                   RecordField{"totalMoneyKey", &AllMoney::totalMoneyKey},
-                                   RecordField{"totalMoneyText", &AllMoney::totalMoneyText}};
+  static constexpr std::tuple list{
+      RecordField{"totalMoney", &AllMoney::totalMoney, "The wallet's balance as last shown."},
+      RecordField{"totalMoneyKey", &AllMoney::totalMoneyKey,
+                  "Must be \"Coins\": the display shows the wallet."},
+      RecordField{"totalMoneyText", &AllMoney::totalMoneyText, "The top bar's money text."}};
 };
 
 template <>
 struct RecordFields<CarSettings> {
-  static constexpr std::tuple list{RecordField{"bodyMat", &CarSettings::bodyMat},
-                                   RecordField{"carchangecolor", &CarSettings::carchangecolor},
-                                   RecordField{"price", &CarSettings::price},
-                                   RecordField{"coins", &CarSettings::coins},
-                                   RecordField{"Bought", &CarSettings::Bought}};
+  static constexpr std::tuple list{
+      RecordField{"bodyMat", &CarSettings::bodyMat, "The car body's material the colours paint."},
+      RecordField{"carchangecolor", &CarSettings::carchangecolor,
+                  "The colours on sale, by colour index."},
+      RecordField{"price", &CarSettings::price, "Coins a colour costs."},
+      RecordField{"coins", &CarSettings::coins, "The balance shown inside the colour shop."},
+      RecordField{"Bought", &CarSettings::Bought, "Whether the colour offered is owned."}};
 };
 
 // The garage camera: it turns around the car like a turntable, and owns the garage's panels, the

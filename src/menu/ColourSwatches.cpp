@@ -7,9 +7,12 @@
 
 namespace {
 
-const ComponentRegistration<ColourSwatches> registration("ColourSwatches", [](auto& type) {
-  type.Field("tags", &ColourSwatches::tags).Field("shop", &ColourSwatches::shop);
-});
+const ComponentRegistration<ColourSwatches> registration(
+    "ColourSwatches",
+    "Tags each colour of the colour shop \"In use\", \"Owned\" or with its price.", [](auto& type) {
+      type.Field("tags", &ColourSwatches::tags, "The tag under each colour, by colour index.")
+          .Field("shop", &ColourSwatches::shop, "The colour shop whose price a colour costs.");
+    });
 
 }  // namespace
 

@@ -12,24 +12,30 @@
 
 namespace {
 
-const ComponentRegistration<LevelSelect> registration("LevelSelect", [](auto& type) {
-  using L = LevelSelect;
-  type.Field("Locks", &L::Locks)
-      .Field("temp", &L::temp)
-      .Field("currentMenu", &L::currentMenu)
-      .Field("nextMenu", &L::nextMenu)
-      .Field("star1Level", &L::star1Level)
-      .Field("star2Level", &L::star2Level)
-      .Field("star3Level", &L::star3Level)
-      .Field("bestTime", &L::bestTime)
-      .Field("selectDialog", &L::selectDialog)
-      .Field("loading", &L::loading)
-      .Field("inGarage", &L::inGarage)
-      .Field("levelName", &L::levelName)
-      .Field("tempID", &L::tempID)
-      .Operation("SelectLevel", &L::SelectLevel)
-      .Operation("SelectLevelNow", &L::SelectLevelNow);
-});
+const ComponentRegistration<LevelSelect> registration(
+    "LevelSelect",
+    "The level list: locks, stars and best times from the save; a level is picked, then confirmed.",
+    [](auto& type) {
+      using L = LevelSelect;
+      type.Field("Locks", &L::Locks, "The lock of each level, shown while the level is locked.")
+          .Field("temp", &L::temp, "How many levels are unlocked (set from the save).")
+          .Field("currentMenu", &L::currentMenu, "Kept for older scene files; not used.")
+          .Field("nextMenu", &L::nextMenu, "Kept for older scene files; not used.")
+          .Field("star1Level", &L::star1Level, "Each level's first star, shown when won.")
+          .Field("star2Level", &L::star2Level, "Each level's second star, shown when won.")
+          .Field("star3Level", &L::star3Level, "Each level's third star, shown when won.")
+          .Field("bestTime", &L::bestTime, "Each level's best-time label.")
+          .Field("selectDialog", &L::selectDialog, "The dialog that confirms the level picked.")
+          .Field("loading", &L::loading, "The loading screen shown while the level loads.")
+          .Field(
+              "inGarage", &L::inGarage,
+              "Set in the garage: the level scene is loaded; in a level the running scene reloads.")
+          .Field("levelName", &L::levelName, "The level scene loaded from the garage.")
+          .Field("tempID", &L::tempID, "The level picked, waiting for confirmation.")
+          .Operation("SelectLevel", &L::SelectLevel,
+                     "Picks the given level when unlocked and asks to confirm.")
+          .Operation("SelectLevelNow", &L::SelectLevelNow, "Plays the level picked.");
+    });
 
 // A number as a player reads it: a whole one without a decimal point.
 std::string Plain(float value) {

@@ -8,16 +8,20 @@
 
 namespace {
 
-const ComponentRegistration<LevelTile> registration("LevelTile", [](auto& type) {
-  type.Field("index", &LevelTile::index)
-      .Field("number", &LevelTile::number)
-      .Field("lock", &LevelTile::lock)
-      .Field("star1", &LevelTile::star1)
-      .Field("star2", &LevelTile::star2)
-      .Field("star3", &LevelTile::star3)
-      .Field("bestTime", &LevelTile::bestTime)
-      .Operation("Select", &LevelTile::Select);
-});
+const ComponentRegistration<LevelTile> registration(
+    "LevelTile",
+    "One level of a level list: shows its number, hands its lock, stars and best time to the list, "
+    "and picks its level when pressed.",
+    [](auto& type) {
+      type.Field("index", &LevelTile::index, "The level's index (0 is the first).")
+          .Field("number", &LevelTile::number, "Shows the level's number.")
+          .Field("lock", &LevelTile::lock, "Shown while the level is locked.")
+          .Field("star1", &LevelTile::star1, "Shown when the level's first star is won.")
+          .Field("star2", &LevelTile::star2, "Shown when the level's second star is won.")
+          .Field("star3", &LevelTile::star3, "Shown when the level's third star is won.")
+          .Field("bestTime", &LevelTile::bestTime, "Shows the level's best time.")
+          .Operation("Select", &LevelTile::Select, "Picks this tile's level.");
+    });
 
 }  // namespace
 

@@ -18,30 +18,42 @@
 
 namespace {
 
-const ComponentRegistration<MainUtility> registration("MainUtility", [](auto& type) {
-  using M = MainUtility;
-  type.Field("Loading", &M::Loading)
-      .Field("exitMenu", &M::exitMenu)
-      .Field("getfreeCoins", &M::getfreeCoins)
-      .Field("startingScore", &M::startingScore)
-      .Field("xx", &M::xx)
-      .Field("yy", &M::yy)
-      .Field("levelName", &M::levelName)
-      .Field("sliderLevelxp", &M::sliderLevelxp)
-      .Field("textLevelxp", &M::textLevelxp)
-      .Field("levelUp", &M::levelUp)
-      .Operation("StartGame", &M::StartGame)
-      .Operation("LoadLevel", &M::LoadLevel)
-      .Operation("Exit", &M::Exit)
-      .Operation("ExitButton", &M::ExitButton)
-      .Operation("ShowVideoAds", &M::ShowVideoAds)
-      .Operation("SetTrue", &M::SetTrue)
-      .Operation("SetFalse", &M::SetFalse)
-      .Operation("ToggleObject", &M::ToggleObject)
-      .Operation("OpenURL", &M::OpenURL)
-      .Operation("levelxp", &M::levelxp)
-      .Operation("ResetProgress", &M::ResetProgress);
-});
+const ComponentRegistration<MainUtility> registration(
+    "MainUtility",
+    "The garage's start-up (screen size, experience level and its bar) and the small actions of "
+    "its buttons.",
+    [](auto& type) {
+      using M = MainUtility;
+      type.Field("Loading", &M::Loading, "The loading screen shown while a level loads.")
+          .Field("exitMenu", &M::exitMenu, "The quit question.")
+          .Field("getfreeCoins", &M::getfreeCoins,
+                 "The free coins offer, hidden once a video is asked for.")
+          .Field("startingScore", &M::startingScore, "Kept for older scene files; not used.")
+          .Field("xx", &M::xx, "Window width at start, in pixels.")
+          .Field("yy", &M::yy, "Window height at start, in pixels.")
+          .Field("levelName", &M::levelName, "The level scene StartGame loads.")
+          .Field("sliderLevelxp", &M::sliderLevelxp, "The experience bar.")
+          .Field("textLevelxp", &M::textLevelxp,
+                 "Shows the experience points toward the next level (\"12/40 xp\").")
+          .Field("levelUp", &M::levelUp, "Shows the experience level.")
+          .Operation("StartGame", &M::StartGame, "Loads the level scene.")
+          .Operation("LoadLevel", &M::LoadLevel, "Loads the named scene with the loading screen.")
+          .Operation("Exit", &M::Exit, "Quits the game.")
+          .Operation("ExitButton", &M::ExitButton, "Shows or hides the quit question.")
+          .Operation("ShowVideoAds", &M::ShowVideoAds,
+                     "Shows a rewarded video and hides the free coins offer.")
+          .Operation("SetTrue", &M::SetTrue, "Shows the given object.")
+          .Operation("SetFalse", &M::SetFalse, "Hides the given object.")
+          .Operation("ToggleObject", &M::ToggleObject,
+                     "Shows the given object when hidden, hides it when shown.")
+          .Operation("OpenURL", &M::OpenURL,
+                     "Asks whether to open the given link (http, https or market only).")
+          .Operation("levelxp", &M::levelxp,
+                     "Turns enough saved experience into the next experience level and shows it.")
+          .Operation(
+              "ResetProgress", &M::ResetProgress,
+              "Starts the save afresh, keeping a copy of the old one, and opens the garage again.");
+    });
 
 constexpr int32_t kDeveloperCoinBonus = 14000;
 

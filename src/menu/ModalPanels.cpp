@@ -8,9 +8,17 @@
 
 namespace {
 
-const ComponentRegistration<ModalPanels> registration("ModalPanels", [](auto& type) {
-  type.Field("onBack", &ModalPanels::onBack).Field("holdsGameTime", &ModalPanels::holdsGameTime);
-});
+const ComponentRegistration<ModalPanels> registration(
+    "ModalPanels",
+    "The stack of open panels: \"back\" closes the top one, and game time stands still while any "
+    "is open.",
+    [](auto& type) {
+      type.Field("onBack", &ModalPanels::onBack,
+                 "Called on \"back\" with no panel open (pause in a level, the quit question in "
+                 "the garage).")
+          .Field("holdsGameTime", &ModalPanels::holdsGameTime,
+                 "Stops game time while a panel is open.");
+    });
 
 }  // namespace
 

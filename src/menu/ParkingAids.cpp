@@ -7,10 +7,14 @@
 
 namespace {
 
-const ComponentRegistration<ParkingAids> registration("ParkingAids", [](auto& type) {
-  type.Operation("SetSensors", &ParkingAids::SetSensors)
-      .Operation("SetGuideLines", &ParkingAids::SetGuideLines);
-});
+const ComponentRegistration<ParkingAids> registration(
+    "ParkingAids", "The settings' switches for the parking sensors and the reversing guide lines.",
+    [](auto& type) {
+      type.Operation("SetSensors", &ParkingAids::SetSensors,
+                     "Switches the parking sensors on or off.")
+          .Operation("SetGuideLines", &ParkingAids::SetGuideLines,
+                     "Switches the reversing guide lines on or off.");
+    });
 
 // The car kit's sensors and guide lines follow the player's switches.
 const bool installed =

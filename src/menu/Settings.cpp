@@ -9,15 +9,21 @@
 
 namespace {
 
-const ComponentRegistration<Settings> registration("Settings", [](auto& type) {
-  type.Field("AmbientSound", &Settings::AmbientSound)
-      .Field("Shaft", &Settings::Shaft)
-      .Field("amplifyColor", &Settings::amplifyColor)
-      .Field("resolutionDrop", &Settings::resolutionDrop)
-      .Field("qualityDrop", &Settings::qualityDrop)
-      .Operation("SetQualityLevel", &Settings::SetQualityLevel)
-      .Operation("SetResolution", &Settings::SetResolution);
-});
+const ComponentRegistration<Settings> registration(
+    "Settings",
+    "A settings screen: graphics quality and screen resolution drop-downs, kept in the save.",
+    [](auto& type) {
+      type.Field("AmbientSound", &Settings::AmbientSound, "Kept for older scene files; not used.")
+          .Field("Shaft", &Settings::Shaft, "Kept for older scene files; not used.")
+          .Field("amplifyColor", &Settings::amplifyColor, "Kept for older scene files; not used.")
+          .Field("resolutionDrop", &Settings::resolutionDrop,
+                 "The drop-down of screen resolutions.")
+          .Field("qualityDrop", &Settings::qualityDrop, "The drop-down of graphics quality levels.")
+          .Operation("SetQualityLevel", &Settings::SetQualityLevel,
+                     "Applies and saves the quality chosen in the drop-down.")
+          .Operation("SetResolution", &Settings::SetResolution,
+                     "Saves the resolution chosen in the drop-down.");
+    });
 
 std::string ModeName(const Resolution& mode) {
   return std::to_string(mode.width) + " x " + std::to_string(mode.height);

@@ -5,9 +5,11 @@
 
 namespace {
 
-const ComponentRegistration<SettingsLoader> registration("SettingsLoader", [](auto& type) {
-  type.Field("AmbiantSound", &SettingsLoader::AmbiantSound);
-});
+const ComponentRegistration<SettingsLoader> registration(
+    "SettingsLoader", "Starts a level's ambient street sound when the settings ask for it.",
+    [](auto& type) {
+      type.Field("AmbiantSound", &SettingsLoader::AmbiantSound, "The ambient street sound.");
+    });
 
 }  // namespace
 

@@ -9,15 +9,22 @@
 
 namespace {
 
-const ComponentRegistration<SoundManagment> registration("SoundManagment", [](auto& type) {
-  using S = SoundManagment;
-  type.Field("soundsetting", &S::soundsetting)
-      .Field("failedsetting", &S::failedsetting)
-      .Operation("QualitySetting", &S::QualitySetting)
-      .Operation("DisableMusic", &S::DisableMusic)
-      .Operation("DisableAudio", &S::DisableAudio)
-      .Operation("Soundclick", &S::Soundclick);
-});
+const ComponentRegistration<SoundManagment> registration(
+    "SoundManagment",
+    "A menu's music and sound switches, set from the save, and the failure screen's money and "
+    "experience lines.",
+    [](auto& type) {
+      using S = SoundManagment;
+      type.Field("soundsetting", &S::soundsetting, "The menu's music and its two switches.")
+          .Field("failedsetting", &S::failedsetting, "The failure screen's labels.")
+          .Operation("QualitySetting", &S::QualitySetting, "Sets the graphics quality level.")
+          .Operation("DisableMusic", &S::DisableMusic,
+                     "Switches the music by the given toggle's state.")
+          .Operation("DisableAudio", &S::DisableAudio,
+                     "Switches the sounds by the given toggle's state.")
+          .Operation("Soundclick", &S::Soundclick,
+                     "Plays the given object's sound from its start.");
+    });
 
 }  // namespace
 

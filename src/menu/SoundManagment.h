@@ -25,14 +25,17 @@ struct FailedSetting {
 
 template <>
 struct RecordFields<SoundSetting> {
-  static constexpr std::tuple list{RecordField{"menuMusic", &SoundSetting::menuMusic},
-                                   RecordField{"toggleMusic", &SoundSetting::toggleMusic},
-                                   RecordField{"toggleSound", &SoundSetting::toggleSound}};
+  static constexpr std::tuple list{
+      RecordField{"menuMusic", &SoundSetting::menuMusic, "The menu's music."},
+      RecordField{"toggleMusic", &SoundSetting::toggleMusic, "The music switch."},
+      RecordField{"toggleSound", &SoundSetting::toggleSound, "The sounds switch."}};
 };
 
 template <>
 struct RecordFields<FailedSetting> {
-  static constexpr std::tuple list{RecordField{"failedtext", &FailedSetting::failedtext}};
+  static constexpr std::tuple list{
+      RecordField{"failedtext", &FailedSetting::failedtext,
+                  "The failure screen's lines: 0 the money, 1 the experience points."}};
 };
 
 // A menu's sound switches, set from the save when the menu comes up, and the failed screen's

@@ -9,12 +9,17 @@
 
 namespace {
 
-const ComponentRegistration<LinkConfirmation> registration("LinkConfirmation", [](auto& type) {
-  type.Field("panel", &LinkConfirmation::panel)
-      .Field("destination", &LinkConfirmation::destination)
-      .Operation("Open", &LinkConfirmation::Open)
-      .Operation("Cancel", &LinkConfirmation::Cancel);
-});
+const ComponentRegistration<LinkConfirmation> registration(
+    "LinkConfirmation",
+    "Before a link opens in the browser, tells the player where it leads and asks: Open or Cancel.",
+    [](auto& type) {
+      type.Field("panel", &LinkConfirmation::panel, "The question, a modal panel.")
+          .Field("destination", &LinkConfirmation::destination,
+                 "Tells the link's host (\"This opens example.org in your browser.\").")
+          .Operation("Open", &LinkConfirmation::Open, "Opens the link asked about.")
+          .Operation("Cancel", &LinkConfirmation::Cancel,
+                     "Closes the question without opening the link.");
+    });
 
 }  // namespace
 

@@ -7,13 +7,22 @@
 
 namespace {
 
-const ComponentRegistration<loadimages> registration("loadimages", [](auto& type) {
-  type.Field("txtFileLink", &loadimages::txtFileLink)
-      .Field("imgLink", &loadimages::imgLink)
-      .Field("appLink", &loadimages::appLink)
-      .Field("imgIchhar", &loadimages::imgIchhar)
-      .Operation("changeImage", &loadimages::changeImage);
-});
+const ComponentRegistration<loadimages> registration(
+    "loadimages",
+    "The stand-alone promotion loader: reads its own remote text and shows the promotion picture "
+    "in the image tagged \"ichhar\".",
+    [](auto& type) {
+      type.Field("txtFileLink", &loadimages::txtFileLink,
+                 "The remote settings text to read (a file name under the remote address, or a "
+                 "full address).")
+          .Field("imgLink", &loadimages::imgLink,
+                 "The promotion picture's address, until the remote text names one.")
+          .Field("appLink", &loadimages::appLink,
+                 "The promoted app's link, until the remote text names one.")
+          .Field("imgIchhar", &loadimages::imgIchhar, "The image that shows the promotion picture.")
+          .Operation("changeImage", &loadimages::changeImage,
+                     "Shows the downloaded promotion picture.");
+    });
 
 }  // namespace
 

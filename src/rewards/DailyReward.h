@@ -17,8 +17,10 @@ struct DailyReward {
 
 template <>
 struct RecordFields<DailyReward> {
-  static constexpr std::tuple list{RecordField{"rewardName", &DailyReward::rewardName},
-                                   RecordField{"reward", &DailyReward::reward},
-                                   RecordField{"sprite", &DailyReward::sprite},
-                                   RecordField{"saveKey", &DailyReward::saveKey}};
+  static constexpr std::tuple list{
+      RecordField{"rewardName", &DailyReward::rewardName, "The prize's name as shown."},
+      RecordField{"reward", &DailyReward::reward, "The amount given."},
+      RecordField{"sprite", &DailyReward::sprite, "The prize's picture."},
+      RecordField{"saveKey", &DailyReward::saveKey,
+                  "The saved amount the prize adds to (\"Coins\" pays into the wallet)."}};
 };

@@ -19,7 +19,10 @@ struct DailyRewardTile {
 template <>
 struct RecordFields<DailyRewardTile> {
   static constexpr std::tuple list{
-      RecordField{"background", &DailyRewardTile::background},
-      RecordField{"picture", &DailyRewardTile::picture}, RecordField{"day", &DailyRewardTile::day},
-      RecordField{"amount", &DailyRewardTile::amount}, RecordField{"mark", &DailyRewardTile::mark}};
+      RecordField{"background", &DailyRewardTile::background,
+                  "The tile's background, coloured by the day's state."},
+      RecordField{"picture", &DailyRewardTile::picture, "Shows the prize's picture."},
+      RecordField{"day", &DailyRewardTile::day, "Shows the day's number."},
+      RecordField{"amount", &DailyRewardTile::amount, "Shows the amount."},
+      RecordField{"mark", &DailyRewardTile::mark, "Shows \"Claimed\", \"Today\" or nothing."}};
 };

@@ -10,17 +10,21 @@
 
 namespace {
 
-const ComponentRegistration<DailyRewards> registration("DailyRewards", [](auto& type) {
-  using D = DailyRewards;
-  type.Field("rewards", &D::rewards)
-      .Field("tiles", &D::tiles)
-      .Field("claimButton", &D::claimButton)
-      .Field("status", &D::status)
-      .Field("claimedColor", &D::claimedColor)
-      .Field("todayColor", &D::todayColor)
-      .Field("laterColor", &D::laterColor)
-      .Operation("Claim", &D::Claim);
-});
+const ComponentRegistration<DailyRewards> registration(
+    "DailyRewards",
+    "The daily rewards calendar: a tile per day shows its prize and whether it is claimed, today's "
+    "or to come; one claim per day.",
+    [](auto& type) {
+      using D = DailyRewards;
+      type.Field("rewards", &D::rewards, "The prize of each day, in day order.")
+          .Field("tiles", &D::tiles, "The tile of each day, one per reward.")
+          .Field("claimButton", &D::claimButton, "The button that claims today's prize.")
+          .Field("status", &D::status, "Tells what the claim button does now, or why it cannot.")
+          .Field("claimedColor", &D::claimedColor, "Colour of a claimed day's tile.")
+          .Field("todayColor", &D::todayColor, "Colour of today's tile.")
+          .Field("laterColor", &D::laterColor, "Colour of a day still to come.")
+          .Operation("Claim", &D::Claim, "Claims today's prize.");
+    });
 
 // How often a shown panel looks at the clock.
 constexpr double kCheckInterval = 1.0;

@@ -22,11 +22,13 @@ struct FadeSence {
 
 template <>
 struct RecordFields<FadeSence> {
-  static constexpr std::tuple list{RecordField{"fadeOutUIImage", &FadeSence::fadeOutUIImage},
-                                   RecordField{"fadeSpeed", &FadeSence::fadeSpeed},
-                                   RecordField{"RotationSpeed", &FadeSence::RotationSpeed},
-                                   RecordField{"loadingison", &FadeSence::loadingison},
-                                   RecordField{"loadingpage", &FadeSence::loadingpage},
-                                   RecordField{"whele", &FadeSence::whele},
-                                   RecordField{"slider", &FadeSence::slider}};
+  static constexpr std::tuple list{
+      RecordField{"fadeOutUIImage", &FadeSence::fadeOutUIImage, "The full-screen fade image."},
+      RecordField{"fadeSpeed", &FadeSence::fadeSpeed, "Seconds a full fade takes."},
+      RecordField{"RotationSpeed", &FadeSence::RotationSpeed,
+                  "Degrees per second the loading spinner turns."},
+      RecordField{"loadingison", &FadeSence::loadingison, "Whether the loading spinner turns now."},
+      RecordField{"loadingpage", &FadeSence::loadingpage, "The loading page shown before a load."},
+      RecordField{"whele", &FadeSence::whele, "The loading spinner's objects."},
+      RecordField{"slider", &FadeSence::slider, "The loading progress bar."}};
 };

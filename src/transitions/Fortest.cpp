@@ -5,17 +5,21 @@
 
 namespace {
 
-const ComponentRegistration<Fortest> registration("Fortest", [](auto& type) {
-  type.Field("fadeOutUIImage", &Fortest::fadeOutUIImage)
-      .Field("fadeSpeed", &Fortest::fadeSpeed)
-      .Field("RotationSpeed", &Fortest::RotationSpeed)
-      .Field("ismainmenu", &Fortest::ismainmenu)
-      .Field("loadingison", &Fortest::loadingison)
-      .Field("loadingpage", &Fortest::loadingpage)
-      .Field("whele", &Fortest::whele)
-      .Field("slider", &Fortest::slider)
-      .Operation("testfade", &Fortest::testfade);
-});
+const ComponentRegistration<Fortest> registration(
+    "Fortest", "The screen fade and fade-then-load, for scenes without a game manager.",
+    [](auto& type) {
+      type.Field("fadeOutUIImage", &Fortest::fadeOutUIImage, "The full-screen fade image.")
+          .Field("fadeSpeed", &Fortest::fadeSpeed, "Seconds a full fade takes.")
+          .Field("RotationSpeed", &Fortest::RotationSpeed,
+                 "Degrees per second the loading spinner turns.")
+          .Field("ismainmenu", &Fortest::ismainmenu,
+                 "Set in the garage: the loading spinner turns during a load.")
+          .Field("loadingison", &Fortest::loadingison, "Whether the loading spinner turns now.")
+          .Field("loadingpage", &Fortest::loadingpage, "The loading page shown before a load.")
+          .Field("whele", &Fortest::whele, "The loading spinner's objects.")
+          .Field("slider", &Fortest::slider, "The loading progress bar.")
+          .Operation("testfade", &Fortest::testfade, "Fades the screen in.");
+    });
 
 }  // namespace
 

@@ -6,11 +6,14 @@
 
 namespace {
 
-const ComponentRegistration<MainMenu> registration("MainMenu", [](auto& type) {
-  type.Field("Loading", &MainMenu::Loading)
-      .Operation("LoadLevel", &MainMenu::LoadLevel)
-      .Operation("Exit", &MainMenu::Exit);
-});
+const ComponentRegistration<MainMenu> registration(
+    "MainMenu", "Menu buttons that leave for a scene behind a loading screen, or quit the game.",
+    [](auto& type) {
+      type.Field("Loading", &MainMenu::Loading, "The loading screen.")
+          .Operation("LoadLevel", &MainMenu::LoadLevel,
+                     "Loads the named scene behind the loading screen.")
+          .Operation("Exit", &MainMenu::Exit, "Quits the game.");
+    });
 
 }  // namespace
 

@@ -5,14 +5,17 @@
 
 namespace {
 
-const ComponentRegistration<PhoneMenu> registration("PhoneMenu", [](auto& type) {
-  type.Field("loading", &PhoneMenu::loading)
-      .Operation("SetTrue", &PhoneMenu::SetTrue)
-      .Operation("SetFalse", &PhoneMenu::SetFalse)
-      .Operation("ToggleObject", &PhoneMenu::ToggleObject)
-      .Operation("LoadLevel", &PhoneMenu::LoadLevel)
-      .Operation("GoMainMenu", &PhoneMenu::GoMainMenu);
-});
+const ComponentRegistration<PhoneMenu> registration(
+    "PhoneMenu", "Menu buttons that show, hide or toggle objects and load scenes.", [](auto& type) {
+      type.Field("loading", &PhoneMenu::loading, "The loading screen.")
+          .Operation("SetTrue", &PhoneMenu::SetTrue, "Shows the given object.")
+          .Operation("SetFalse", &PhoneMenu::SetFalse, "Hides the given object.")
+          .Operation("ToggleObject", &PhoneMenu::ToggleObject,
+                     "Shows the given object when its own flag is off, hides it when on.")
+          .Operation("LoadLevel", &PhoneMenu::LoadLevel, "Loads the named scene at once.")
+          .Operation("GoMainMenu", &PhoneMenu::GoMainMenu,
+                     "Loads the named scene behind the loading screen.");
+    });
 
 }  // namespace
 

@@ -16,10 +16,16 @@
 
 namespace {
 
-const ComponentRegistration<HouseAdScreen> registration("HouseAdScreen", [](auto& type) {
-  type.Operation("CloseInterstitial", &HouseAdScreen::CloseInterstitial)
-      .Operation("CloseRewardedVideo", &HouseAdScreen::CloseRewardedVideo);
-});
+const ComponentRegistration<HouseAdScreen> registration(
+    "HouseAdScreen",
+    "Shows the house adverts: a full-screen card, a banner strip and a rewarded \"video\" with its "
+    "countdown.",
+    [](auto& type) {
+      type.Operation("CloseInterstitial", &HouseAdScreen::CloseInterstitial,
+                     "Closes the full-screen advert, once it may be closed.")
+          .Operation("CloseRewardedVideo", &HouseAdScreen::CloseRewardedVideo,
+                     "Closes the rewarded video; it pays only when it ran to the end.");
+    });
 
 // Above the game's screens and panels; only what must stay readable over an advert sorts higher.
 constexpr int32_t kAdsSortingOrder = 1000;

@@ -30,4 +30,8 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 template <>
 struct FieldCodec<AudioClipRef> {
   static void Read(const Json& j, AudioClipRef& v, FieldReader& r);
+  static FieldKind Kind() { return {"audio clip"}; }
+  static std::string Show(const AudioClipRef& v) {
+    return field_codec::ShowNamed(v ? &v->name : nullptr);
+  }
 };

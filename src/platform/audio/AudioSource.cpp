@@ -88,18 +88,22 @@ void AudioSource::SyncSettings() {
 
 namespace {
 
-const ComponentRegistration<AudioSource> registration("AudioSource", [](auto& type) {
-  type.Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("pitch", &AudioSource::pitch)
-      .Field("loop", &AudioSource::loop)
-      .Field("mute", &AudioSource::mute)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("spatialBlend", &AudioSource::spatialBlend)
-      .Operation("Play", &AudioSource::Play)
-      .Operation("Pause", &AudioSource::Pause)
-      .Operation("UnPause", &AudioSource::UnPause)
-      .Operation("Stop", &AudioSource::Stop);
-});
+const ComponentRegistration<AudioSource> registration(
+    "AudioSource", "Plays one clip at a time, with its volume, pitch, loop and mute.",
+    [](auto& type) {
+      type.Field("clip", &AudioSource::clip,
+                 "The clip to play, by name (\"Alarm\", \"Music\", ...).")
+          .Field("volume", &AudioSource::volume, "Loudness, 0 silent to 1 full.")
+          .Field("pitch", &AudioSource::pitch, "Playback speed and pitch, 1 as recorded.")
+          .Field("loop", &AudioSource::loop, "Plays the clip over and over.")
+          .Field("mute", &AudioSource::mute, "Silences the source while it keeps playing.")
+          .Field("playOnAwake", &AudioSource::playOnAwake, "Starts playing when the object shows.")
+          .Field("spatialBlend", &AudioSource::spatialBlend,
+                 "Kept for scene files that set it; sounds are not placed in space.")
+          .Operation("Play", &AudioSource::Play, "Plays the clip from its start.")
+          .Operation("Pause", &AudioSource::Pause, "Pauses the clip where it is.")
+          .Operation("UnPause", &AudioSource::UnPause, "Goes on from where the clip was paused.")
+          .Operation("Stop", &AudioSource::Stop, "Stops the clip.");
+    });
 
 }  // namespace

@@ -30,11 +30,17 @@ void EngineSound::LateUpdate() {
 
 namespace {
 
-const ComponentRegistration<EngineSound> registration("EngineSound", [](auto& type) {
-  type.Field("targetTag", &EngineSound::targetTag)
-      .Field("idlePitch", &EngineSound::idlePitch)
-      .Field("topPitch", &EngineSound::topPitch)
-      .Field("topSpeed", &EngineSound::topSpeed);
-});
+const ComponentRegistration<EngineSound> registration(
+    "EngineSound",
+    "Makes the engine loop on its object follow the car: pitch and a little volume rise with its "
+    "speed.",
+    [](auto& type) {
+      type.Field("targetTag", &EngineSound::targetTag,
+                 "The tag of the car whose speed is followed.")
+          .Field("idlePitch", &EngineSound::idlePitch, "Pitch while the car stands.")
+          .Field("topPitch", &EngineSound::topPitch, "Pitch at top speed.")
+          .Field("topSpeed", &EngineSound::topSpeed,
+                 "Metres per second at which the pitch tops out.");
+    });
 
 }  // namespace

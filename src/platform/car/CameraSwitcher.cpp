@@ -7,11 +7,17 @@
 
 namespace {
 
-const ComponentRegistration<CameraSwitcher> registration("CameraSwitcher", [](auto& type) {
-  type.Field("cameras", &CameraSwitcher::cameras)
-      .Field("canSwitch", &CameraSwitcher::canSwitch)
-      .Operation("NextCam", &CameraSwitcher::NextCam);
-});
+const ComponentRegistration<CameraSwitcher> registration(
+    "CameraSwitcher",
+    "Cycles through its cameras, one active at a time, and remembers the player's choice for the "
+    "next level.",
+    [](auto& type) {
+      type.Field("cameras", &CameraSwitcher::cameras,
+                 "The cameras, in the order the C key cycles them.")
+          .Field("canSwitch", &CameraSwitcher::canSwitch, "Whether camera changes are allowed now.")
+          .Operation("NextCam", &CameraSwitcher::NextCam,
+                     "Makes the next camera the only active one.");
+    });
 
 }  // namespace
 

@@ -9,11 +9,18 @@
 
 namespace {
 
-const ComponentRegistration<CarController> registration("CarController", [](auto& type) {
-  type.Field("tuning", &CarController::tuning)
-      .Field("frontWheels", &CarController::frontWheels)
-      .Field("rearWheels", &CarController::rearWheels);
-});
+const ComponentRegistration<CarController> registration(
+    "CarController",
+    "The car: takes the driver's throttle, steering and hand brake and drives the wheels of the "
+    "rigid body on its object.",
+    [](auto& type) {
+      type.Field(
+              "tuning", &CarController::tuning,
+              "How the car drives: speeds, torques, steering and its wheels' suspension and tyres.")
+          .Field("frontWheels", &CarController::frontWheels,
+                 "The front wheel objects: steered and driven.")
+          .Field("rearWheels", &CarController::rearWheels, "The rear wheel objects.");
+    });
 
 // Below this speed (km/h) throttle against the motion already drives the other way.
 constexpr float kTurnaroundSpeed = 2.0f;

@@ -30,30 +30,47 @@ struct CarTuning {
 template <>
 struct RecordFields<WheelSettings> {
   static constexpr std::tuple list{
-      RecordField{"radius", &WheelSettings::radius},
-      RecordField{"suspensionRestLength", &WheelSettings::suspensionRestLength},
-      RecordField{"suspensionTravel", &WheelSettings::suspensionTravel},
-      RecordField{"suspensionStiffness", &WheelSettings::suspensionStiffness},
-      RecordField{"suspensionCompression", &WheelSettings::suspensionCompression},
-      RecordField{"suspensionDamping", &WheelSettings::suspensionDamping},
-      RecordField{"maxSuspensionForce", &WheelSettings::maxSuspensionForce},
-      RecordField{"friction", &WheelSettings::friction},
-      RecordField{"rollInfluence", &WheelSettings::rollInfluence}};
+      RecordField{"radius", &WheelSettings::radius, "Wheel radius in metres."},
+      RecordField{"suspensionRestLength", &WheelSettings::suspensionRestLength,
+                  "Spring length at rest, in metres."},
+      RecordField{"suspensionTravel", &WheelSettings::suspensionTravel,
+                  "Metres the wheel moves up or down from rest."},
+      RecordField{"suspensionStiffness", &WheelSettings::suspensionStiffness,
+                  "Spring rate per kilogram of the body it carries."},
+      RecordField{"suspensionCompression", &WheelSettings::suspensionCompression,
+                  "Damping while the spring shortens, per kilogram."},
+      RecordField{"suspensionDamping", &WheelSettings::suspensionDamping,
+                  "Damping while the spring lengthens, per kilogram."},
+      RecordField{"maxSuspensionForce", &WheelSettings::maxSuspensionForce,
+                  "Strongest spring force in newtons."},
+      RecordField{"friction", &WheelSettings::friction,
+                  "Grip: the most tyre force per newton of load."},
+      RecordField{"rollInfluence", &WheelSettings::rollInfluence,
+                  "How much cornering leans the body (1: fully)."}};
 };
 
 template <>
 struct RecordFields<CarTuning> {
   static constexpr std::tuple list{
-      RecordField{"topSpeed", &CarTuning::topSpeed},
-      RecordField{"reverseSpeed", &CarTuning::reverseSpeed},
-      RecordField{"motorTorque", &CarTuning::motorTorque},
-      RecordField{"brakeTorque", &CarTuning::brakeTorque},
-      RecordField{"handBrakeTorque", &CarTuning::handBrakeTorque},
-      RecordField{"idleBrakeTorque", &CarTuning::idleBrakeTorque},
-      RecordField{"maxSteerAngle", &CarTuning::maxSteerAngle},
-      RecordField{"highSpeedSteerAngle", &CarTuning::highSpeedSteerAngle},
-      RecordField{"steerSpeed", &CarTuning::steerSpeed},
-      RecordField{"wheel", &CarTuning::wheel}};
+      RecordField{"topSpeed", &CarTuning::topSpeed, "Top speed forwards in km/h."},
+      RecordField{"reverseSpeed", &CarTuning::reverseSpeed, "Top speed backwards in km/h."},
+      RecordField{"motorTorque", &CarTuning::motorTorque,
+                  "Newton metres at each front wheel at full throttle."},
+      RecordField{"brakeTorque", &CarTuning::brakeTorque,
+                  "Newton metres at each wheel when the throttle works against the motion."},
+      RecordField{"handBrakeTorque", &CarTuning::handBrakeTorque,
+                  "Newton metres at each wheel with the hand brake."},
+      RecordField{
+          "idleBrakeTorque", &CarTuning::idleBrakeTorque,
+          "Newton metres at each wheel while coasting, so letting go stops the car within metres."},
+      RecordField{"maxSteerAngle", &CarTuning::maxSteerAngle,
+                  "Degrees the front wheels turn at a standstill."},
+      RecordField{"highSpeedSteerAngle", &CarTuning::highSpeedSteerAngle,
+                  "Degrees the front wheels turn at 40 km/h."},
+      RecordField{"steerSpeed", &CarTuning::steerSpeed,
+                  "Degrees per second the wheels turn toward the input."},
+      RecordField{"wheel", &CarTuning::wheel,
+                  "Suspension and tyres, the same on all four wheels."}};
 };
 
 // The car: `Move` takes the driver's inputs, which the fixed step applies to the wheels of the

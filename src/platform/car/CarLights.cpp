@@ -5,9 +5,13 @@
 
 namespace {
 
-const ComponentRegistration<CarLights> registration("CarLights", [](auto& type) {
-  type.Field("headlights", &CarLights::headlights);
-});
+const ComponentRegistration<CarLights> registration(
+    "CarLights",
+    "The car's lamps on its named children: brake lights, reversing lights and headlights.",
+    [](auto& type) {
+      type.Field("headlights", &CarLights::headlights,
+                 "Switches the headlights and their beam on (the scene sets it at dusk).");
+    });
 
 }  // namespace
 

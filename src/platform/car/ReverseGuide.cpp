@@ -12,14 +12,19 @@
 
 namespace {
 
-const ComponentRegistration<ReverseGuide> registration("ReverseGuide", [](auto& type) {
-  type.Field("length", &ReverseGuide::length)
-      .Field("segments", &ReverseGuide::segments)
-      .Field("nearMaterial", &ReverseGuide::nearMaterial)
-      .Field("midMaterial", &ReverseGuide::midMaterial)
-      .Field("farMaterial", &ReverseGuide::farMaterial)
-      .Field("edgeMaterial", &ReverseGuide::edgeMaterial);
-});
+const ComponentRegistration<ReverseGuide> registration(
+    "ReverseGuide",
+    "Guide lines on the ground behind the car while it reverses, bending with the steering, with a "
+    "cross bar each metre.",
+    [](auto& type) {
+      type.Field("length", &ReverseGuide::length, "Metres the lines reach behind the bumper.")
+          .Field("segments", &ReverseGuide::segments, "Pieces of each line.")
+          .Field("nearMaterial", &ReverseGuide::nearMaterial, "The material of the first metre.")
+          .Field("midMaterial", &ReverseGuide::midMaterial, "The material of the second metre.")
+          .Field("farMaterial", &ReverseGuide::farMaterial, "The material of the rest.")
+          .Field("edgeMaterial", &ReverseGuide::edgeMaterial,
+                 "An optional dark rim round each dash so it reads on any paint.");
+    });
 
 constexpr float kLineWidth = 0.07f;
 constexpr float kEdgeWidth = 0.025f;   // of the rim each side of a dash

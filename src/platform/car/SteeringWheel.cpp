@@ -8,10 +8,16 @@
 
 namespace {
 
-const ComponentRegistration<SteeringWheel> registration("SteeringWheel", [](auto& type) {
-  type.Field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
-      .Field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed);
-});
+const ComponentRegistration<SteeringWheel> registration(
+    "SteeringWheel",
+    "The on-screen steering wheel's model: turned by dragging around its centre, it springs back "
+    "when let go.",
+    [](auto& type) {
+      type.Field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle,
+                 "Degrees the wheel turns either way.")
+          .Field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed,
+                 "Degrees per second the wheel springs back toward the centre.");
+    });
 
 // Right on the centre the pointer has no angle to speak of.
 constexpr float kDeadRadius = 1e-3f;

@@ -76,3 +76,30 @@ const ComponentType* ComponentRegistry::FindByClass(std::type_index cls) const {
   const auto it = byClass_.find(cls);
   return it == byClass_.end() ? nullptr : it->second;
 }
+
+std::vector<const ComponentType*> ComponentRegistry::Types() const {
+  std::vector<const ComponentType*> types;
+  for (const auto& type : types_) types.push_back(type.get());
+  std::sort(types.begin(), types.end(),
+            [](const ComponentType* a, const ComponentType* b) { return a->name < b->name; });
+  return types;
+}
+
+namespace component_registry {
+
+std::string FolderOf(std::string_view sourceFile) {
+  // The path after the last folder named "src".
+  size_t start = 0;
+  if (const size_t nested = sourceFile.rfind("/src/"); nested != std::string_view::npos) {
+    start = nested + 5;
+  } else if (sourceFile.starts_with("src/")) {
+    start = 4;
+  } else {
+    return {};
+  }
+  const std::string_view path = sourceFile.substr(start);
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
+}
+
+}  // namespace component_registry

@@ -13,7 +13,9 @@ const ComponentType& MakeObjectOperations() {
   static ComponentType type = [] {
     ComponentType t;
     t.name = "SceneObject";
-    t.operations.push_back({"SetActive", ArgKind::Bool, {}});
+    t.description = "Any object of a scene.";
+    t.operations.push_back(
+        {"SetActive", ArgKind::Bool, {}, "Shows (true) or hides (false) the object."});
     return t;
   }();
   return type;
@@ -162,4 +164,16 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, FieldReader& r) {
     FieldReader::Step step(r, i);
     ReadBinding(j[i], bindings[i], r);
   }
+}
+
+std::string FieldCodec<Event>::Show(const Event& v) {
+  std::vector<std::string> shown;
+  for (const Event::Binding& binding : v.bindings()) {
+    shown.push_back(field_codec::ShowObject({
+        {"target", FieldCodec<Ref<SceneObject>>::Show(binding.target)},
+        {"component", field_codec::ShowString(binding.type ? binding.type->name : "SceneObject")},
+        {"op", field_codec::ShowString(binding.operation->name)},
+    }));
+  }
+  return field_codec::ShowList(shown);
 }

@@ -37,4 +37,6 @@ class Event {
 template <>
 struct FieldCodec<Event> {
   static void Read(const Json& j, Event& v, FieldReader& r);
+  static FieldKind Kind() { return {"event"}; }
+  static std::string Show(const Event& v);
 };

@@ -1,7 +1,12 @@
 #include "platform/engine/FieldCodec.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -161,4 +166,79 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, FieldReader& r) {
   const std::vector<float> values =
       field_codec::ReadFloats(j, r, 3, 4, "expected a colour [r, g, b] or [r, g, b, a]");
   v = {values[0], values[1], values[2], values.size() == 4 ? values[3] : 1.0f};
+}
+
+namespace field_codec {
+
+std::string ClassName(const std::type_info& cls) {
+  if (const ComponentType* type = ComponentRegistry::Instance().FindByClass(cls)) return type->name;
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(cls.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 ? std::string(demangled.get()) : std::string(cls.name());
+}
+
+std::string ShowInt(int32_t value) {
+  return std::to_string(value);
+}
+
+std::string ShowFloat(float value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  if (value == 0.0f) return "0";  // also -0, which rotations give back
+  // Whole numbers as such: the shortest "%g" of 40 is "4e+01".
+  if (std::abs(value) < 1e7f && value == std::trunc(value)) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+  }
+  for (int digits = 1;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (digits >= std::numeric_limits<float>::max_digits10 || std::strtof(text, nullptr) == value) {
+      return text;
+    }
+  }
+}
+
+std::string ShowBool(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string ShowString(std::string_view value) {
+  return Json(std::string(value)).dump();
+}
+
+std::string ShowFloats(const float* values, size_t count) {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < count; ++i) shown.push_back(ShowFloat(values[i]));
+  return ShowList(shown);
+}
+
+std::string ShowList(const std::vector<std::string>& shown) {
+  std::string text = "[";
+  for (const std::string& element : shown) text.append(text.size() > 1 ? ", " : "").append(element);
+  return text.append("]");
+}
+
+std::string ShowObject(const std::vector<std::pair<std::string, std::string>>& shown) {
+  std::string text = "{";
+  for (const auto& [name, value] : shown) {
+    text.append(text.size() > 1 ? ", " : "").append(ShowString(name)).append(": ").append(value);
+  }
+  return text.append("}");
+}
+
+std::string ShowNamed(const std::string* name) {
+  return name ? ShowString(*name) : "null";
+}
+
+}  // namespace field_codec
+
+std::string FieldCodec<glm::quat>::Show(const glm::quat& v) {
+  const glm::vec3 degrees = Transform::ToEuler(v);
+  return field_codec::ShowFloats(&degrees[0], 3);
+}
+
+std::string FieldCodec<Color>::Show(const Color& v) {
+  const float values[] = {v.r, v.g, v.b, v.a};
+  return field_codec::ShowFloats(values, 4);
 }

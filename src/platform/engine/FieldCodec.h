@@ -94,6 +94,24 @@ struct EnumNames;
 template <class T>
 struct FieldCodec;
 
+// Every codec also tells the reference of components what it reads: `Kind()` names the type (with
+// a record's members) and `Show(value)` writes a value as JSON text, the way a scene file writes
+// it, so that defaults are read from the components themselves.
+struct RecordMember;
+struct FieldKind {
+  FieldKind(std::string typeName = {});
+  std::string name;
+  std::vector<RecordMember> members;  // of a record, or of a list's records
+};
+struct RecordMember {
+  std::string name;
+  FieldKind kind;
+  std::string fresh;  // shown from a default-constructed record
+  std::string description;
+};
+// Defined once the member type is complete, which some compilers need for the list of members.
+inline FieldKind::FieldKind(std::string typeName) : name(std::move(typeName)) {}
+
 namespace field_codec {
 
 int32_t ReadInt(const Json& json, const FieldReader& reader);
@@ -114,26 +132,47 @@ void DeferRef(const Json& json, FieldReader& reader, const void* slot,
 void ForEachMember(const Json& json, FieldReader& reader,
                    const std::function<void(const std::string& key, const Json& value)>& read);
 std::string_view TypeNameOf(const std::type_info& cls);
+// The registered name of a component class, or its C++ name (a base such as Collider).
+std::string ClassName(const std::type_info& cls);
+
+std::string ShowInt(int32_t value);
+// The shortest text that reads back as the same float.
+std::string ShowFloat(float value);
+std::string ShowBool(bool value);
+std::string ShowString(std::string_view value);
+std::string ShowFloats(const float* values, size_t count);
+std::string ShowList(const std::vector<std::string>& shown);
+std::string ShowObject(const std::vector<std::pair<std::string, std::string>>& shown);
+// A shared resource (clip, material, sprite) by its name, or null.
+std::string ShowNamed(const std::string* name);
 
 }  // namespace field_codec
 
 template <>
 struct FieldCodec<int32_t> {
   static void Read(const Json& j, int32_t& v, FieldReader& r) { v = field_codec::ReadInt(j, r); }
+  static FieldKind Kind() { return {"int"}; }
+  static std::string Show(int32_t v) { return field_codec::ShowInt(v); }
 };
 template <>
 struct FieldCodec<float> {
   static void Read(const Json& j, float& v, FieldReader& r) { v = field_codec::ReadFloat(j, r); }
+  static FieldKind Kind() { return {"float"}; }
+  static std::string Show(float v) { return field_codec::ShowFloat(v); }
 };
 template <>
 struct FieldCodec<bool> {
   static void Read(const Json& j, bool& v, FieldReader& r) { v = field_codec::ReadBool(j, r); }
+  static FieldKind Kind() { return {"bool"}; }
+  static std::string Show(bool v) { return field_codec::ShowBool(v); }
 };
 template <>
 struct FieldCodec<std::string> {
   static void Read(const Json& j, std::string& v, FieldReader& r) {
     v = field_codec::ReadString(j, r);
   }
+  static FieldKind Kind() { return {"string"}; }
+  static std::string Show(const std::string& v) { return field_codec::ShowString(v); }
 };
 
 template <glm::length_t N>
@@ -143,16 +182,24 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     const std::vector<float> values = field_codec::ReadFloats(j, r, N, 0, expected);
     for (glm::length_t i = 0; i < N; ++i) v[i] = values[static_cast<size_t>(i)];
   }
+  static FieldKind Kind() { return {"vector of " + std::to_string(N)}; }
+  static std::string Show(const glm::vec<N, float, glm::defaultp>& v) {
+    return field_codec::ShowFloats(&v[0], N);
+  }
 };
 
 template <>
 struct FieldCodec<glm::quat> {
   static void Read(const Json& j, glm::quat& v, FieldReader& r);
+  static FieldKind Kind() { return {"rotation (Euler degrees)"}; }
+  static std::string Show(const glm::quat& v);
 };
 
 template <>
 struct FieldCodec<Color> {
   static void Read(const Json& j, Color& v, FieldReader& r);
+  static FieldKind Kind() { return {"colour"}; }
+  static std::string Show(const Color& v);
 };
 
 template <class E>
@@ -169,6 +216,15 @@ struct FieldCodec<E> {
     }();
     v = static_cast<E>(field_codec::ReadEnum(j, r, views.data(), views.size()));
   }
+  static FieldKind Kind() {
+    std::string name = "one of";
+    for (const char* value : EnumNames<E>::names)
+      name.append(name.size() > 6 ? ", " : " ").append(value);
+    return {name};
+  }
+  static std::string Show(E v) {
+    return field_codec::ShowString(EnumNames<E>::names[static_cast<size_t>(v)]);
+  }
 };
 
 template <class T>
@@ -182,6 +238,16 @@ struct FieldCodec<std::vector<T>> {
       FieldReader::Step step(r, i);
       FieldCodec<T>::Read(field_codec::Element(j, i), v[i], r);
     }
+  }
+  static FieldKind Kind() {
+    FieldKind kind = FieldCodec<T>::Kind();
+    kind.name = "list of " + kind.name;
+    return kind;
+  }
+  static std::string Show(const std::vector<T>& v) {
+    std::vector<std::string> shown;
+    for (const T& element : v) shown.push_back(FieldCodec<T>::Show(element));
+    return field_codec::ShowList(shown);
   }
 };
 
@@ -206,21 +272,39 @@ struct FieldCodec<Ref<T>> {
       }
     });
   }
+  static FieldKind Kind() {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return {"object"};
+    } else {
+      return {field_codec::ClassName(typeid(T))};
+    }
+  }
+  // A reference is a path only in its file; once bound it is an object, shown by name.
+  static std::string Show(const Ref<T>& v) {
+    if (!v) return "null";
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return field_codec::ShowString(v->name());
+    } else {
+      return field_codec::ShowString(v->sceneObject().name());
+    }
+  }
 };
 
 // Plain records nested in a component (a group of settings) read as JSON objects by field name;
-// fields not in the file keep their values. Describe one next to its struct:
+// fields not in the file keep their values. Describe one next to its struct, each field with its
+// one-line meaning for the reference of components:
 //   template <> struct RecordFields<FuelSystem> {
-//     static constexpr std::tuple list{RecordField{"FualInterval", &FuelSystem::FualInterval}};
+//     static constexpr std::tuple list{
+//         RecordField{"FualInterval", &FuelSystem::FualInterval, "Seconds per point of fuel."}};
 //   };
 template <class T, class F>
 struct RecordField {
+  constexpr RecordField(const char* fieldName, F T::*field, const char* meaning = "")
+      : name(fieldName), member(field), description(meaning) {}
   const char* name;
   F T::*member;
+  const char* description;
 };
-// Spelled out for compilers that do not yet deduce an aggregate's arguments.
-template <class T, class F>
-RecordField(const char*, F T::*) -> RecordField<T, F>;
 
 template <class T>
 struct RecordFields;
@@ -240,6 +324,25 @@ struct FieldCodec<T> {
       if (!known) r.Fail("unknown field '" + key + "'");
     });
   }
+  static FieldKind Kind() {
+    const T fresh{};
+    FieldKind kind{"record"};
+    std::apply(
+        [&](const auto&... fields) {
+          (kind.members.push_back(
+               {fields.name, KindOf(fields), ShowOf(fields, fresh), fields.description}),
+           ...);
+        },
+        RecordFields<T>::list);
+    return kind;
+  }
+  static std::string Show(const T& v) {
+    std::vector<std::pair<std::string, std::string>> shown;
+    std::apply(
+        [&](const auto&... fields) { (shown.emplace_back(fields.name, ShowOf(fields, v)), ...); },
+        RecordFields<T>::list);
+    return field_codec::ShowObject(shown);
+  }
 
  private:
   template <class F>
@@ -248,5 +351,13 @@ struct FieldCodec<T> {
     if (key != field.name) return false;
     FieldCodec<F>::Read(value, v.*field.member, r);
     return true;
+  }
+  template <class F>
+  static FieldKind KindOf(const RecordField<T, F>&) {
+    return FieldCodec<F>::Kind();
+  }
+  template <class F>
+  static std::string ShowOf(const RecordField<T, F>& field, const T& v) {
+    return FieldCodec<F>::Show(v.*field.member);
   }
 };

@@ -4,10 +4,15 @@
 
 namespace {
 
-const ComponentRegistration<BayCornerTrigger> registration("BayCornerTrigger", [](auto& type) {
-  BayTriggerFields(type);
-  type.Field("tNum", &BayCornerTrigger::tNum);
-});
+const ComponentRegistration<BayCornerTrigger> registration(
+    "BayCornerTrigger",
+    "A corner of a parking bay: holds the parking manager's corner flag while the car's body is "
+    "inside.",
+    [](auto& type) {
+      BayTriggerFields(type);
+      type.Field("tNum", &BayCornerTrigger::tNum,
+                 "Which corner, 1 to 4 (sets t0 to t3); any other number sets nothing.");
+    });
 
 }  // namespace
 

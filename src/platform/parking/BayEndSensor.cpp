@@ -4,10 +4,15 @@
 
 namespace {
 
-const ComponentRegistration<BayEndSensor> registration("BayEndSensor", [](auto& type) {
-  BayTriggerFields(type);
-  type.Field("kind", &BayEndSensor::kind);
-});
+const ComponentRegistration<BayEndSensor> registration(
+    "BayEndSensor",
+    "An end of a parking bay: holds tFront or tBack while the car's front or back collider is "
+    "inside.",
+    [](auto& type) {
+      BayTriggerFields(type);
+      type.Field("kind", &BayEndSensor::kind,
+                 "Which end: the front sensor watches the car's front, the back sensor its back.");
+    });
 
 }  // namespace
 

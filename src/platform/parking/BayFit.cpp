@@ -12,9 +12,13 @@
 
 namespace {
 
-const ComponentRegistration<BayFit> registration("BayFit", [](auto& type) {
-  type.Field("car", &BayFit::car);
-});
+const ComponentRegistration<BayFit> registration(
+    "BayFit",
+    "Fits a bay's corner triggers and end sensors to the chosen car, from the bay's painted lines.",
+    [](auto& type) {
+      type.Field("car", &BayFit::car,
+                 "The car to fit the bay to (empty: the object tagged \"Player\").");
+    });
 
 // Contacts count from about a centimetre apart: every trigger edge sits that much further in.
 constexpr float kContactReach = 0.01f;

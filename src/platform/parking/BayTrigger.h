@@ -35,5 +35,7 @@ class BayTrigger : public Component {
 // Registers the fields every bay trigger shares, ahead of its own.
 template <class T>
 void BayTriggerFields(TypeBuilder<T>& type) {
-  type.Field("parkingManager", static_cast<Ref<SceneObject> T::*>(&BayTrigger::parkingManager));
+  type.Field(
+      "parkingManager", static_cast<Ref<SceneObject> T::*>(&BayTrigger::parkingManager),
+      "The parking manager whose bay flag this sets (empty: the object tagged \"Manager\").");
 }

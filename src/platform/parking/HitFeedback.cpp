@@ -10,14 +10,20 @@
 
 namespace {
 
-const ComponentRegistration<HitFeedback> registration("HitFeedback", [](auto& type) {
-  type.Field("counter", &HitFeedback::counter)
-      .Field("flashColor", &HitFeedback::flashColor)
-      .Field("swell", &HitFeedback::swell)
-      .Field("shake", &HitFeedback::shake)
-      .Field("duration", &HitFeedback::duration)
-      .Field("sound", &HitFeedback::sound);
-});
+const ComponentRegistration<HitFeedback> registration(
+    "HitFeedback",
+    "What a counted hit feels like: the HUD's hit counter swells and flashes, the view jolts and a "
+    "knock sounds.",
+    [](auto& type) {
+      type.Field("counter", &HitFeedback::counter, "The HUD's hit count.")
+          .Field("flashColor", &HitFeedback::flashColor, "Colour the counter flashes.")
+          .Field("swell", &HitFeedback::swell,
+                 "How much larger the counter grows at first (0.7 is 70% larger).")
+          .Field("shake", &HitFeedback::shake, "Metres the view jolts at first.")
+          .Field("duration", &HitFeedback::duration,
+                 "Real seconds for the swell and the jolt to die away.")
+          .Field("sound", &HitFeedback::sound, "The knock.");
+    });
 
 Color Mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,

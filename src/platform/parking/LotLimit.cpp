@@ -12,9 +12,14 @@
 
 namespace {
 
-const ComponentRegistration<LotLimit> registration("LotLimit", [](auto& type) {
-  type.Field("slowing", &LotLimit::slowing);
-});
+const ComponentRegistration<LotLimit> registration(
+    "LotLimit",
+    "An open stretch of the lot's edge: the car slows before it and stops just short of it, with "
+    "nothing hit.",
+    [](auto& type) {
+      type.Field("slowing", &LotLimit::slowing,
+                 "Metres per second of speed allowed per metre of room left.");
+    });
 
 // Left between the car's outline and the box when it stands: a hedge drawn round the box shows.
 constexpr float kClearance = 0.3f;  // metres

@@ -16,7 +16,11 @@
 
 namespace {
 
-const ComponentRegistration<Obstacle> registration("Obstacle", [](auto&) {});
+const ComponentRegistration<Obstacle> registration(
+    "Obstacle",
+    "Something the car must not hit: a hit counts once per 3 s, sounds the alarm, and at the "
+    "level's limit fails it.",
+    [](auto&) {});
 
 constexpr float kCoolDownSeconds = 3.0f;
 

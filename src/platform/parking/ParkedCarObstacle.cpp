@@ -7,12 +7,19 @@
 
 namespace {
 
-const ComponentRegistration<ParkedCarObstacle> registration("ParkedCarObstacle", [](auto& type) {
-  type.Field("alarmLights", &ParkedCarObstacle::alarmLights)
-      .Field("alarmSound", &ParkedCarObstacle::alarmSound)
-      .Field("flashInterval", &ParkedCarObstacle::flashInterval)
-      .Field("flashDuration", &ParkedCarObstacle::flashDuration);
-});
+const ComponentRegistration<ParkedCarObstacle> registration(
+    "ParkedCarObstacle",
+    "A parked car: counts hits like any obstacle, flashes its alarm lights and sounds its alarm; "
+    "the fourth hit fails the level.",
+    [](auto& type) {
+      type.Field("alarmLights", &ParkedCarObstacle::alarmLights,
+                 "The lights flashed in turn while the alarm is on.")
+          .Field("alarmSound", &ParkedCarObstacle::alarmSound, "The car's alarm.")
+          .Field("flashInterval", &ParkedCarObstacle::flashInterval,
+                 "Seconds each light stays on or off.")
+          .Field("flashDuration", &ParkedCarObstacle::flashDuration,
+                 "Seconds of flashing after a hit.");
+    });
 
 constexpr int32_t kParkedCarLimit = 4;
 // Keeps a zero or negative interval in a scene from flashing every frame forever.

@@ -16,19 +16,31 @@
 
 namespace {
 
-const ComponentRegistration<ParkingSensors> registration("ParkingSensors", [](auto& type) {
-  type.Field("range", &ParkingSensors::range)
-      .Field("activeSpeed", &ParkingSensors::activeSpeed)
-      .Field("beep", &ParkingSensors::beep)
-      .Field("display", &ParkingSensors::display)
-      .Field("bars", &ParkingSensors::bars)
-      .Field("nearColor", &ParkingSensors::nearColor)
-      .Field("midColor", &ParkingSensors::midColor)
-      .Field("farColor", &ParkingSensors::farColor)
-      .Field("nearMaterial", &ParkingSensors::nearMaterial)
-      .Field("midMaterial", &ParkingSensors::midMaterial)
-      .Field("farMaterial", &ParkingSensors::farMaterial);
-});
+const ComponentRegistration<ParkingSensors> registration(
+    "ParkingSensors",
+    "Distance sensors in the bumpers: beeps quicker as an obstacle nears, and coloured HUD bars "
+    "and ground arcs show how close.",
+    [](auto& type) {
+      type.Field("range", &ParkingSensors::range, "Metres from the bumper the sensors see.")
+          .Field("activeSpeed", &ParkingSensors::activeSpeed,
+                 "Speed in km/h up to which the sensors watch.")
+          .Field("beep", &ParkingSensors::beep, "The beep.")
+          .Field("display", &ParkingSensors::display,
+                 "The HUD's sensor display, shown while anything is in range.")
+          .Field("bars", &ParkingSensors::bars,
+                 "The display's bars: front left, centre, right, then back left, centre, right.")
+          .Field("nearColor", &ParkingSensors::nearColor, "Bar colour for an obstacle close by.")
+          .Field("midColor", &ParkingSensors::midColor,
+                 "Bar colour for an obstacle at middle distance.")
+          .Field("farColor", &ParkingSensors::farColor, "Bar colour for an obstacle far off.")
+          .Field(
+              "nearMaterial", &ParkingSensors::nearMaterial,
+              "Ground arc material for an obstacle close by (no arcs without the three materials).")
+          .Field("midMaterial", &ParkingSensors::midMaterial,
+                 "Ground arc material for an obstacle at middle distance.")
+          .Field("farMaterial", &ParkingSensors::farMaterial,
+                 "Ground arc material for an obstacle far off.");
+    });
 
 constexpr float kSteady = 0.3f;       // metres: closer than this the tone holds
 constexpr float kQuickest = 0.08f;    // seconds between beeps just outside it

@@ -2,10 +2,11 @@
 
 namespace {
 
-const ComponentRegistration<BoxCollider> registration("BoxCollider", [](auto& type) {
-  ColliderFields(type);
-  type.Field("size", &BoxCollider::size);
-});
+const ComponentRegistration<BoxCollider> registration(
+    "BoxCollider", "A box-shaped solid or trigger volume.", [](auto& type) {
+      ColliderFields(type);
+      type.Field("size", &BoxCollider::size, "The box's size along the object's axes.");
+    });
 
 }  // namespace
 

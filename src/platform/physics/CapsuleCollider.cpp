@@ -2,10 +2,12 @@
 
 namespace {
 
-const ComponentRegistration<CapsuleCollider> registration("CapsuleCollider", [](auto& type) {
-  ColliderFields(type);
-  type.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
-});
+const ComponentRegistration<CapsuleCollider> registration(
+    "CapsuleCollider", "An upright capsule-shaped solid or trigger volume.", [](auto& type) {
+      ColliderFields(type);
+      type.Field("radius", &CapsuleCollider::radius, "The capsule's radius.")
+          .Field("height", &CapsuleCollider::height, "The capsule's height, caps included.");
+    });
 
 }  // namespace
 

@@ -10,12 +10,18 @@
 namespace {
 
 const ComponentRegistration<CharacterController> registration(
-    "CharacterController", [](auto& type) {
-      type.Field("center", &CharacterController::center)
-          .Field("radius", &CharacterController::radius)
-          .Field("height", &CharacterController::height)
-          .Field("slopeLimit", &CharacterController::slopeLimit)
-          .Field("skinWidth", &CharacterController::skinWidth);
+    "CharacterController",
+    "Moves its object as an upright capsule that collides with everything solid and slides along "
+    "it.",
+    [](auto& type) {
+      type.Field("center", &CharacterController::center,
+                 "The capsule's centre, in the object's own space.")
+          .Field("radius", &CharacterController::radius, "The capsule's radius.")
+          .Field("height", &CharacterController::height, "The capsule's height, caps included.")
+          .Field("slopeLimit", &CharacterController::slopeLimit,
+                 "Degrees: steeper surfaces are walls, not ground.")
+          .Field("skinWidth", &CharacterController::skinWidth,
+                 "Gap kept to whatever the capsule touches.");
     });
 
 // A move meets at most a floor and two walls; more slides than that gain nothing.

@@ -44,8 +44,10 @@ class Collider : public Component {
 // Registers the fields every collider shares, ahead of its own.
 template <class T>
 void ColliderFields(TypeBuilder<T>& type) {
-  type.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
-      .Field("center", static_cast<glm::vec3 T::*>(&Collider::center));
+  type.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger),
+             "A trigger reports what enters and leaves it instead of stopping it.")
+      .Field("center", static_cast<glm::vec3 T::*>(&Collider::center),
+             "The shape's centre, in the object's own space.");
 }
 
 // A contact between two colliders as one of them sees it.

@@ -6,14 +6,20 @@
 
 namespace {
 
-const ComponentRegistration<Rigidbody> registration("Rigidbody", [](auto& type) {
-  type.Field("mass", &Rigidbody::mass)
-      .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag)
-      .Field("useGravity", &Rigidbody::useGravity)
-      .Field("isKinematic", &Rigidbody::isKinematic)
-      .Field("centerOfMass", &Rigidbody::centerOfMass);
-});
+const ComponentRegistration<Rigidbody> registration(
+    "Rigidbody", "A simulated body made of the colliders on its object and below it.",
+    [](auto& type) {
+      type.Field("mass", &Rigidbody::mass, "Kilograms.")
+          .Field("drag", &Rigidbody::drag, "Share of the speed lost per second, 0 to 1.")
+          .Field("angularDrag", &Rigidbody::angularDrag,
+                 "Share of the spin lost per second, 0 to 1.")
+          .Field("useGravity", &Rigidbody::useGravity, "Whether gravity pulls the body.")
+          .Field(
+              "isKinematic", &Rigidbody::isKinematic,
+              "Holds the body where its transform puts it: it pushes others but nothing pushes it.")
+          .Field("centerOfMass", &Rigidbody::centerOfMass,
+                 "The centre of mass, in the object's own space.");
+    });
 
 }  // namespace
 

@@ -2,10 +2,11 @@
 
 namespace {
 
-const ComponentRegistration<SphereCollider> registration("SphereCollider", [](auto& type) {
-  ColliderFields(type);
-  type.Field("radius", &SphereCollider::radius);
-});
+const ComponentRegistration<SphereCollider> registration(
+    "SphereCollider", "A sphere-shaped solid or trigger volume.", [](auto& type) {
+      ColliderFields(type);
+      type.Field("radius", &SphereCollider::radius, "The sphere's radius.");
+    });
 
 }  // namespace
 

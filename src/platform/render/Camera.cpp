@@ -104,11 +104,15 @@ const std::vector<Camera*>& Camera::all() {
 
 namespace {
 
-const ComponentRegistration<Camera> registration("Camera", [](auto& type) {
-  type.Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("backgroundColor", &Camera::backgroundColor);
-});
+const ComponentRegistration<Camera> registration(
+    "Camera",
+    "A perspective view from its object; the one tagged \"MainCamera\" is the one the screen "
+    "shows.",
+    [](auto& type) {
+      type.Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
+          .Field("nearClipPlane", &Camera::nearClipPlane, "Nearest distance drawn.")
+          .Field("farClipPlane", &Camera::farClipPlane, "Farthest distance drawn.")
+          .Field("backgroundColor", &Camera::backgroundColor, "Colour behind everything drawn.");
+    });
 
 }  // namespace

@@ -98,14 +98,21 @@ void ChaseCamera::Place(float blend) {
 
 namespace {
 
-const ComponentRegistration<ChaseCamera> registration("ChaseCamera", [](auto& type) {
-  type.Field("targetTag", &ChaseCamera::targetTag)
-      .Field("distance", &ChaseCamera::distance)
-      .Field("height", &ChaseCamera::height)
-      .Field("lookHeight", &ChaseCamera::lookHeight)
-      .Field("damping", &ChaseCamera::damping)
-      .Field("referenceLength", &ChaseCamera::referenceLength)
-      .Field("referenceHeight", &ChaseCamera::referenceHeight);
-});
+const ComponentRegistration<ChaseCamera> registration(
+    "ChaseCamera",
+    "Follows behind and above the car, looking at it and easing after it; larger cars are viewed "
+    "from farther out.",
+    [](auto& type) {
+      type.Field("targetTag", &ChaseCamera::targetTag, "The tag of the object followed.")
+          .Field("distance", &ChaseCamera::distance, "Metres behind a car of the reference size.")
+          .Field("height", &ChaseCamera::height, "Metres above a car of the reference size.")
+          .Field("lookHeight", &ChaseCamera::lookHeight,
+                 "Metres above the car's origin the camera looks at.")
+          .Field("damping", &ChaseCamera::damping, "How quickly the camera catches up, per second.")
+          .Field("referenceLength", &ChaseCamera::referenceLength,
+                 "Length in metres of the car the distances are for.")
+          .Field("referenceHeight", &ChaseCamera::referenceHeight,
+                 "Height in metres of the car the distances are for.");
+    });
 
 }  // namespace

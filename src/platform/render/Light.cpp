@@ -32,12 +32,16 @@ Light* Light::main() {
 
 namespace {
 
-const ComponentRegistration<Light> registration("Light", [](auto& type) {
-  type.Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("shadows", &Light::shadows)
-      .Field("skyColor", &Light::skyColor)
-      .Field("groundColor", &Light::groundColor);
-});
+const ComponentRegistration<Light> registration(
+    "Light",
+    "The sun: a directional light along its object's forward, with shadows, and the ambient light "
+    "of sky and ground.",
+    [](auto& type) {
+      type.Field("color", &Light::color, "The sunlight's colour.")
+          .Field("intensity", &Light::intensity, "The sunlight's strength.")
+          .Field("shadows", &Light::shadows, "Whether the sun casts shadows.")
+          .Field("skyColor", &Light::skyColor, "Ambient light from above.")
+          .Field("groundColor", &Light::groundColor, "Ambient light from below.");
+    });
 
 }  // namespace

@@ -58,4 +58,8 @@ using MaterialRef = std::shared_ptr<Material>;
 template <>
 struct FieldCodec<MaterialRef> {
   static void Read(const Json& j, MaterialRef& v, FieldReader& r);
+  static FieldKind Kind() { return {"material"}; }
+  static std::string Show(const MaterialRef& v) {
+    return field_codec::ShowNamed(v ? &v->name() : nullptr);
+  }
 };

@@ -70,10 +70,13 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() {
 
 namespace {
 
-const ComponentRegistration<MeshRenderer> registration("MeshRenderer", [](auto& type) {
-  type.Field("mesh", &MeshRenderer::mesh)
-      .Field("material", &MeshRenderer::sharedMaterial)
-      .Field("castShadows", &MeshRenderer::castShadows);
-});
+const ComponentRegistration<MeshRenderer> registration(
+    "MeshRenderer", "Draws one of the built-in shapes at its object with a shared material.",
+    [](auto& type) {
+      type.Field("mesh", &MeshRenderer::mesh, "The shape drawn.")
+          .Field("material", &MeshRenderer::sharedMaterial,
+                 "The shared material; changing it changes every renderer that uses it.")
+          .Field("castShadows", &MeshRenderer::castShadows, "Whether the shape casts a shadow.");
+    });
 
 }  // namespace

@@ -33,4 +33,8 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 template <>
 struct FieldCodec<SpriteRef> {
   static void Read(const Json& j, SpriteRef& v, FieldReader& r);
+  static FieldKind Kind() { return {"sprite"}; }
+  static std::string Show(const SpriteRef& v) {
+    return field_codec::ShowNamed(v ? &v->name : nullptr);
+  }
 };

@@ -8,17 +8,21 @@
 
 namespace {
 
-const ComponentRegistration<AnimatedSwitch> registration("AnimatedSwitch", [](auto& type) {
-  using A = AnimatedSwitch;
-  type.Field("key", &A::key)
-      .Field("knob", &A::knob)
-      .Field("track", &A::track)
-      .Field("onPosition", &A::onPosition)
-      .Field("offPosition", &A::offPosition)
-      .Field("onColor", &A::onColor)
-      .Field("offColor", &A::offColor)
-      .Field("slideSeconds", &A::slideSeconds);
-});
+const ComponentRegistration<AnimatedSwitch> registration(
+    "AnimatedSwitch",
+    "A sliding on/off switch over a toggle: takes its state from the save when shown, then its "
+    "knob slides and the track changes colour.",
+    [](auto& type) {
+      using A = AnimatedSwitch;
+      type.Field("key", &A::key, "The saved setting the switch shows (0 means on).")
+          .Field("knob", &A::knob, "The knob that slides.")
+          .Field("track", &A::track, "The track that takes the state's colour.")
+          .Field("onPosition", &A::onPosition, "The knob's anchored position when on.")
+          .Field("offPosition", &A::offPosition, "The knob's anchored position when off.")
+          .Field("onColor", &A::onColor, "The track's colour when on.")
+          .Field("offColor", &A::offColor, "The track's colour when off.")
+          .Field("slideSeconds", &A::slideSeconds, "Seconds the knob takes to slide.");
+    });
 
 }  // namespace
 

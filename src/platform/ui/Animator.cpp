@@ -143,12 +143,20 @@ void Animator::ApplyTrack(const AnimatorTrack& track, float t) const {
 
 namespace {
 
-const ComponentRegistration<Animator> registration("Animator", [](auto& type) {
-  type.Field("states", &Animator::states)
-      .Field("transitions", &Animator::transitions)
-      .Field("parameters", &Animator::parameters)
-      .Field("defaultState", &Animator::defaultState)
-      .Field("unscaledTime", &Animator::unscaledTime);
-});
+const ComponentRegistration<Animator> registration(
+    "Animator",
+    "Simple tweens defined in the scene: named states, bool parameters and transitions between "
+    "states.",
+    [](auto& type) {
+      type.Field("states", &Animator::states,
+                 "The states: each tweens position, scale, alpha or rotation of its tracks over "
+                 "its duration.")
+          .Field("transitions", &Animator::transitions,
+                 "Which state follows when a bool parameter takes a value.")
+          .Field("parameters", &Animator::parameters, "The bool parameters, all false at first.")
+          .Field("defaultState", &Animator::defaultState, "The state played first.")
+          .Field("unscaledTime", &Animator::unscaledTime,
+                 "Plays in real time, so it also runs while the game is paused.");
+    });
 
 }  // namespace

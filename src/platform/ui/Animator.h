@@ -54,22 +54,31 @@ struct AnimatorTransition {
 template <>
 struct RecordFields<AnimatorTrack> {
   static constexpr std::tuple list{
-      RecordField{"property", &AnimatorTrack::property}, RecordField{"path", &AnimatorTrack::path},
-      RecordField{"from", &AnimatorTrack::from}, RecordField{"to", &AnimatorTrack::to}};
+      RecordField{"property", &AnimatorTrack::property,
+                  "What the track changes: position, scale, alpha or rotation (Euler degrees)."},
+      RecordField{"path", &AnimatorTrack::path,
+                  "A child to animate instead of the animator's own object."},
+      RecordField{"from", &AnimatorTrack::from,
+                  "The value at the state's start (alpha: the first number)."},
+      RecordField{"to", &AnimatorTrack::to, "The value at the state's end."}};
 };
 template <>
 struct RecordFields<AnimatorState> {
   static constexpr std::tuple list{
-      RecordField{"name", &AnimatorState::name}, RecordField{"duration", &AnimatorState::duration},
-      RecordField{"loop", &AnimatorState::loop}, RecordField{"easing", &AnimatorState::easing},
-      RecordField{"tracks", &AnimatorState::tracks}};
+      RecordField{"name", &AnimatorState::name, "The state's name."},
+      RecordField{"duration", &AnimatorState::duration, "Seconds the tracks take."},
+      RecordField{"loop", &AnimatorState::loop, "Starts over when done instead of holding."},
+      RecordField{"easing", &AnimatorState::easing, "How the tracks ease from start to end."},
+      RecordField{"tracks", &AnimatorState::tracks, "The values the state changes."}};
 };
 template <>
 struct RecordFields<AnimatorTransition> {
-  static constexpr std::tuple list{RecordField{"from", &AnimatorTransition::from},
-                                   RecordField{"to", &AnimatorTransition::to},
-                                   RecordField{"parameter", &AnimatorTransition::parameter},
-                                   RecordField{"value", &AnimatorTransition::value}};
+  static constexpr std::tuple list{
+      RecordField{"from", &AnimatorTransition::from, "The state it leaves (empty: any state)."},
+      RecordField{"to", &AnimatorTransition::to, "The state it plays from its start."},
+      RecordField{"parameter", &AnimatorTransition::parameter, "The bool parameter watched."},
+      RecordField{"value", &AnimatorTransition::value,
+                  "The parameter's value that starts the transition."}};
 };
 
 // Simple tweens defined in the scene: named states, bool parameters and transitions between

@@ -23,11 +23,16 @@ void Button::Submit() {
 
 namespace {
 
-const ComponentRegistration<Button> registration("Button", [](auto& type) {
-  SelectableFields<decltype(type), Button>(type);
-  type.Field("onClick", &Button::onClick)
-      .Field("onPointerDown", &Button::onPointerDown)
-      .Field("onPointerUp", &Button::onPointerUp);
-});
+const ComponentRegistration<Button> registration(
+    "Button",
+    "A push button: onClick when a press lifts over it; onPointerDown and onPointerUp for held "
+    "controls.",
+    [](auto& type) {
+      SelectableFields<decltype(type), Button>(type);
+      type.Field("onClick", &Button::onClick,
+                 "Called when a pointer that pressed the button lifts over it, or on a key press.")
+          .Field("onPointerDown", &Button::onPointerDown, "Called on every press.")
+          .Field("onPointerUp", &Button::onPointerUp, "Called on every lift.");
+    });
 
 }  // namespace

@@ -46,11 +46,18 @@ void Canvas::OnDisable() {
 
 namespace {
 
-const ComponentRegistration<Canvas> registration("Canvas", [](auto& type) {
-  type.Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("minimumScale", &Canvas::minimumScale)
-      .Field("sortingOrder", &Canvas::sortingOrder);
-});
+const ComponentRegistration<Canvas> registration(
+    "Canvas",
+    "The root of a UI: covers the screen and scales its content from a reference resolution.",
+    [](auto& type) {
+      type.Field("referenceResolution", &Canvas::referenceResolution,
+                 "The screen size the layout is made for, in canvas units.")
+          .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
+                 "Scales by the width (0), the height (1) or a blend of both.")
+          .Field("minimumScale", &Canvas::minimumScale,
+                 "Fewest CSS pixels per canvas unit on a small screen, so text and targets stay "
+                 "usable.")
+          .Field("sortingOrder", &Canvas::sortingOrder, "Canvases draw lowest first.");
+    });
 
 }  // namespace

@@ -112,17 +112,21 @@ struct DropdownFields {
 
 namespace {
 
-const ComponentRegistration<Dropdown> registration("Dropdown", [](auto& type) {
-  SelectableFields<decltype(type), Dropdown>(type);
-  type.Field("options", &Dropdown::options)
-      .Field("captionText", &Dropdown::captionText)
-      .Field("itemHeight", &Dropdown::itemHeight)
-      .Field("itemFontSize", &Dropdown::itemFontSize)
-      .Field("listColor", &Dropdown::listColor)
-      .Field("chosenColor", &Dropdown::chosenColor)
-      .Field("itemTextColor", &Dropdown::itemTextColor)
-      .Field("value", DropdownFields::value)
-      .Field("onValueChanged", &Dropdown::onValueChanged);
-});
+const ComponentRegistration<Dropdown> registration(
+    "Dropdown", "A choice among options: a click opens the list, a click on an entry chooses it.",
+    [](auto& type) {
+      SelectableFields<decltype(type), Dropdown>(type);
+      type.Field("options", &Dropdown::options, "The entries, in order.")
+          .Field("captionText", &Dropdown::captionText, "Shows the chosen entry.")
+          .Field("itemHeight", &Dropdown::itemHeight,
+                 "Height of each entry of the open list, in canvas units.")
+          .Field("itemFontSize", &Dropdown::itemFontSize, "Font size of the entries.")
+          .Field("listColor", &Dropdown::listColor, "Background of the open list.")
+          .Field("chosenColor", &Dropdown::chosenColor, "Background of the chosen or marked entry.")
+          .Field("itemTextColor", &Dropdown::itemTextColor, "Colour of the entries' text.")
+          .Field("value", DropdownFields::value, "Index of the chosen entry.")
+          .Field("onValueChanged", &Dropdown::onValueChanged,
+                 "Called with the chosen index on every change.");
+    });
 
 }  // namespace

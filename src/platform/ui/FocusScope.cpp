@@ -14,10 +14,18 @@ void FocusScope::OnDisable() {
 
 namespace {
 
-const ComponentRegistration<FocusScope> registration("FocusScope", [](auto& type) {
-  type.Field("firstSelected", &FocusScope::firstSelected)
-      .Field("backButton", &FocusScope::backButton)
-      .Field("modal", &FocusScope::modal);
-});
+const ComponentRegistration<FocusScope> registration(
+    "FocusScope",
+    "Put on a panel: keys and the pad navigate it, starting at firstSelected, and \"back\" presses "
+    "its back button.",
+    [](auto& type) {
+      type.Field("firstSelected", &FocusScope::firstSelected,
+                 "The widget that takes the focus when the panel comes on top.")
+          .Field("backButton", &FocusScope::backButton,
+                 "The button \"back\" (Escape, pad Start, pad B) presses.")
+          .Field("modal", &FocusScope::modal,
+                 "A panel over the screen below it (game time holds while it is open); off for a "
+                 "menu that is the screen itself.");
+    });
 
 }  // namespace

@@ -91,13 +91,19 @@ void GridLayoutGroup::Arrange(const UiRect& rect) const {
 
 namespace {
 
-const ComponentRegistration<GridLayoutGroup> registration("GridLayoutGroup", [](auto& type) {
-  type.Field("cellSize", &GridLayoutGroup::cellSize)
-      .Field("spacing", &GridLayoutGroup::spacing)
-      .Field("padding", &GridLayoutGroup::padding)
-      .Field("constraintCount", &GridLayoutGroup::constraintCount)
-      .Field("childAlignment", &GridLayoutGroup::childAlignment)
-      .Field("fitHeight", &GridLayoutGroup::fitHeight);
-});
+const ComponentRegistration<GridLayoutGroup> registration(
+    "GridLayoutGroup", "Places its object's children in a grid of equal cells, rows from the top.",
+    [](auto& type) {
+      type.Field("cellSize", &GridLayoutGroup::cellSize, "Each cell's size.")
+          .Field("spacing", &GridLayoutGroup::spacing, "Gap between cells across and down.")
+          .Field("padding", &GridLayoutGroup::padding,
+                 "Space kept inside the edges: left, right, top, bottom.")
+          .Field("constraintCount", &GridLayoutGroup::constraintCount,
+                 "Number of columns; 0 fits as many as the width holds.")
+          .Field("childAlignment", &GridLayoutGroup::childAlignment,
+                 "Where the block of cells sits when it does not fill the rectangle.")
+          .Field("fitHeight", &GridLayoutGroup::fitHeight,
+                 "Makes the object as tall as all its rows, for a scroll view.");
+    });
 
 }  // namespace

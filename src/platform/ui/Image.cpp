@@ -139,15 +139,25 @@ struct ImageFields {
 
 namespace {
 
-const ComponentRegistration<Image> registration("Image", [](auto& type) {
-  type.Field("sprite", &Image::sprite)
-      .Field("color", InheritedField<Image>(&Graphic::color))
-      .Field("raycastTarget", InheritedField<Image>(&Graphic::raycastTarget))
-      .Field("imageType", &Image::type)
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillAmount", ImageFields::fillAmount);
-});
+const ComponentRegistration<Image> registration(
+    "Image",
+    "A sprite, or a plain colour, stretched over its object's rectangle; a filled image shows part "
+    "of itself, like a gauge.",
+    [](auto& type) {
+      type.Field("sprite", &Image::sprite, "The picture, by name (none: a plain colour).")
+          .Field("color", InheritedField<Image>(&Graphic::color),
+                 "Colour the picture is multiplied by.")
+          .Field("raycastTarget", InheritedField<Image>(&Graphic::raycastTarget),
+                 "Whether the image catches pointers.")
+          .Field("imageType", &Image::type, "Simple, Sliced (corners kept at size) or Filled.")
+          .Field("fillMethod", &Image::fillMethod,
+                 "How a filled image fills: across, up or as a sweep.")
+          .Field("fillOrigin", &Image::fillOrigin,
+                 "Where the fill starts: left 0 / right 1, bottom 0 / top 1, or bottom, right, "
+                 "top, left (0 to 3) for a sweep.")
+          .Field("fillClockwise", &Image::fillClockwise, "Which way a sweep fills.")
+          .Field("fillAmount", ImageFields::fillAmount,
+                 "How much of a filled image shows, 0 to 1.");
+    });
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 namespace {
 
-const ComponentRegistration<QualityLabel> registration("QualityLabel", [](auto& type) {
-  type.Field("prefix", &QualityLabel::prefix);
-});
+const ComponentRegistration<QualityLabel> registration(
+    "QualityLabel",
+    "Shows the graphics quality level in force in the text on its object, after a prefix.",
+    [](auto& type) {
+      type.Field("prefix", &QualityLabel::prefix, "Words before the quality level's name.");
+    });
 
 }  // namespace
 

@@ -87,12 +87,21 @@ UiRect RectTransform::Place(const UiRect& parent, const RectTransform* child,
 
 namespace {
 
-const ComponentRegistration<RectTransform> registration("RectTransform", [](auto& type) {
-  type.Field("anchorMin", &RectTransform::anchorMin)
-      .Field("anchorMax", &RectTransform::anchorMax)
-      .Field("pivot", &RectTransform::pivot)
-      .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
-});
+const ComponentRegistration<RectTransform> registration(
+    "RectTransform", "The place and size of a UI object inside its parent's rectangle.",
+    [](auto& type) {
+      type.Field("anchorMin", &RectTransform::anchorMin,
+                 "Lower-left anchor, as fractions of the parent's rectangle.")
+          .Field("anchorMax", &RectTransform::anchorMax,
+                 "Upper-right anchor, as fractions of the parent's rectangle.")
+          .Field("pivot", &RectTransform::pivot,
+                 "The point the object is placed, turned and scaled about, as fractions of its own "
+                 "rectangle.")
+          .Field("anchoredPosition", &RectTransform::anchoredPosition,
+                 "Offset of the pivot from its anchored spot.")
+          .Field(
+              "sizeDelta", &RectTransform::sizeDelta,
+              "The size where both anchors of an axis agree, else added to the span between them.");
+    });
 
 }  // namespace

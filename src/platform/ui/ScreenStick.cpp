@@ -5,9 +5,13 @@
 
 namespace {
 
-const ComponentRegistration<ScreenStick> registration("ScreenStick", [](auto& type) {
-  type.Field("knob", &ScreenStick::knob);
-});
+const ComponentRegistration<ScreenStick> registration(
+    "ScreenStick",
+    "An on-screen stick for walking on a touch screen: the holding finger moves \"Horizontal\" and "
+    "\"Vertical\".",
+    [](auto& type) {
+      type.Field("knob", &ScreenStick::knob, "The knob that follows the finger.");
+    });
 
 }  // namespace
 

@@ -216,15 +216,22 @@ void ScrollRect::OnDisable() {
 
 namespace {
 
-const ComponentRegistration<ScrollRect> registration("ScrollRect", [](auto& type) {
-  type.Field("content", &ScrollRect::content)
-      .Field("viewport", &ScrollRect::viewport)
-      .Field("horizontal", &ScrollRect::horizontal)
-      .Field("vertical", &ScrollRect::vertical)
-      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-      .Field("inertia", &ScrollRect::inertia)
-      .Field("decelerationRate", &ScrollRect::decelerationRate)
-      .Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
-});
+const ComponentRegistration<ScrollRect> registration(
+    "ScrollRect",
+    "A view onto content that pointers drag and the wheel scrolls, with optional glide.",
+    [](auto& type) {
+      type.Field("content", &ScrollRect::content, "The content that moves inside the view.")
+          .Field("viewport", &ScrollRect::viewport,
+                 "The view's rectangle (empty: the object's own).")
+          .Field("horizontal", &ScrollRect::horizontal, "Whether the content scrolls sideways.")
+          .Field("vertical", &ScrollRect::vertical, "Whether the content scrolls up and down.")
+          .Field("scrollSensitivity", &ScrollRect::scrollSensitivity,
+                 "Canvas units per wheel step.")
+          .Field("inertia", &ScrollRect::inertia, "Lets the content glide on after a drag.")
+          .Field("decelerationRate", &ScrollRect::decelerationRate,
+                 "Share of the glide's speed kept per second.")
+          .Field("verticalScrollbar", &ScrollRect::verticalScrollbar,
+                 "The scrollbar that follows and drives the position.");
+    });
 
 }  // namespace

@@ -57,14 +57,19 @@ struct ScrollbarFields {
 
 namespace {
 
-const ComponentRegistration<Scrollbar> registration("Scrollbar", [](auto& type) {
-  SelectableFields<decltype(type), Scrollbar>(type);
-  type.Field("size", &Scrollbar::size)
-      .Field("numberOfSteps", &Scrollbar::numberOfSteps)
-      .Field("direction", &Scrollbar::direction)
-      .Field("handleRect", &Scrollbar::handleRect)
-      .Field("value", ScrollbarFields::value)
-      .Field("onValueChanged", &Scrollbar::onValueChanged);
-});
+const ComponentRegistration<Scrollbar> registration(
+    "Scrollbar",
+    "A handle that slides along a track, optionally snapping to steps (the gear control uses 2).",
+    [](auto& type) {
+      SelectableFields<decltype(type), Scrollbar>(type);
+      type.Field("size", &Scrollbar::size, "The handle's share of the track.")
+          .Field("numberOfSteps", &Scrollbar::numberOfSteps,
+                 "Positions the value snaps to (2 or more), or 0 for any.")
+          .Field("direction", &Scrollbar::direction, "Which way the value grows along the track.")
+          .Field("handleRect", &Scrollbar::handleRect, "The handle.")
+          .Field("value", ScrollbarFields::value, "The position, 0 to 1.")
+          .Field("onValueChanged", &Scrollbar::onValueChanged,
+                 "Called with the new value on every change.");
+    });
 
 }  // namespace

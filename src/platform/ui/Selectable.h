@@ -69,11 +69,16 @@ class Selectable : public Component, public PointerTarget {
 // Registers the shared fields of a selectable widget type.
 template <class Builder, class T>
 void SelectableFields(Builder& type) {
-  type.Field("interactable", InheritedField<T>(&Selectable::interactable))
-      .Field("targetGraphic", InheritedField<T>(&Selectable::targetGraphic))
-      .Field("navigable", InheritedField<T>(&Selectable::navigable))
-      .Field("normalColor", InheritedField<T>(&Selectable::normalColor))
-      .Field("highlightedColor", InheritedField<T>(&Selectable::highlightedColor))
-      .Field("pressedColor", InheritedField<T>(&Selectable::pressedColor))
-      .Field("disabledColor", InheritedField<T>(&Selectable::disabledColor));
+  type.Field("interactable", InheritedField<T>(&Selectable::interactable),
+             "Whether the widget takes presses; off shows it in the disabled colour.")
+      .Field("targetGraphic", InheritedField<T>(&Selectable::targetGraphic),
+             "The graphic that shows the widget's state (empty: the graphic on its object).")
+      .Field("navigable", InheritedField<T>(&Selectable::navigable),
+             "Whether keys and the pad can move the focus to it.")
+      .Field("normalColor", InheritedField<T>(&Selectable::normalColor), "Tint at rest.")
+      .Field("highlightedColor", InheritedField<T>(&Selectable::highlightedColor),
+             "Tint under the pointer or with the focus.")
+      .Field("pressedColor", InheritedField<T>(&Selectable::pressedColor), "Tint while pressed.")
+      .Field("disabledColor", InheritedField<T>(&Selectable::disabledColor),
+             "Tint while not interactable.");
 }

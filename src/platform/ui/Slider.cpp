@@ -66,16 +66,20 @@ struct SliderFields {
 
 namespace {
 
-const ComponentRegistration<Slider> registration("Slider", [](auto& type) {
-  SelectableFields<decltype(type), Slider>(type);
-  type.Field("minValue", &Slider::minValue)
-      .Field("maxValue", &Slider::maxValue)
-      .Field("wholeNumbers", &Slider::wholeNumbers)
-      .Field("direction", &Slider::direction)
-      .Field("fillRect", &Slider::fillRect)
-      .Field("handleRect", &Slider::handleRect)
-      .Field("value", SliderFields::value)
-      .Field("onValueChanged", &Slider::onValueChanged);
-});
+const ComponentRegistration<Slider> registration(
+    "Slider", "A value between a minimum and a maximum, dragged along the widget or set by code.",
+    [](auto& type) {
+      SelectableFields<decltype(type), Slider>(type);
+      type.Field("minValue", &Slider::minValue, "The value at the start.")
+          .Field("maxValue", &Slider::maxValue, "The value at the end.")
+          .Field("wholeNumbers", &Slider::wholeNumbers, "Keeps the value to whole numbers.")
+          .Field("direction", &Slider::direction, "Which way the value grows along the slider.")
+          .Field("fillRect", &Slider::fillRect,
+                 "The rectangle that spans from the start to the value.")
+          .Field("handleRect", &Slider::handleRect, "The handle that sits at the value.")
+          .Field("value", SliderFields::value, "The value.")
+          .Field("onValueChanged", &Slider::onValueChanged,
+                 "Called with the new value on every change.");
+    });
 
 }  // namespace

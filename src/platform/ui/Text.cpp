@@ -157,19 +157,27 @@ struct TextFields {
 
 namespace {
 
-const ComponentRegistration<Text> registration("Text", [](auto& type) {
-  type.Field("text", TextFields::text)
-      .Field("color", InheritedField<Text>(&Graphic::color))
-      .Field("raycastTarget", InheritedField<Text>(&Graphic::raycastTarget))
-      .Field("fontSize", &Text::fontSize)
-      .Field("fontStyle", &Text::fontStyle)
-      .Field("alignment", &Text::alignment)
-      .Field("lineSpacing", &Text::lineSpacing)
-      .Field("wrap", &Text::wrap)
-      .Field("effect", &Text::effect)
-      .Field("effectColor", &Text::effectColor)
-      .Field("effectDistance", &Text::effectDistance)
-      .Field("icon", &Text::icon);
-});
+const ComponentRegistration<Text> registration(
+    "Text",
+    "A text label, optionally led by an icon; lines break at \"\\n\" and, with wrap, between words.",
+    [](auto& type) {
+      type.Field("text", TextFields::text, "The words shown.")
+          .Field("color", InheritedField<Text>(&Graphic::color), "The text's colour.")
+          .Field("raycastTarget", InheritedField<Text>(&Graphic::raycastTarget),
+                 "Whether the text catches pointers.")
+          .Field("fontSize", &Text::fontSize, "Size in canvas units.")
+          .Field("fontStyle", &Text::fontStyle, "Normal or Bold.")
+          .Field("alignment", &Text::alignment, "Where the lines sit in the rectangle.")
+          .Field("lineSpacing", &Text::lineSpacing, "Line height as a multiple of the font's.")
+          .Field("wrap", &Text::wrap,
+                 "Breaks lines between words that would run past the rectangle.")
+          .Field("effect", &Text::effect,
+                 "A shadow or outline that keeps the text readable over the 3D view.")
+          .Field("effectColor", &Text::effectColor, "The shadow's or outline's colour.")
+          .Field("effectDistance", &Text::effectDistance,
+                 "How far the shadow or outline is offset, in canvas units.")
+          .Field("icon", &Text::icon,
+                 "A pictogram before the text, or alone when there is no text.");
+    });
 
 }  // namespace

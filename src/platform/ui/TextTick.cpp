@@ -5,9 +5,11 @@
 
 namespace {
 
-const ComponentRegistration<TextTick> registration("TextTick", [](auto& type) {
-  type.Field("sound", &TextTick::sound);
-});
+const ComponentRegistration<TextTick> registration(
+    "TextTick",
+    "Plays a sound whenever the text on its object comes into view or changes: the tick of a "
+    "countdown.",
+    [](auto& type) { type.Field("sound", &TextTick::sound, "The tick."); });
 
 }  // namespace
 

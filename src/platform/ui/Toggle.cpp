@@ -36,11 +36,14 @@ struct ToggleFields {
 
 namespace {
 
-const ComponentRegistration<Toggle> registration("Toggle", [](auto& type) {
-  SelectableFields<decltype(type), Toggle>(type);
-  type.Field("isOn", ToggleFields::isOn)
-      .Field("graphic", &Toggle::graphic)
-      .Field("onValueChanged", &Toggle::onValueChanged);
-});
+const ComponentRegistration<Toggle> registration(
+    "Toggle", "An on/off switch: a click flips it, showing or hiding its check mark.",
+    [](auto& type) {
+      SelectableFields<decltype(type), Toggle>(type);
+      type.Field("isOn", ToggleFields::isOn, "The state.")
+          .Field("graphic", &Toggle::graphic, "The check mark, shown while on.")
+          .Field("onValueChanged", &Toggle::onValueChanged,
+                 "Called with the new state on every change.");
+    });
 
 }  // namespace
