@@ -4,7 +4,8 @@
 // the resident memory each minute; what is asked of it is that the last minute stays within 10 % of
 // the end of the first. Run it on a display or under xvfb-run:
 //
-//   bench_soak [--minutes M]     (10 by default)
+//   bench_soak [--minutes M] [--no-resize] [--no-scenes]     (10 minutes by default; without the
+//                                                             resizes or the scene switches)
 #include <unistd.h>
 
 #include <chrono>
@@ -85,8 +86,11 @@ class RandomPlayer {
 
 int main(int argc, char** argv) {
   double minutes = 10.0;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[i + 1]);
+  bool resizes = true, sceneSwitches = true;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--no-resize") == 0) resizes = false;
+    if (std::strcmp(argv[i], "--no-scenes") == 0) sceneSwitches = false;
   }
   if (!std::getenv("DISPLAY")) {
     std::puts("no display: run under xvfb-run");
@@ -116,13 +120,13 @@ int main(int argc, char** argv) {
     for (int minute = 0; Clock::now() - start < std::chrono::duration<double>(minutes * 60.0);) {
       if (!window->PumpEvents(input, nullptr)) break;
       player.Play();
-      if (Clock::now() >= nextResize) {
+      if (resizes && Clock::now() >= nextResize) {
         const glm::ivec2 size = player.WindowSize();
         Screen::SetResolution(size.x, size.y, false);
         nextResize += std::chrono::seconds(3);
       }
       window->ApplyScreenRequest();
-      if (Clock::now() >= nextScene) {
+      if (sceneSwitches && Clock::now() >= nextScene) {
         engine.LoadSceneNow(kScenes[scene++ % std::size(kScenes)]);
         nextScene += std::chrono::seconds(45);
       }
