@@ -118,7 +118,8 @@ inline constexpr IndexedKey<IntKey> UpgradeBrakes{"UpgradeBrakes", IndexPlace::A
 inline constexpr IndexedKey<IntKey> UpgradeSteering{"UpgradeSteering", IndexPlace::AfterWord};
 
 // Per car and part: 3 = the car owns part `part` of the kind `kindWord` ("Ring", "Spoiler",
-// "Mirror"), named "<car><kindWord><part>" ("2Ring1"). Part 0 of each kind always is owned.
+// "Mirror"), named "<car><kindWord><part>" ("2Ring1"). The first (index 0) of each kind is always
+// owned.
 std::string OwnedPart(int32_t car, std::string_view kindWord, int32_t part);
 
 // Per car: 3 = its first ring, spoiler and mirror are owned.

@@ -159,7 +159,8 @@ namespace {
 
 const ComponentRegistration<Text> registration(
     "Text",
-    "A text label, optionally led by an icon; lines break at \"\\n\" and, with wrap, between words.",
+    "A text label, optionally led by an icon; lines break at \"\\n\" and, with wrap, between "
+    "words.",
     [](auto& type) {
       type.Field("text", TextFields::text, "The words shown.")
           .Field("color", InheritedField<Text>(&Graphic::color), "The text's colour.")
