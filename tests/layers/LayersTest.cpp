@@ -1,13 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -136,27 +138,82 @@ TEST(Layers, ThePlatformsFoldersIncludeOnlyTheFoldersBelowThem) {
 // families ("Star" + index, index + "Ring0") and the prefixes of keys made at run time.
 struct SavedKeyNames {
   std::set<std::string> whole;
-  std::vector<std::regex> families;
+  std::vector<std::string> after;   // families whose index follows the word
+  std::vector<std::string> before;  // families whose index leads
+  std::vector<std::string> prefixes;
+
+  bool Spell(std::string_view text) const {
+    const auto digits = [](std::string_view s) {
+      return !s.empty() &&
+             std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.contains(std::string(text))) return true;
+    for (const std::string& word : after) {
+      if (text.starts_with(word) && digits(text.substr(word.size()))) return true;
+    }
+    for (const std::string& word : before) {
+      if (text.ends_with(word) && digits(text.substr(0, text.size() - word.size()))) return true;
+    }
+    for (const std::string& prefix : prefixes) {
+      if (text.starts_with(prefix)) return true;
+    }
+    return false;
+  }
 };
+
+// The first quoted text after `marker` on the line, or nothing.
+std::optional<std::string> QuotedAfter(std::string_view line, std::string_view marker) {
+  const size_t at = line.find(marker);
+  if (at == std::string_view::npos) return std::nullopt;
+  const size_t open = line.find('"', at + marker.size());
+  const size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(open + 1, close - open - 1));
+}
 
 SavedKeyNames DeclaredKeys(const fs::path& src) {
   std::ifstream in(src / "state" / "SavedKeys.h");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   SavedKeyNames names;
-  const std::regex whole(R"re((?:Int|Float|String)Key\s+\w+\{"([^"]+)")re");
-  for (std::sregex_iterator i(text.begin(), text.end(), whole), end; i != end; ++i) {
-    names.whole.insert((*i)[1]);
-  }
-  const std::regex family(R"re(IndexedKey<\w+>\s+\w+\{"([^"]+)",\s*IndexPlace::(\w+)\})re");
-  for (std::sregex_iterator i(text.begin(), text.end(), family), end; i != end; ++i) {
-    const std::string word = (*i)[1];
-    names.families.emplace_back((*i)[2] == "AfterWord" ? word + "[0-9]+" : "[0-9]+" + word);
-  }
-  const std::regex prefix(R"re(KeyPrefix\s+\w+\s*=\s*"([^"]+)")re");
-  for (std::sregex_iterator i(text.begin(), text.end(), prefix), end; i != end; ++i) {
-    names.families.emplace_back(std::string((*i)[1]) + ".*");
+  for (std::string line; std::getline(in, line);) {
+    for (std::string_view type :
+         {"constexpr IntKey ", "constexpr FloatKey ", "constexpr StringKey "}) {
+      if (auto key = QuotedAfter(line, type)) names.whole.insert(*key);
+    }
+    if (auto word = QuotedAfter(line, "constexpr IndexedKey<")) {
+      (line.find("IndexPlace::AfterWord") != std::string::npos ? names.after : names.before)
+          .push_back(*word);
+    }
+    if (auto prefix = QuotedAfter(line, "constexpr KeyPrefix ")) names.prefixes.push_back(*prefix);
   }
   return names;
+}
+
+// A line's code without its comment: from a "//" at the start or after a blank.
+std::string_view CodeOf(std::string_view line) {
+  for (size_t at = line.find("//"); at != std::string_view::npos; at = line.find("//", at + 2)) {
+    if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
+  }
+  return line;
+}
+
+// The string literals of a line of code, each with whether a member follows it (", &"): such a
+// literal names a field of a scene or remote file, not a key.
+std::vector<std::pair<std::string, bool>> LiteralsOf(std::string_view code) {
+  std::vector<std::pair<std::string, bool>> found;
+  for (size_t open = code.find('"'); open != std::string_view::npos; open = code.find('"', open)) {
+    size_t close = open + 1;
+    while (close < code.size() && code[close] != '"') close += code[close] == '\\' ? 2 : 1;
+    if (close >= code.size()) break;
+    size_t next = code.find_first_not_of(" \t", close + 1);
+    bool member = next != std::string_view::npos && code[next] == ',';
+    if (member) {
+      next = code.find_first_not_of(" \t", next + 1);
+      member = next != std::string_view::npos && code[next] == '&';
+    }
+    found.emplace_back(std::string(code.substr(open + 1, close - open - 1)), member);
+    open = close + 1;
+  }
+  return found;
 }
 
 // Every string literal of the code outside src/state that spells a saved key: the keys are named
@@ -165,10 +222,7 @@ TEST(Layers, OnlyTheStateFolderSpellsASavedKey) {
   const fs::path src = SourceTree();
   const SavedKeyNames keys = DeclaredKeys(src);
   ASSERT_GT(keys.whole.size(), 30u);
-  ASSERT_GT(keys.families.size(), 5u);
-  const std::regex comment(R"re((^|\s)//.*$)re");
-  // A literal followed by a member names a field of a scene or remote file, not a key.
-  const std::regex literal(R"re("((?:[^"\\]|\\.)*)"(\s*,\s*&)?)re");
+  ASSERT_GT(keys.after.size() + keys.before.size() + keys.prefixes.size(), 5u);
   // The ad network's name for a placement's reward, which only happens to be the coins' key.
   const std::set<std::string> notKeys{"platform/adsdk/AdSdk.h:\"Coins\""};
   std::vector<std::string> faults;
@@ -182,15 +236,9 @@ TEST(Layers, OnlyTheStateFolderSpellsASavedKey) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       if (line.find("#include") != std::string::npos) continue;
-      const std::string code = std::regex_replace(line, comment, "");
-      for (std::sregex_iterator i(code.begin(), code.end(), literal), end; i != end; ++i) {
-        const std::string text = (*i)[1];
-        if ((*i)[2].matched || notKeys.contains(file + ":\"" + text + "\"")) continue;
-        bool isKey = keys.whole.contains(text);
-        for (const std::regex& family : keys.families)
-          isKey = isKey || std::regex_match(text, family);
-        if (isKey)
-          faults.push_back(file + ":" + std::to_string(number) + " spells \"" + text + "\"");
+      for (const auto& [text, member] : LiteralsOf(CodeOf(line))) {
+        if (member || notKeys.contains(file + ":\"" + text + "\"") || !keys.Spell(text)) continue;
+        faults.push_back(file + ":" + std::to_string(number) + " spells \"" + text + "\"");
       }
     }
   }

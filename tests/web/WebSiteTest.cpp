@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -208,13 +207,31 @@ WorkerBuild StampWorker(const fs::path& site) {
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string worker = ReadFile(site / "sw.js");
   WorkerBuild build;
-  std::smatch match;
-  const std::regex version(R"re(^ *version: "([^"]+)",$)re");
-  const std::regex file(R"re(^ *"([^"]+)": "([0-9a-f]+)",?$)re");
+  // `  version: "…",` and `  "file": "hash",` lines: the quoted texts of each line.
+  const auto quoted = [](std::string_view line) {
+    std::vector<std::string> texts;
+    for (size_t open = line.find('"'); open != std::string_view::npos;) {
+      const size_t close = line.find('"', open + 1);
+      if (close == std::string_view::npos) break;
+      texts.emplace_back(line.substr(open + 1, close - open - 1));
+      open = line.find('"', close + 1);
+    }
+    return texts;
+  };
   std::istringstream lines(worker);
   for (std::string line; std::getline(lines, line);) {
-    if (std::regex_match(line, match, version)) build.version = match[1];
-    if (std::regex_match(line, match, file)) build.files[match[1]] = match[2];
+    const size_t indent = line.find_first_not_of(' ');
+    const std::string_view text =
+        indent == std::string::npos ? std::string_view() : std::string_view(line).substr(indent);
+    const std::vector<std::string> texts = quoted(text);
+    const bool listed = text.ends_with("\",") || text.ends_with("\"");
+    if (text.starts_with("version: \"") && text.ends_with("\",") && texts.size() == 1) {
+      build.version = texts[0];
+    } else if (text.starts_with('"') && listed && texts.size() == 2 &&
+               texts[1].find_first_not_of("0123456789abcdef") == std::string::npos &&
+               !texts[1].empty()) {
+      build.files[texts[0]] = texts[1];
+    }
   }
   return build;
 }
