@@ -31,7 +31,7 @@ const ComponentRegistration<DrivingKeysPanel> registration(
 
 void DrivingKeysPanel::OnEnable() {
   ShowKeys();
-  Tell(status, "");
+  SetText(status, "");
 }
 
 void DrivingKeysPanel::Update() {
@@ -51,8 +51,8 @@ void DrivingKeysPanel::Rebind(int32_t action) {
   if (action < 0 || action >= static_cast<int32_t>(kDriveKeyCount)) return;
   choosing_ = static_cast<DriveKey>(action);
   listening_ = false;
-  Tell(promptText,
-       std::string("Press a key for ") + driving_keys::ActionName(choosing_) + " (Escape cancels)");
+  SetText(promptText, std::string("Press a key for ") + driving_keys::ActionName(choosing_) +
+                          " (Escape cancels)");
   Show(prompt, true);
 }
 
@@ -65,24 +65,20 @@ void DrivingKeysPanel::ResetKeys() {
   CancelRebind();
   driving_keys::Reset();
   ShowKeys();
-  Tell(status, "The keys are back as they were at first");
+  SetText(status, "The keys are back as they were at first");
 }
 
 void DrivingKeysPanel::Take(KeyCode key) {
   const driving_keys::Outcome outcome = driving_keys::Choose(choosing_, key);
-  if (!outcome.taken) return Tell(promptText, outcome.message);
+  if (!outcome.taken) return SetText(promptText, outcome.message);
   CancelRebind();
   ShowKeys();
-  Tell(status, outcome.message);
+  SetText(status, outcome.message);
 }
 
 void DrivingKeysPanel::ShowKeys() const {
   const DriveKeys keys = driving_keys::Saved();
   for (size_t i = 0; i < keyLabels.size() && i < keys.size(); ++i) {
-    Tell(keyLabels[i], driving_keys::KeyLabel(keys[i]));
+    SetText(keyLabels[i], driving_keys::KeyLabel(keys[i]));
   }
-}
-
-void DrivingKeysPanel::Tell(const Ref<Text>& text, const std::string& message) {
-  if (Text* shown = text.get()) shown->setText(message);
 }

@@ -33,7 +33,6 @@ class DrivingKeysPanel : public Component {
  private:
   void Take(KeyCode key);
   void ShowKeys() const;
-  static void Tell(const Ref<Text>& text, const std::string& message);
 
   DriveKey choosing_ = DriveKey::Count;  // Count: none
   bool listening_ = false;               // from the frame after the press that opened the prompt

@@ -50,9 +50,7 @@ void SpendConfirmation::Buy(std::optional<int32_t> spend, std::function<void()> 
     return purchase();
   }
   pending_ = std::move(purchase);
-  if (Text* text = question.get()) {
-    text->setText("Spend " + FormatCoins(*spend) + " of your " + FormatCoins(balance) + "?");
-  }
+  SetText(question, "Spend " + FormatCoins(*spend) + " of your " + FormatCoins(balance) + "?");
   Show(panel, true);
 }
 

@@ -39,7 +39,7 @@ void LinkConfirmation::Offer(std::string url) {
     return;
   }
   link_ = std::move(url);
-  if (Text* text = destination.get()) text->setText("This opens " + *host + " in your browser.");
+  SetText(destination, "This opens " + *host + " in your browser.");
   Show(panel, true);
 }
 
