@@ -166,6 +166,20 @@ TEST(ServeWebTest, CompressesAndNamesHowLongAnAnswerMayBeKept) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, 304);
   EXPECT_TRUE(again->body.empty());
+  // A file rewritten within the second it was fetched in (a new build's service worker stamped
+  // right after a copy) is sent again to a browser that asks with both of its validators.
+  const auto stamped = client.Get("/sw.js");
+  ASSERT_TRUE(stamped);
+  {
+    std::ofstream rewritten(site.folder.path() / "sw.js", std::ios::app);
+    rewritten << "\n// the next build\n";
+  }
+  const auto update =
+      client.Get("/sw.js", {{"If-None-Match", stamped->get_header_value("ETag")},
+                            {"If-Modified-Since", stamped->get_header_value("Last-Modified")}});
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->status, 200);
+  EXPECT_EQ(update->body, ReadFile(site.folder.path() / "sw.js"));
 }
 
 // The address printed is one a browser can open: the address asked for, or this machine's own on
